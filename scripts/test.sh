@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test (no display needed: tests use the offscreen platform).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$here/scripts/setup.sh"
+cd "$here"
+ctest --test-dir build --output-on-failure -j"$(nproc)"

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "common/decimal.h"
+#include "model/picture.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// One roster cell: Syu 0 is a text cell, 1 a picture cell.
+struct RListCell
+{
+    int Syu = 0;
+    QString TextData;
+    PictureRef BMPData;
+};
+
+// Width in screen pixels; Align 0 left, 1 centre, 2 right; TCB 0 top, 1 centre, 2 bottom.
+struct RColSet
+{
+    int Width = 0;
+    int Align = 0;
+    int TCB = 0;
+};
+
+// The roster. Row 0 holds the item names, column 0 the row numbers.
+struct RTableData
+{
+    std::vector<std::vector<RListCell>> ListCell;
+    std::vector<int> Row;
+    std::vector<RColSet> Col;
+
+    int rowCount() const { return int(ListCell.size()); }
+    int colCount() const { return ListCell.empty() ? 0 : int(ListCell[0].size()); }
+};
+
+// Resizes cells, row heights and column settings together; kept entries keep their values,
+// new ones are zeroed.
+void ResizeTable(RTableData& table, int cols, int rows);
+
+// Element kind codes of RPaperData::Syu.
+namespace Syu {
+inline const QString Text = QStringLiteral("1");
+inline const QString OldList = QStringLiteral("11");
+inline const QString List = QStringLiteral("18");
+inline const QString Box = QStringLiteral("21");
+inline const QString Line = QStringLiteral("22");
+inline const QString Picture = QStringLiteral("31");
+} // namespace Syu
+
+// One element of the document; the field order is the order of the saved element line.
+struct RPaperData
+{
+    int ID = 0;
+    QString Syu;  // empty: deleted
+    int Page = 0;
+    int X1 = 0;
+    int Y1 = 0;
+    int X2 = 0;
+    int Y2 = 0;
+    int W0 = 0;
+    int H0 = 0;
+    int W = 0;
+    int H = 0;
+    QString Text;
+    int ListCol = 0;
+    uint8_t ListLCR = 0;
+    int PicNo = 0;
+    int FontHeight = 0;
+    QString FontName;
+    int FontBold = 0;
+    int FontItalic = 0;
+    int FontUnderLine = 0;
+    int FontStrike = 0;
+    int ForeColor = 0;
+    int BackColor = 0;
+    int BackColorB = 0;
+    int LineSyu = 0;
+    int LineSize = 0;
+    uint8_t Lock = 0;
+    uint8_t Select = 0;
+    uint8_t ListTCB = 0;
+
+    bool operator==(const RPaperData&) const = default;
+};
+
+struct RPaperSize
+{
+    Decimal WidthP;
+    Decimal HeightP;
+    Decimal WidthMM;
+    Decimal HeightMM;
+    uint16_t WidthSrc = 0;
+    uint16_t HeightSrc = 0;
+};
+
+struct RFileData
+{
+    bool HensyuB = false;
+    QString FileName;
+};
+
+// The paper-setting texts of the document window and of the roster print preview. They are
+// never shown; the file carries them as they stand.
+struct RPaperSettingTexts
+{
+    QString MemoPaperSize = QStringLiteral("9");
+    QString MemoPaperOri = QStringLiteral("1");
+    QString MemoWmm = QStringLiteral("210");
+    QString MemoHmm = QStringLiteral("297");
+    QString MemoWidthP;
+    QString MemoHeightP;
+};
+
+// What the roster window shows beside its grid and the file carries: title and font.
+struct RRosterSettings
+{
+    QString Title;
+    QString FontSize = QStringLiteral("14");
+    QString FontName = QStringLiteral("ＭＳ Ｐゴシック");
+    int FixColor = 12639424;
+};

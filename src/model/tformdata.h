@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/model.h"
+#include "platform/dialogs.h"
+
+#include <QString>
+#include <functional>
+
+// The file-and-folder service: creates the program's folders, runs the save and open
+// commands with their questions, and after reading a file has every window rebuild itself.
+// It is never shown; the windows and the frame call it, and the start-up sequence connects
+// its refresh hooks to the windows.
+class TFormData
+{
+public:
+    TFormData(Model& model, platform::Dialogs& dialogs);
+
+    // Start-up: folders, dialog folders, the grid line colour.
+    void SyokiForm();
+    // Clears the dirty flag and the reserved file name.
+    void SyokiFileData();
+
+    // Creates SSDir, DataDir, its installed-files folder and MyDir.
+    void CheckDir();
+
+    // Runs the save dialog and writes the file; true only when the file was written.
+    bool FileSaveStart();
+    // Asks about unsaved changes, runs the open dialog and reads the chosen file.
+    void FileLoadStart();
+    // Reads a file by path and refreshes the windows; true when the file's content was taken.
+    bool FileLoadAll(const QString& path);
+    // Writes the open file to path (through a temporary file renamed over the target);
+    // on failure tells the user and returns false, leaving any previous file intact.
+    bool FileSaveAll(const QString& path);
+
+    // Asks "変更内容を保存しますか？" when the file is dirty. True when the caller may go on
+    // (No, or Yes and the save succeeded, or nothing to ask).
+    bool AskSaveChanges();
+
+    QString FileHeaderSoftName;
+    QString FileHeaderVer;
+    QString SSDir;
+    QString DataDir;
+    QString OpenFileName;
+    QString MemoPrinterNamePaper;
+    QString MemoPrinterNameList;
+    // The save dialog's remembered path (empty until the first save or a navigator open).
+    QString SaveDialogPath;
+
+    // Filled by the start-up sequence. Each may be empty while its window is not built.
+    struct Hooks
+    {
+        std::function<int()> headerRowHeight;        // the roster's DHeight
+        std::function<void()> resetRosterSelection;  // the roster's SyokiFileData
+        std::function<void()> hideCellEditor;        // the roster's cell-entry box
+        std::function<void()> refreshRoster;         // SetXY, SrcImageP, MoveForm
+        std::function<void()> startDesigner;         // the designer's StartForm
+        std::function<void()> rebuildDesignerPage;   // ClearPanelPaper, SetPanelPaper, SetPageSize
+        std::function<void()> refreshPreviewPaper;   // the preview's SetPageSize
+        std::function<void()> showDesigner;          // SrcImageP, MoveForm, show the window
+        std::function<void()> refreshPrinterSettings;  // before writing the roster print block
+    } hooks;
+
+    Model& model() { return m_model; }
+    platform::Dialogs& dialogs() { return m_dialogs; }
+
+private:
+    void refreshAfterRead();
+
+    Model& m_model;
+    platform::Dialogs& m_dialogs;
+};

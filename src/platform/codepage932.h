@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// Code page 932 as Windows writes it. Characters that Linux input methods type for the
+// Windows ones (〜 − ‖ ¢ £ ¬) are written as Windows writes them; a character the code page
+// cannot hold at all becomes "?".
+QByteArray toCp932(const QString& text);
+
+// Decodes a text block: a UTF-8 or UTF-16 byte-order mark selects that encoding, anything else
+// is code page 932 (bytes that do not decode become U+FFFD).
+QString fromCp932(const QByteArray& bytes);
+
+} // namespace platform

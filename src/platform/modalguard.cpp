@@ -1,0 +1,37 @@
+#include "platform/modalguard.h"
+
+namespace platform {
+
+namespace {
+QPointer<QWidget> g_guarded;
+int g_depth = 0;
+} // namespace
+
+void ModalGuard::setGuardedWidget(QWidget* widget)
+{
+    g_guarded = widget;
+}
+
+QWidget* ModalGuard::guardedWidget()
+{
+    return g_guarded;
+}
+
+int ModalGuard::depth()
+{
+    return g_depth;
+}
+
+void ModalGuard::enter()
+{
+    if (g_depth++ == 0 && g_guarded)
+        g_guarded->setEnabled(false);
+}
+
+void ModalGuard::leave()
+{
+    if (g_depth > 0 && --g_depth == 0 && g_guarded)
+        g_guarded->setEnabled(true);
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace platform {
+
+// The desktop implementation of the dialogs over Qt's message boxes and file dialogs.
+class QtDialogs : public Dialogs
+{
+public:
+    explicit QtDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    Answer message(const QString& text, Buttons buttons, Icon icon) override;
+    std::optional<QString> saveFile(const FileRequest& request) override;
+    std::optional<QString> openFile(const FileRequest& request) override;
+    std::optional<QColor> chooseColor(const QColor& initial) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace platform
