@@ -25,6 +25,6 @@ struct Model
     QString MyDir;
 
     RRosterSettings Roster;
-    RPaperSettingTexts PaperSetting;  // the document's printer settings
-    RPaperSettingTexts ListSetting;   // the roster print's printer settings
+    RPaperSettingTexts PaperSetting; // the document's printer settings
+    RPaperSettingTexts ListSetting;  // the roster print's printer settings
 };

@@ -52,7 +52,7 @@ inline const QString Picture = QStringLiteral("31");
 struct RPaperData
 {
     int ID = 0;
-    QString Syu;  // empty: deleted
+    QString Syu; // empty: deleted
     int Page = 0;
     int X1 = 0;
     int Y1 = 0;

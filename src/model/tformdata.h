@@ -50,15 +50,15 @@ public:
     // Filled by the start-up sequence. Each may be empty while its window is not built.
     struct Hooks
     {
-        std::function<int()> headerRowHeight;        // the roster's DHeight
-        std::function<void()> resetRosterSelection;  // the roster's SyokiFileData
-        std::function<void()> hideCellEditor;        // the roster's cell-entry box
-        std::function<void()> refreshRoster;         // SetXY, SrcImageP, MoveForm
-        std::function<void()> startDesigner;         // the designer's StartForm
-        std::function<void()> rebuildDesignerPage;   // ClearPanelPaper, SetPanelPaper, SetPageSize
-        std::function<void()> refreshPreviewPaper;   // the preview's SetPageSize
-        std::function<void()> showDesigner;          // SrcImageP, MoveForm, show the window
-        std::function<void()> refreshPrinterSettings;  // before writing the roster print block
+        std::function<int()> headerRowHeight;         // the roster's DHeight
+        std::function<void()> resetRosterSelection;   // the roster's SyokiFileData
+        std::function<void()> hideCellEditor;         // the roster's cell-entry box
+        std::function<void()> refreshRoster;          // SetXY, SrcImageP, MoveForm
+        std::function<void()> startDesigner;          // the designer's StartForm
+        std::function<void()> rebuildDesignerPage;    // ClearPanelPaper, SetPanelPaper, SetPageSize
+        std::function<void()> refreshPreviewPaper;    // the preview's SetPageSize
+        std::function<void()> showDesigner;           // SrcImageP, MoveForm, show the window
+        std::function<void()> refreshPrinterSettings; // before writing the roster print block
     } hooks;
 
     Model& model() { return m_model; }

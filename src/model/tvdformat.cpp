@@ -1,0 +1,463 @@
+#include "model/tvdformat.h"
+
+#include "common/helpers.h"
+#include "platform/codepage932.h"
+
+#include <QtEndian>
+#include <algorithm>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+constexpr int MaxHeaderBytes = 1000;
+
+// ---- writing ----
+
+void appendInt(QByteArray& out, qint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+void appendBlock(QByteArray& out, const QByteArray& block)
+{
+    appendInt(out, qint32(block.size()));
+    out.append(block);
+}
+
+QByteArray encodeLines(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + CRLF;
+    return platform::toCp932(text);
+}
+
+// A line whose every field, the last one included, ends with a comma.
+template <typename Range, typename Fn> QString fieldLine(const Range& range, Fn field)
+{
+    QString line;
+    for (const auto& item : range)
+        line += field(item) + QLatin1Char(',');
+    return line;
+}
+
+QByteArray makeHeader(const QString& title)
+{
+    auto header = [](const QString& t) {
+        return encodeLines({QStringLiteral("Vantory,Tavel"), SoftVersion, HenkanFileData(t),
+                            QStringLiteral("0"), QStringLiteral("0")});
+    };
+    QByteArray block = header(title);
+    if (block.size() <= MaxHeaderBytes)
+        return block;
+    // Longest prefix of the title that still fits; never cut a surrogate pair apart.
+    qsizetype lo = 0, hi = title.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (header(title.left(mid)).size() <= MaxHeaderBytes)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && title[lo - 1].isHighSurrogate())
+        --lo;
+    return header(title.left(lo));
+}
+
+QByteArray makeRosterBlock(const Model& model)
+{
+    const RTableData& t = model.TableData;
+    const int rows = t.rowCount();
+    const int cols = t.colCount();
+    QStringList lines;
+    lines << QStringLiteral("Vantory,DataList") << SoftVersion << QString::number(rows)
+          << QString::number(cols);
+    // One height stands for every data row; without data rows the header row's (or the
+    // default) height is written so the line is still a number.
+    int rowHeight = 20;
+    if (rows > 1)
+        rowHeight = t.Row[1];
+    else if (rows == 1)
+        rowHeight = t.Row[0];
+    lines << QString::number(rowHeight);
+    const auto cs = std::vector<RColSet>(t.Col.begin(), t.Col.begin() + cols);
+    lines << fieldLine(cs, [](const RColSet& c) { return QString::number(c.Width); });
+    lines << fieldLine(cs, [](const RColSet& c) { return QString::number(c.Align); });
+    lines << fieldLine(cs, [](const RColSet& c) { return QString::number(c.TCB); });
+    lines << model.Roster.FontSize + QLatin1Char(',') + model.Roster.FontName + QLatin1Char(',') +
+                 QString::number(model.Roster.FixColor) + QLatin1Char(',');
+    lines << QString::number(rows);
+    for (const auto& row : t.ListCell)
+        lines << fieldLine(row, [](const RListCell& c) { return QString::number(c.Syu); });
+    for (const auto& row : t.ListCell)
+        lines << fieldLine(row, [](const RListCell& c) { return HenkanFileData(c.TextData); });
+    return encodeLines(lines);
+}
+
+QString elementLine(const RPaperData& e)
+{
+    const QStringList fields = {
+        QString::number(e.ID),
+        e.Syu,
+        QString::number(e.Page),
+        QString::number(e.X1),
+        QString::number(e.Y1),
+        QString::number(e.X2),
+        QString::number(e.Y2),
+        QString::number(e.W0),
+        QString::number(e.H0),
+        QString::number(e.W),
+        QString::number(e.H),
+        HenkanFileData(e.Text),
+        QString::number(e.ListCol),
+        QString::number(e.ListLCR),
+        QString::number(e.PicNo),
+        QString::number(e.FontHeight),
+        e.FontName,
+        QString::number(e.FontBold),
+        QString::number(e.FontItalic),
+        QString::number(e.FontUnderLine),
+        QString::number(e.FontStrike),
+        QString::number(e.ForeColor),
+        QString::number(e.BackColor),
+        QString::number(e.BackColorB),
+        QString::number(e.LineSyu),
+        QString::number(e.LineSize),
+        QString::number(e.Lock),
+        QString::number(e.Select),
+        QString::number(e.ListTCB),
+    };
+    return fieldLine(fields, [](const QString& f) { return f; });
+}
+
+QByteArray makePaperBlock(const Model& model)
+{
+    QStringList elements;
+    for (const RPaperData& e : model.PaperData)
+        if (!e.Syu.isEmpty())
+            elements << elementLine(e);
+    QStringList lines;
+    lines << QStringLiteral("Vantory,DataPaper") << SoftVersion << QString::number(elements.size());
+    lines << elements;
+    return encodeLines(lines);
+}
+
+QByteArray makePrinterBlock(const QString& name, const RPaperSettingTexts& s)
+{
+    return encodeLines({name, SoftVersion, QStringLiteral("---"), s.MemoPaperSize, s.MemoPaperOri,
+                        s.MemoWmm, s.MemoHmm});
+}
+
+// ---- reading ----
+
+struct Damaged
+{
+};
+
+// Reads the container; every length is checked against what remains before it is used.
+class Cursor
+{
+public:
+    explicit Cursor(const QByteArray& bytes) : m_bytes(bytes) {}
+    qsizetype remaining() const { return m_bytes.size() - m_pos; }
+    qint32 readInt()
+    {
+        if (remaining() < 4)
+            throw Damaged{};
+        const qint32 v = qFromLittleEndian<qint32>(m_bytes.constData() + m_pos);
+        m_pos += 4;
+        return v;
+    }
+    QByteArray readBytes(qint32 length)
+    {
+        if (length < 0 || length > remaining())
+            throw Damaged{};
+        QByteArray out = m_bytes.mid(m_pos, length);
+        m_pos += length;
+        return out;
+    }
+    QStringList readBlockLines(int* blockLength = nullptr)
+    {
+        const QByteArray block = readBytes(readInt());
+        if (blockLength)
+            *blockLength = int(block.size());
+        return blockLines(platform::fromCp932(block));
+    }
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_pos = 0;
+};
+
+const QString& lineAt(const QStringList& lines, qsizetype i)
+{
+    if (i < 0 || i >= lines.size())
+        throw Damaged{};
+    return lines[i];
+}
+
+// The fields of a comma line, without the empty piece after the last comma.
+QStringList fieldsOf(const QString& line)
+{
+    QStringList pieces = Split(line, QStringLiteral(","));
+    pieces.removeLast();
+    return pieces;
+}
+
+void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeight, TvdContent& c)
+{
+    int blockLength = 0;
+    const QStringList lines = in.readBlockLines(&blockLength);
+    const Decimal version = CVal(lineAt(lines, 1));
+    const int rows = FVal(lineAt(lines, 2));
+    const int cols = FVal(lineAt(lines, 3));
+    const int rowHeight = FVal(lineAt(lines, 4));
+    qsizetype next = 5;
+    const QStringList widths = fieldsOf(lineAt(lines, next++));
+    // Counts are bounded by what the block really holds: a row needs its line, a column its
+    // width, and every written row carries a comma per cell.
+    if (rows < 0 || cols < 0 || rows > lines.size() || cols > widths.size() ||
+        qint64(rows) * cols > qint64(blockLength))
+        throw Damaged{};
+
+    RTableData& t = c.TableData;
+    ResizeTable(t, cols, rows);
+    for (int r = 0; r < rows; ++r)
+        t.Row[size_t(r)] = r == 0 ? headerRowHeight : rowHeight;
+    for (int i = 0; i < cols; ++i)
+        t.Col[size_t(i)].Width = FVal(widths[i]);
+
+    auto readColumnLine = [&](auto assign) {
+        const QStringList f = fieldsOf(lineAt(lines, next++));
+        for (int i = 0; i < cols && i < f.size(); ++i)
+            assign(t.Col[size_t(i)], FVal(f[i]));
+    };
+    if (version >= CVal(QStringLiteral("0.2")))
+        readColumnLine([](RColSet& col, int v) { col.Align = v; });
+    if (version >= CVal(QStringLiteral("0.4")))
+        readColumnLine([](RColSet& col, int v) { col.TCB = v; });
+    if (version >= CVal(QStringLiteral("0.2"))) {
+        const QStringList font = Split(lineAt(lines, next++), QStringLiteral(","));
+        if (font.size() < 2)
+            throw Damaged{};
+        c.FontSize = font[0];
+        c.FontName = font[1];
+    } else {
+        c.FontSize = QStringLiteral("14");
+        c.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+    }
+    if (headerVersion >= CVal(QStringLiteral("0.4"))) {
+        const int kindRows = FVal(lineAt(lines, next++));
+        if (kindRows < 0 || kindRows > rows)
+            throw Damaged{};
+        for (int r = 0; r < kindRows; ++r) {
+            const QStringList f = fieldsOf(lineAt(lines, next++));
+            for (int i = 0; i < cols && i < f.size(); ++i)
+                t.ListCell[size_t(r)][size_t(i)].Syu = FVal(f[i]);
+        }
+    }
+    for (int r = 0; r < rows && next < lines.size(); ++r) {
+        const QStringList f = fieldsOf(lines[next++]);
+        for (int i = 0; i < cols && i < f.size(); ++i)
+            t.ListCell[size_t(r)][size_t(i)].TextData = ReturnFileData(f[i]);
+    }
+}
+
+void readRosterPictures(Cursor& in, TvdContent& c)
+{
+    for (auto& row : c.TableData.ListCell) {
+        for (RListCell& cell : row) {
+            if (cell.Syu != 1)
+                continue;
+            const QByteArray jpeg = in.readBytes(in.readInt());
+            if (jpeg.isEmpty())
+                continue;
+            cell.BMPData = Picture::fromJpeg(jpeg);
+            if (!cell.BMPData->isDecodable())
+                ++c.undecodableRosterPictures;
+        }
+    }
+}
+
+void readPaperBlock(Cursor& in, TvdContent& c)
+{
+    const QStringList lines = in.readBlockLines();
+    lineAt(lines, 1);
+    const int n = FVal(lineAt(lines, 2));
+    if (n < 0 || n > lines.size() - 3)
+        throw Damaged{};
+    c.PaperData.assign(size_t(n), RPaperData{});
+    for (int i = 0; i < n; ++i) {
+        const QStringList f = Split(lines[3 + i], QStringLiteral(","));
+        if (f.size() < 28)
+            continue; // stays zeroed: reads as a deleted element
+        RPaperData& e = c.PaperData[size_t(i)];
+        auto num = [&](int k) { return FVal(f[k]); };
+        auto byte = [&](int k) { return uint8_t(FVal(f[k])); };
+        e.ID = num(0);
+        e.Syu = f[1];
+        e.Page = num(2);
+        e.X1 = num(3);
+        e.Y1 = num(4);
+        e.X2 = num(5);
+        e.Y2 = num(6);
+        e.W0 = num(7);
+        e.H0 = num(8);
+        e.W = num(9);
+        e.H = num(10);
+        e.Text = ReturnFileData(f[11]);
+        e.ListCol = num(12);
+        e.ListLCR = byte(13);
+        e.PicNo = num(14);
+        e.FontHeight = num(15);
+        e.FontName = f[16];
+        e.FontBold = num(17);
+        e.FontItalic = num(18);
+        e.FontUnderLine = num(19);
+        e.FontStrike = num(20);
+        e.ForeColor = num(21);
+        e.BackColor = num(22);
+        e.BackColorB = num(23);
+        e.LineSyu = num(24);
+        e.LineSize = num(25);
+        e.Lock = byte(26);
+        e.Select = byte(27);
+        if (f.size() > 28)
+            e.ListTCB = byte(28);
+    }
+}
+
+void readPictureStore(Cursor& in, TvdContent& c)
+{
+    const qint32 count = in.readInt();
+    // Every entry takes at least its number and its length.
+    if (count < 0 || qint64(count) * 8 > in.remaining())
+        throw Damaged{};
+    c.PicData.assign(size_t(count), nullptr);
+    for (qint32 i = 0; i < count; ++i) {
+        in.readInt(); // the position number; entries are placed in file order
+        const QByteArray jpeg = in.readBytes(in.readInt());
+        if (!jpeg.isEmpty())
+            c.PicData[size_t(i)] = Picture::fromJpeg(jpeg);
+    }
+}
+
+void readPrinterBlock(Cursor& in, QString& name, RPaperSettingTexts& s)
+{
+    const QStringList lines = in.readBlockLines();
+    name = lineAt(lines, 2);
+    s.MemoPaperSize = lineAt(lines, 3);
+    s.MemoPaperOri = lineAt(lines, 4);
+    s.MemoWmm = lineAt(lines, 5);
+    s.MemoHmm = lineAt(lines, 6);
+}
+
+} // namespace
+
+QString newerVersionMessage()
+{
+    return QStringLiteral("このファイルは、") + CRLF + SoftWareName + QStringLiteral(" Ver") +
+           SoftVersion + CRLF + QStringLiteral("では、読み込むことができません。");
+}
+
+QString HenkanFileData(const QString& text)
+{
+    QString t = text;
+    t.replace(CRLF, QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), QStringLiteral("&h1310&"));
+    t.replace(QLatin1Char(','), QStringLiteral("&h0044&"));
+    return t;
+}
+
+QString ReturnFileData(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("&h1310&"), CRLF);
+    t.replace(QStringLiteral("&h0044&"), QStringLiteral(","));
+    return t;
+}
+
+QStringList blockLines(const QString& text)
+{
+    QStringList lines;
+    QString current;
+    bool pending = false;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text[i];
+        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+            if (ch == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            lines.append(current);
+            current.clear();
+            pending = false;
+        } else {
+            current.append(ch);
+            pending = true;
+        }
+    }
+    if (pending)
+        lines.append(current);
+    return lines;
+}
+
+TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight)
+{
+    TvdContent c;
+    Cursor in(bytes);
+    try {
+        if (in.remaining() < 4)
+            throw Damaged{};
+        const qint32 headerLength = in.readInt();
+        if (headerLength > MaxHeaderBytes || headerLength < 1)
+            throw Damaged{};
+        const QStringList header = blockLines(platform::fromCp932(in.readBytes(headerLength)));
+        c.FileHeaderSoftName = lineAt(header, 0);
+        c.FileHeaderVer = lineAt(header, 1);
+        if (header.size() > 2)
+            c.Title = ReturnFileData(header[2]);
+        const Decimal headerVersion = CVal(c.FileHeaderVer);
+        if (headerVersion > CVal(SoftVersion))
+            return TvdError{TvdError::NewerVersion, newerVersionMessage()};
+
+        readRosterBlock(in, headerVersion, headerRowHeight, c);
+        readRosterPictures(in, c);
+        readPaperBlock(in, c);
+        readPictureStore(in, c);
+        readPrinterBlock(in, c.MemoPrinterNamePaper, c.PaperSetting);
+        if (headerVersion >= CVal(QStringLiteral("0.2"))) {
+            readPrinterBlock(in, c.MemoPrinterNameList, c.ListSetting);
+            c.hasListSetting = true;
+        }
+    } catch (const Damaged&) {
+        return TvdError{TvdError::Damaged, DamagedFileMessage};
+    } catch (const ConversionError& e) {
+        return TvdError{TvdError::Conversion, e.message()};
+    }
+    return c;
+}
+
+QByteArray WriteTvd(const Model& model)
+{
+    QByteArray out;
+    appendBlock(out, makeHeader(model.Roster.Title));
+    appendBlock(out, makeRosterBlock(model));
+    for (const auto& row : model.TableData.ListCell)
+        for (const RListCell& cell : row)
+            if (cell.Syu == 1)
+                appendBlock(out, cell.BMPData ? cell.BMPData->jpegBytes() : QByteArray());
+    appendBlock(out, makePaperBlock(model));
+    appendInt(out, qint32(model.PicData.size()));
+    for (size_t i = 0; i < model.PicData.size(); ++i) {
+        appendInt(out, qint32(i));
+        appendBlock(out, model.PicData[i] ? model.PicData[i]->jpegBytes() : QByteArray());
+    }
+    appendBlock(out, makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingPaper"),
+                                      model.PaperSetting));
+    appendBlock(out, makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingList"),
+                                      model.ListSetting));
+    return out;
+}

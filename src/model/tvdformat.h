@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/model.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <variant>
+
+// The .tvd file: length-prefixed blocks of code page 932 comma text and embedded JPEG files.
+// Reading is a pure function from bytes to a complete new content, so a damaged file can
+// never leave the open roster and document half replaced.
+
+// Everything a file replaces when it is taken.
+struct TvdContent
+{
+    QString FileHeaderSoftName;
+    QString FileHeaderVer;
+    std::optional<QString> Title; // absent when the header has only two lines
+
+    RTableData TableData;
+    QString FontSize;
+    QString FontName;
+
+    std::vector<RPaperData> PaperData;
+    std::vector<PictureRef> PicData;
+
+    QString MemoPrinterNamePaper;
+    RPaperSettingTexts PaperSetting; // only the four texts the file carries are meaningful
+    bool hasListSetting = false;     // files before 0.2 end after the document settings
+    QString MemoPrinterNameList;
+    RPaperSettingTexts ListSetting;
+
+    // Roster pictures whose bytes do not decode: the cells keep the bytes and draw nothing.
+    int undecodableRosterPictures = 0;
+};
+
+struct TvdError
+{
+    enum Kind {
+        Damaged,      // cut short, lying about a length, missing lines, header out of range
+        Conversion,   // a version that is not a number
+        NewerVersion, // written by a later version of the program
+    };
+    Kind kind = Damaged;
+    QString message;
+};
+
+using TvdResult = std::variant<TvdContent, TvdError>;
+
+inline const QString DamagedFileMessage =
+    QStringLiteral("ファイルが壊れています。読み込むことができません。");
+QString newerVersionMessage();
+
+// headerRowHeight is the roster's current header row height, given to row 0.
+TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight);
+
+// Writes the open file. The title is shortened if needed so that the header block stays
+// within the 1000 bytes every reader accepts.
+QByteArray WriteTvd(const Model& model);
+
+// The escapes of texts that may hold line breaks or commas. Lone CR or LF become CR LF first,
+// because a reader ends a line at either.
+QString HenkanFileData(const QString& text);
+QString ReturnFileData(const QString& text);
+
+// Lines of a decoded text block: CR LF, a lone CR or a lone LF ends a line.
+QStringList blockLines(const QString& text);

@@ -1,0 +1,365 @@
+#include "model/tvdformat.h"
+
+#include "platform/codepage932.h"
+#include "platform/imagecodec.h"
+
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QByteArray int32(qint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    return QByteArray(b, 4);
+}
+
+QByteArray block(const QByteArray& text)
+{
+    return int32(qint32(text.size())) + text;
+}
+
+QByteArray sjis(const char* utf8)
+{
+    return platform::toCp932(QString::fromUtf8(utf8));
+}
+
+QImage solidImage(int w, int h, QColor color)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(color);
+    return img;
+}
+
+// A small open file: 2 columns, 2 rows (item row and one data row), one picture cell,
+// two elements of which one is deleted, two pictures of which one is empty.
+Model smallModel()
+{
+    Model m;
+    ResizeTable(m.TableData, 2, 2);
+    m.TableData.Row = {20, 24};
+    m.TableData.Col[0] = {36, 0, 0};
+    m.TableData.Col[1] = {90, 1, 2};
+    m.TableData.ListCell[0][0].TextData = QStringLiteral("No");
+    m.TableData.ListCell[0][1].TextData = QStringLiteral("氏名");
+    m.TableData.ListCell[1][0].TextData = QStringLiteral("1");
+    m.TableData.ListCell[1][1].Syu = 1;
+    m.TableData.ListCell[1][1].BMPData = Picture::fromJpeg("CELLJPEG");
+    m.Roster.Title = QStringLiteral("名簿,一\r\n二");
+    m.Roster.FontSize = QStringLiteral("14");
+    m.Roster.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+
+    RPaperData text;
+    text.Syu = Syu::Text;
+    text.X1 = 10;
+    text.Y1 = 20;
+    text.Text = QStringLiteral("a,b");
+    text.FontHeight = 16;
+    text.FontName = QStringLiteral("ＭＳ 明朝");
+    text.ForeColor = 255;
+    text.Lock = 1;
+    text.ListTCB = 2;
+    RPaperData deleted; // empty kind: not written
+    deleted.X1 = 99;
+    m.PaperData = {deleted, text};
+    m.PicData = {Picture::fromJpeg("PIC0"), nullptr};
+    m.PaperSetting.MemoPaperSize = QStringLiteral("9");
+    m.ListSetting.MemoPaperOri = QStringLiteral("2");
+    m.ListSetting.MemoWmm = QStringLiteral("297");
+    m.ListSetting.MemoHmm = QStringLiteral("210");
+    return m;
+}
+
+QByteArray smallModelBytes()
+{
+    QByteArray out;
+    out += block(sjis("Vantory,Tavel\r\n0.5\r\n名簿&h0044&一&h1310&二\r\n0\r\n0\r\n"));
+    out += block(sjis("Vantory,DataList\r\n0.5\r\n2\r\n2\r\n24\r\n36,90,\r\n0,1,\r\n0,2,\r\n"
+                      "14,ＭＳ Ｐゴシック,12639424,\r\n2\r\n0,0,\r\n0,1,\r\nNo,氏名,\r\n1,,\r\n"));
+    out += block("CELLJPEG");
+    out += block(sjis(
+        "Vantory,DataPaper\r\n0.5\r\n1\r\n"
+        "0,1,0,10,20,0,0,0,0,0,0,a&h0044&b,0,0,0,16,ＭＳ 明朝,0,0,0,0,255,0,0,0,0,1,0,2,\r\n"));
+    out += int32(2) + int32(0) + block("PIC0") + int32(1) + int32(0);
+    out += block("Vantory Tavelin,PrinterSettingPaper\r\n0.5\r\n---\r\n9\r\n1\r\n210\r\n297\r\n");
+    out += block("Vantory Tavelin,PrinterSettingList\r\n0.5\r\n---\r\n9\r\n2\r\n297\r\n210\r\n");
+    return out;
+}
+
+const TvdContent& content(const TvdResult& r)
+{
+    if (const auto* e = std::get_if<TvdError>(&r))
+        ADD_FAILURE() << "read failed: " << e->message.toStdString();
+    return std::get<TvdContent>(r);
+}
+
+} // namespace
+
+TEST(TvdWriter, WritesTheLayoutByteForByte)
+{
+    EXPECT_EQ(WriteTvd(smallModel()), smallModelBytes());
+}
+
+TEST(TvdReader, ReadsTheHandBuiltFile)
+{
+    const TvdResult r = ReadTvd(smallModelBytes(), 21);
+    const TvdContent& c = content(r);
+    EXPECT_EQ(c.FileHeaderSoftName, QStringLiteral("Vantory,Tavel"));
+    EXPECT_EQ(c.FileHeaderVer, QStringLiteral("0.5"));
+    EXPECT_EQ(c.Title, QStringLiteral("名簿,一\r\n二"));
+    ASSERT_EQ(c.TableData.rowCount(), 2);
+    ASSERT_EQ(c.TableData.colCount(), 2);
+    EXPECT_EQ(c.TableData.Row, (std::vector<int>{21, 24}));
+    EXPECT_EQ(c.TableData.Col[1].Width, 90);
+    EXPECT_EQ(c.TableData.Col[1].Align, 1);
+    EXPECT_EQ(c.TableData.Col[1].TCB, 2);
+    EXPECT_EQ(c.TableData.ListCell[0][1].TextData, QStringLiteral("氏名"));
+    EXPECT_EQ(c.TableData.ListCell[1][1].Syu, 1);
+    ASSERT_TRUE(c.TableData.ListCell[1][1].BMPData);
+    EXPECT_EQ(c.TableData.ListCell[1][1].BMPData->jpegBytes(), QByteArray("CELLJPEG"));
+    EXPECT_EQ(c.undecodableRosterPictures, 1);
+    ASSERT_EQ(c.PaperData.size(), 1u);
+    EXPECT_EQ(c.PaperData[0], smallModel().PaperData[1]);
+    ASSERT_EQ(c.PicData.size(), 2u);
+    EXPECT_EQ(c.PicData[0]->jpegBytes(), QByteArray("PIC0"));
+    EXPECT_FALSE(c.PicData[1]);
+    EXPECT_EQ(c.MemoPrinterNamePaper, QStringLiteral("---"));
+    EXPECT_TRUE(c.hasListSetting);
+    EXPECT_EQ(c.ListSetting.MemoPaperOri, QStringLiteral("2"));
+    EXPECT_EQ(c.ListSetting.MemoWmm, QStringLiteral("297"));
+}
+
+TEST(TvdFormat, TextsSurviveARoundTrip)
+{
+    struct Case
+    {
+        QString written;
+        QString readBack;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a,b,,c"), QStringLiteral("a,b,,c")},
+        {QStringLiteral("一行目\r\n二行目\r\n"), QStringLiteral("一行目\r\n二行目\r\n")},
+        // A literal escape reads back as what it stands for.
+        {QStringLiteral("x&h0044&y"), QStringLiteral("x,y")},
+        // Linux input: lone LF and lone CR become CR LF instead of breaking the file's lines.
+        {QStringLiteral("a\nb\rc"), QStringLiteral("a\r\nb\r\nc")},
+        // Outside code page 932: one "?" per character.
+        {QStringLiteral("A😀B"), QStringLiteral("A?B")},
+        {QStringLiteral("〜−‖¢£¬"), QStringLiteral("～－∥￠￡￢")},
+    };
+    for (const Case& tc : cases) {
+        Model m = smallModel();
+        m.Roster.Title = tc.written;
+        m.TableData.ListCell[0][1].TextData = tc.written;
+        m.PaperData[1].Text = tc.written;
+        const TvdResult r = ReadTvd(WriteTvd(m), 20);
+        const TvdContent& c = content(r);
+        EXPECT_EQ(c.Title, tc.readBack) << tc.written.toStdString();
+        EXPECT_EQ(c.TableData.ListCell[0][1].TextData, tc.readBack) << tc.written.toStdString();
+        EXPECT_EQ(c.PaperData[0].Text, tc.readBack) << tc.written.toStdString();
+        // The lines after the texts are still in place.
+        EXPECT_EQ(c.TableData.ListCell[1][0].TextData, QStringLiteral("1"));
+        EXPECT_EQ(c.PaperData[0].ListTCB, 2);
+    }
+}
+
+TEST(TvdFormat, PicturesKeepTheirBytesAndDeletedElementsAreDropped)
+{
+    Model m = smallModel();
+    const QByteArray real = platform::encodeJpeg(solidImage(8, 6, Qt::red));
+    m.TableData.ListCell[1][1].BMPData = Picture::fromJpeg(real);
+    // A cell picture made from an image (pasted) is encoded on save.
+    ResizeTable(m.TableData, 3, 2);
+    m.TableData.ListCell[1][2].Syu = 1;
+    m.TableData.ListCell[1][2].BMPData = Picture::fromImage(solidImage(5, 4, Qt::blue));
+    RPaperData pic;
+    pic.Syu = Syu::Picture;
+    pic.PicNo = 2;
+    m.PicData.push_back(Picture::fromJpeg(real));
+    m.PaperData.push_back(pic);
+    m.PaperData.push_back(RPaperData{}); // a second deleted element
+
+    const TvdResult r = ReadTvd(WriteTvd(m), 20);
+    const TvdContent& c = content(r);
+    EXPECT_EQ(c.undecodableRosterPictures, 0);
+    EXPECT_EQ(c.TableData.ListCell[1][1].BMPData->jpegBytes(), real);
+    const QImage pasted = c.TableData.ListCell[1][2].BMPData->image();
+    EXPECT_EQ(pasted.size(), QSize(5, 4));
+    ASSERT_EQ(c.PaperData.size(), 2u);
+    EXPECT_EQ(c.PaperData[0].Syu, Syu::Text);
+    EXPECT_EQ(c.PaperData[1].PicNo, 2);
+    // The orphan picture 0 and the empty entry 1 keep their places.
+    ASSERT_EQ(c.PicData.size(), 3u);
+    EXPECT_EQ(c.PicData[0]->jpegBytes(), QByteArray("PIC0"));
+    EXPECT_FALSE(c.PicData[1]);
+    EXPECT_EQ(c.PicData[2]->image().size(), QSize(8, 6));
+}
+
+TEST(TvdReader, ReadsVersion01)
+{
+    QByteArray f;
+    f += block("Vantory,Tavel\r\n0.1\r\nold\r\n0\r\n0\r\n");
+    f += block("Vantory,DataList\r\n0.1\r\n2\r\n2\r\n30\r\n40,80,\r\nNo,name,\r\n1,x&h0044&y,\r\n");
+    f += block("Vantory,DataPaper\r\n0.1\r\n2\r\n"
+               "7,11,0,1,2,3,4,5,6,7,8,t,1,2,0,12,f,0,0,0,0,0,0,0,3,1,0,0,\r\nshort,line,\r\n");
+    f += int32(0);
+    f += block("Vantory Tavelin,PrinterSettingPaper\r\n0.1\r\n---\r\n8\r\n2\r\n420\r\n297\r\n");
+    const TvdResult r = ReadTvd(f, 20);
+    const TvdContent& c = content(r);
+    EXPECT_EQ(c.Title, QStringLiteral("old"));
+    EXPECT_EQ(c.TableData.Col[1].Width, 80);
+    EXPECT_EQ(c.TableData.Col[1].Align, 0);
+    EXPECT_EQ(c.TableData.Col[1].TCB, 0);
+    EXPECT_EQ(c.FontSize, QStringLiteral("14"));
+    EXPECT_EQ(c.FontName, QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(c.TableData.ListCell[1][1].TextData, QStringLiteral("x,y"));
+    EXPECT_EQ(c.TableData.ListCell[1][1].Syu, 0);
+    ASSERT_EQ(c.PaperData.size(), 2u);
+    EXPECT_EQ(c.PaperData[0].Syu, Syu::OldList); // 28 fields: ListTCB 0
+    EXPECT_EQ(c.PaperData[0].ListCol, 1);
+    EXPECT_EQ(c.PaperData[0].ListLCR, 2);
+    EXPECT_EQ(c.PaperData[0].LineSize, 1);
+    EXPECT_EQ(c.PaperData[0].ListTCB, 0);
+    EXPECT_TRUE(c.PaperData[1].Syu.isEmpty()); // too few fields: a deleted element
+    EXPECT_EQ(c.PaperSetting.MemoPaperSize, QStringLiteral("8"));
+    EXPECT_EQ(c.PaperSetting.MemoWmm, QStringLiteral("420"));
+    EXPECT_FALSE(c.hasListSetting);
+}
+
+TEST(TvdReader, ReadsVersion03WithBomBlock)
+{
+    QByteArray f;
+    // A header with only two lines keeps the open title; a UTF-8 block is honoured.
+    f += block("Vantory,Tavel\r\n0.3\r\n");
+    f += block("\xEF\xBB\xBFVantory,DataList\r\n0.3\r\n1\r\n2\r\n30\r\n36,90,\r\n1,2,\r\n"
+               "12,IPAGothic,0,\r\n" +
+               QString::fromUtf8("番号,名前,\r\n").toUtf8());
+    f += block("Vantory,DataPaper\r\n0.3\r\n0\r\n");
+    f += int32(0);
+    f += block("a\r\nb\r\n---\r\n9\r\n1\r\n210\r\n297\r\n");
+    f += block("a\r\nb\r\n---\r\n9\r\n2\r\n297\r\n210\r\n");
+    const TvdResult r = ReadTvd(f, 20);
+    const TvdContent& c = content(r);
+    EXPECT_FALSE(c.Title.has_value());
+    EXPECT_EQ(c.TableData.Col[1].Align, 2);
+    EXPECT_EQ(c.TableData.Col[1].TCB, 0);
+    EXPECT_EQ(c.FontSize, QStringLiteral("12"));
+    EXPECT_EQ(c.FontName, QStringLiteral("IPAGothic"));
+    EXPECT_EQ(c.TableData.ListCell[0][1].TextData, QStringLiteral("名前"));
+    EXPECT_TRUE(c.hasListSetting);
+    EXPECT_EQ(c.ListSetting.MemoPaperOri, QStringLiteral("2"));
+}
+
+TEST(TvdReader, RefusesANewerVersionAndBadVersions)
+{
+    QByteArray newer = smallModelBytes();
+    newer.replace(4 + 15, 3, "0.6");
+    TvdResult r = ReadTvd(newer, 20);
+    ASSERT_TRUE(std::holds_alternative<TvdError>(r));
+    EXPECT_EQ(std::get<TvdError>(r).kind, TvdError::NewerVersion);
+    EXPECT_EQ(
+        std::get<TvdError>(r).message,
+        QStringLiteral(
+            "このファイルは、\r\nVantory Tavelin Ver0.5\r\nでは、読み込むことができません。"));
+
+    QByteArray notNumber = smallModelBytes();
+    notNumber.replace(4 + 15, 3, "abc");
+    r = ReadTvd(notNumber, 20);
+    ASSERT_TRUE(std::holds_alternative<TvdError>(r));
+    EXPECT_EQ(std::get<TvdError>(r).kind, TvdError::Conversion);
+}
+
+TEST(TvdReader, EveryCutShortFileIsDamaged)
+{
+    const QByteArray whole = smallModelBytes();
+    for (qsizetype n = 0; n < whole.size(); ++n) {
+        const TvdResult r = ReadTvd(whole.left(n), 20);
+        ASSERT_TRUE(std::holds_alternative<TvdError>(r)) << "cut at " << n;
+        EXPECT_EQ(std::get<TvdError>(r).kind, TvdError::Damaged) << "cut at " << n;
+    }
+}
+
+TEST(TvdReader, LyingLengthsAndCountsAreDamaged)
+{
+    auto header = block("Vantory,Tavel\r\n0.5\r\nt\r\n0\r\n0\r\n");
+    auto roster = [](const char* rows, const char* cols, const char* widths) {
+        return block(QByteArray("Vantory,DataList\r\n0.5\r\n") + rows + "\r\n" + cols +
+                     "\r\n20\r\n" + widths + "\r\n0,\r\n0,\r\n14,f,0,\r\n1\r\n0,\r\nx,\r\n");
+    };
+    const QByteArray paperAndRest = block("Vantory,DataPaper\r\n0.5\r\n0\r\n") + int32(0) +
+                                    block("a\r\nb\r\n---\r\n9\r\n1\r\n210\r\n297\r\n") +
+                                    block("a\r\nb\r\n---\r\n9\r\n1\r\n210\r\n297\r\n");
+    // The well-formed file first, so the damaged ones differ in one thing only.
+    ASSERT_TRUE(std::holds_alternative<TvdContent>(
+        ReadTvd(header + roster("1", "1", "36,") + paperAndRest, 20)));
+    const QByteArray damaged[] = {
+        int32(1001) + QByteArray(1001, 'a'),                     // header too long
+        int32(0),                                                // header empty
+        int32(-5) + QByteArray(8, 'a'),                          // negative length
+        header + int32(0x7fffffff) + "Vantory",                  // block past the end
+        header + roster("100000000", "1", "36,") + paperAndRest, // rows beyond the lines
+        header + roster("1", "5000000", "36,") + paperAndRest,   // columns beyond widths
+        header + roster("-1", "1", "36,") + paperAndRest,
+        header + roster("1", "1", "36,") + block("Vantory,DataPaper\r\n0.5\r\n900000000\r\n") +
+            int32(0), // elements beyond lines
+        header + roster("1", "1", "36,") + block("Vantory,DataPaper\r\n0.5\r\n0\r\n") +
+            int32(0x10000000) + int32(0), // pictures beyond the file
+    };
+    for (const QByteArray& f : damaged) {
+        const TvdResult r = ReadTvd(f, 20);
+        ASSERT_TRUE(std::holds_alternative<TvdError>(r)) << f.left(80).toStdString();
+        EXPECT_EQ(std::get<TvdError>(r).kind, TvdError::Damaged);
+    }
+}
+
+TEST(TvdReader, ShortRowsCannotClaimMillionsOfCells)
+{
+    // 3000 lines and 3000 widths, but only a few kilobytes: R x C far beyond the block.
+    QByteArray widths;
+    for (int i = 0; i < 3000; ++i)
+        widths += "9,";
+    QByteArray body = "Vantory,DataList\r\n0.1\r\n3000\r\n3000\r\n20\r\n" + widths + "\r\n";
+    for (int i = 0; i < 3000; ++i)
+        body += "\r\n";
+    const QByteArray f = block("Vantory,Tavel\r\n0.1\r\n\r\n0\r\n0\r\n") + block(body) +
+                         block("Vantory,DataPaper\r\n0.1\r\n0\r\n") + int32(0) +
+                         block("a\r\nb\r\n---\r\n9\r\n1\r\n210\r\n297\r\n");
+    const TvdResult r = ReadTvd(f, 20);
+    ASSERT_TRUE(std::holds_alternative<TvdError>(r));
+}
+
+TEST(TvdWriter, BoundsTheTitleSoItsOwnReaderAcceptsIt)
+{
+    Model m = smallModel();
+    m.Roster.Title = QString(2000, QChar(0x3042)); // two bytes each in code page 932
+    const QByteArray bytes = WriteTvd(m);
+    const qint32 headerLength = qFromLittleEndian<qint32>(bytes.constData());
+    EXPECT_LE(headerLength, 1000);
+    EXPECT_GT(headerLength, 990);
+    const TvdResult r = ReadTvd(bytes, 20);
+    const TvdContent& c = content(r);
+    EXPECT_TRUE(m.Roster.Title.startsWith(*c.Title));
+}
+
+TEST(TvdWriter, RostersWithoutDataRowsReadBack)
+{
+    for (int rows : {0, 1}) {
+        Model m = smallModel();
+        ResizeTable(m.TableData, rows == 0 ? 0 : 2, rows);
+        const TvdResult r = ReadTvd(WriteTvd(m), 20);
+        const TvdContent& c = content(r);
+        EXPECT_EQ(c.TableData.rowCount(), rows);
+        EXPECT_EQ(c.PaperData.size(), 1u);
+    }
+}
+
+TEST(TvdFormat, LinesEndAtCrLfOrLoneCrOrLf)
+{
+    EXPECT_EQ(blockLines(QStringLiteral("a\r\nb\rc\nd\r\n\r\n")),
+              (QStringList{"a", "b", "c", "d", ""}));
+    EXPECT_EQ(blockLines(QStringLiteral("x")), QStringList{"x"});
+    EXPECT_TRUE(blockLines(QString()).isEmpty());
+}
