@@ -1,0 +1,254 @@
+#include "model/tformdata.h"
+
+#include "model/tvdformat.h"
+#include "platform/scripteddialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::Answer;
+
+namespace {
+
+const QString SaveQuestion = QStringLiteral("変更内容を保存しますか？");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class FileServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ResizeTable(model.TableData, 3, 4);
+        model.TableData.Row = {20, 20, 20, 20};
+        model.TableData.Col = {{36, 0, 0}, {90, 0, 0}, {90, 0, 0}};
+        model.TableData.ListCell[1][1].TextData = QStringLiteral("open roster");
+        model.Roster.Title = QStringLiteral("open title");
+        model.MyDir = dir.path();
+        data.hooks.refreshRoster = [this] { refreshed << "roster"; };
+        data.hooks.startDesigner = [this] { refreshed << "designer"; };
+        data.hooks.rebuildDesignerPage = [this] { refreshed << "page"; };
+        data.hooks.refreshPreviewPaper = [this] { refreshed << "preview"; };
+        data.hooks.showDesigner = [this] { refreshed << "show"; };
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // A different file on disk to open.
+    QString otherFile()
+    {
+        Model other;
+        ResizeTable(other.TableData, 2, 2);
+        other.TableData.Row = {20, 30};
+        other.TableData.Col = {{36, 0, 0}, {50, 2, 1}};
+        other.TableData.ListCell[1][1].TextData = QStringLiteral("other roster");
+        other.Roster.Title = QStringLiteral("other title");
+        RPaperData e;
+        e.Syu = Syu::Box;
+        other.PaperData = {e};
+        const QString p = path(QStringLiteral("other.tvd"));
+        writeAll(p, WriteTvd(other));
+        return p;
+    }
+
+    void expectOpenModelUnchanged()
+    {
+        EXPECT_EQ(model.TableData.rowCount(), 4);
+        EXPECT_EQ(model.TableData.ListCell[1][1].TextData, QStringLiteral("open roster"));
+        EXPECT_EQ(model.Roster.Title, QStringLiteral("open title"));
+    }
+
+    QTemporaryDir dir;
+    Model model;
+    platform::ScriptedDialogs dialogs;
+    TFormData data{model, dialogs};
+    QStringList refreshed;
+};
+
+} // namespace
+
+TEST_F(FileServiceTest, SaveAppendsTheExtensionAndAsksBeforeOverwriting)
+{
+    model.FileData.HensyuB = true;
+    dialogs.expectSaveFile(path(QStringLiteral("meibo")));
+    EXPECT_TRUE(data.FileSaveStart());
+    EXPECT_FALSE(model.FileData.HensyuB);
+    EXPECT_EQ(readAll(path(QStringLiteral("meibo.tvd"))), WriteTvd(model));
+    EXPECT_EQ(dialogs.fileRequests.back().folder, dir.path());
+    EXPECT_EQ(dialogs.fileRequests.back().fileName, QString());
+    EXPECT_EQ(dialogs.fileRequests.back().filter, QStringLiteral("Vantory Tavelin (*.tvd)|*.tvd"));
+
+    // The second save proposes the first name in its folder; declining keeps the old file.
+    const QByteArray before = readAll(path(QStringLiteral("meibo.tvd")));
+    model.TableData.ListCell[1][1].TextData = QStringLiteral("changed");
+    model.FileData.HensyuB = true;
+    dialogs.expectSaveFile(path(QStringLiteral("meibo")));
+    dialogs.expectMessage(QStringLiteral("meibo.tvdは、すでに存在します。\r\n上書きしますか？"),
+                          Answer::No);
+    EXPECT_FALSE(data.FileSaveStart());
+    EXPECT_TRUE(model.FileData.HensyuB);
+    EXPECT_EQ(readAll(path(QStringLiteral("meibo.tvd"))), before);
+    EXPECT_EQ(dialogs.fileRequests.back().folder, dir.path());
+    EXPECT_EQ(dialogs.fileRequests.back().fileName, QStringLiteral("meibo"));
+
+    dialogs.expectSaveFile(path(QStringLiteral("meibo.tvd")));
+    dialogs.expectMessage(QStringLiteral("meibo.tvdは、すでに存在します。\r\n上書きしますか？"),
+                          Answer::Yes);
+    EXPECT_TRUE(data.FileSaveStart());
+    EXPECT_EQ(readAll(path(QStringLiteral("meibo.tvd"))), WriteTvd(model));
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(FileServiceTest, CapitalExtensionGetsTheLowerCaseOneAppended)
+{
+    dialogs.expectSaveFile(path(QStringLiteral("A.TVD")));
+    EXPECT_TRUE(data.FileSaveStart());
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("A.TVD.tvd"))));
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(FileServiceTest, CancelledOrFailedSaveReportsFalseAndKeepsTheFlag)
+{
+    model.FileData.HensyuB = true;
+    dialogs.expectSaveFile(std::nullopt);
+    EXPECT_FALSE(data.FileSaveStart());
+    EXPECT_TRUE(model.FileData.HensyuB);
+
+    // A folder that does not exist: the failure is told, not reported as success.
+    dialogs.expectSaveFile(path(QStringLiteral("missing/x.tvd")));
+    EXPECT_FALSE(data.FileSaveStart());
+    EXPECT_TRUE(model.FileData.HensyuB);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("ファイルを保存できませんでした。")));
+
+    // The target is in the way (a folder of that name): nothing is destroyed.
+    QDir(dir.path()).mkdir(QStringLiteral("busy.tvd"));
+    writeAll(path(QStringLiteral("busy.tvd/keep")), "keep");
+    dialogs.expectSaveFile(path(QStringLiteral("busy.tvd")));
+    dialogs.expectMessage(QStringLiteral("busy.tvdは、すでに存在します。\r\n上書きしますか？"),
+                          Answer::Yes);
+    EXPECT_FALSE(data.FileSaveStart());
+    EXPECT_EQ(readAll(path(QStringLiteral("busy.tvd/keep"))), QByteArray("keep"));
+    EXPECT_EQ(dialogs.messages.size(), 3);
+}
+
+TEST_F(FileServiceTest, OpenAsksAboutChangesAndStopsWhenTheSaveIsCancelled)
+{
+    const QString other = otherFile();
+    model.FileData.HensyuB = true;
+    dialogs.expectMessage(SaveQuestion, Answer::Yes);
+    dialogs.expectSaveFile(std::nullopt);
+    data.FileLoadStart();
+    expectOpenModelUnchanged();
+    EXPECT_TRUE(refreshed.isEmpty());
+
+    dialogs.expectMessage(SaveQuestion, Answer::Cancel);
+    data.FileLoadStart();
+    expectOpenModelUnchanged();
+
+    bool selectionReset = false;
+    data.hooks.resetRosterSelection = [&] { selectionReset = true; };
+    dialogs.expectMessage(SaveQuestion, Answer::No);
+    dialogs.expectOpenFile(other);
+    data.FileLoadStart();
+    EXPECT_TRUE(selectionReset);
+    EXPECT_FALSE(model.FileData.HensyuB);
+    EXPECT_EQ(model.TableData.ListCell[1][1].TextData, QStringLiteral("other roster"));
+    EXPECT_EQ(model.Roster.Title, QStringLiteral("other title"));
+    EXPECT_EQ(model.TableData.Col[1].Align, 2);
+    EXPECT_EQ(model.PaperData.size(), 1u);
+    EXPECT_EQ(data.OpenFileName, other);
+    EXPECT_EQ(refreshed, (QStringList{"roster", "designer", "page", "preview", "show"}));
+    // Opening through the dialog leaves the save dialog's remembered path alone.
+    EXPECT_EQ(data.SaveDialogPath, QString());
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(FileServiceTest, DamagedFilesLeaveTheOpenFileAsItWas)
+{
+    const QByteArray good = readAll(otherFile());
+    const QByteArray damaged[] = {good.left(good.size() / 2), good.left(30), QByteArray("xx"),
+                                  QByteArray(64, '\xff')};
+    for (const QByteArray& bytes : damaged) {
+        writeAll(path(QStringLiteral("bad.tvd")), bytes);
+        dialogs.expectMessage(QStringLiteral("ファイルが壊れています。読み込むことができません。"),
+                              Answer::Ok);
+        EXPECT_FALSE(data.FileLoadAll(path(QStringLiteral("bad.tvd"))));
+        expectOpenModelUnchanged();
+        EXPECT_TRUE(refreshed.isEmpty());
+    }
+    // A missing file: the open failure is told; nothing changes.
+    EXPECT_FALSE(data.FileLoadAll(path(QStringLiteral("nothing.tvd"))));
+    expectOpenModelUnchanged();
+    ASSERT_EQ(dialogs.messages.size(), 5);
+    EXPECT_TRUE(dialogs.messages.last().contains(QStringLiteral("を開くことができません。")));
+}
+
+TEST_F(FileServiceTest, NewerFileIsRefusedWithoutTakingItsTitle)
+{
+    QByteArray bytes = readAll(otherFile());
+    bytes.replace(4 + 15, 3, "0.9");
+    writeAll(path(QStringLiteral("newer.tvd")), bytes);
+    dialogs.expectMessage(
+        QStringLiteral(
+            "このファイルは、\r\nVantory Tavelin Ver0.5\r\nでは、読み込むことができません。"),
+        Answer::Ok);
+    EXPECT_FALSE(data.FileLoadAll(path(QStringLiteral("newer.tvd"))));
+    expectOpenModelUnchanged();
+    EXPECT_EQ(refreshed, (QStringList{"roster", "designer", "page", "preview", "show"}));
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(FileServiceTest, UndecodableRosterPictureOpensTheFileAndTellsOnce)
+{
+    Model other;
+    ResizeTable(other.TableData, 2, 3);
+    other.TableData.Row = {20, 20, 20};
+    for (int r = 1; r < 3; ++r) {
+        other.TableData.ListCell[size_t(r)][1].Syu = 1;
+        other.TableData.ListCell[size_t(r)][1].BMPData = Picture::fromJpeg("not a jpeg");
+    }
+    writeAll(path(QStringLiteral("pics.tvd")), WriteTvd(other));
+    EXPECT_TRUE(data.FileLoadAll(path(QStringLiteral("pics.tvd"))));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("2")));
+    ASSERT_TRUE(model.TableData.ListCell[2][1].BMPData);
+    EXPECT_TRUE(model.TableData.ListCell[2][1].BMPData->image().isNull());
+    // Saved again, the bytes go back unchanged.
+    EXPECT_EQ(WriteTvd(model), WriteTvd(other));
+}
+
+TEST_F(FileServiceTest, CheckDirMakesTheFolders)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", dir.path().toUtf8());
+    qputenv("XDG_DATA_HOME", path(QStringLiteral("data")).toUtf8());
+    data.SyokiForm();
+    qputenv("HOME", home);
+    if (xdg.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", xdg);
+
+    EXPECT_EQ(data.SSDir, path(QStringLiteral("data/Vantory")));
+    EXPECT_EQ(data.DataDir, path(QStringLiteral("data/Vantory/Tavelin")));
+    EXPECT_TRUE(QDir(path(QStringLiteral("data/Vantory/Tavelin/TavelinFile"))).exists());
+    EXPECT_TRUE(model.MyDir.endsWith(QStringLiteral("/Vantory Tavelin")));
+    EXPECT_TRUE(QDir(model.MyDir).exists());
+    EXPECT_EQ(model.LineColor, 0xDDDCDA);
+}
