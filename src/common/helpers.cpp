@@ -92,8 +92,8 @@ Decimal CVal(const QString& text)
     // Ten-thousandths, then whatever lies beyond them decides the rounding.
     int64_t fraction = 0;
     int fractionDigits = 0;
-    int beyondFirst = -1;  // the fifth decimal digit
-    bool beyondRest = false;  // any non-zero digit after the fifth
+    int beyondFirst = -1;    // the fifth decimal digit
+    bool beyondRest = false; // any non-zero digit after the fifth
     if (i < n && t[i] == QLatin1Char('.')) {
         ++i;
         for (; i < n && t[i].isDigit() && t[i].unicode() < 128; ++i, ++digits) {
@@ -160,7 +160,9 @@ QStringList SplitW(const QString& text, QChar first, QChar second)
 
 QString CheckKaku(const QString& name, const QString& extension)
 {
-    if (name.right(4) == extension)
+    // Compares as many characters as the extension has: ".tvd" is four, but ".jpeg" must not
+    // be appended to a name that already ends in it.
+    if (name.right(extension.size()) == extension)
         return name;
     return name + extension;
 }

@@ -1,0 +1,131 @@
+#include "platform/codepage932.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using platform::fromCp932;
+using platform::toCp932;
+
+QByteArray hex(const char* digits)
+{
+    return QByteArray::fromHex(digits);
+}
+
+TEST(CodePage932, JapaneseTextRoundTrips)
+{
+    // Kanji, hiragana, katakana, half-width kana, full-width and ASCII symbols, the NEC and
+    // IBM extensions Windows adds (①, 髙), and the backslash of paths that must stay one.
+    const QString text = QStringLiteral("名簿 ふりがな カタカナ ｶﾀｶﾅｰ ＡＢＣ１２３ ①Ⅱ 髙橋 "
+                                        "C:\\Users\\a,b&h1310& ~!\"#$%'()=|{}[]<>?_");
+    const QByteArray bytes = toCp932(text);
+    EXPECT_EQ(fromCp932(bytes), text);
+    // Spot checks of the bytes Windows writes.
+    EXPECT_TRUE(bytes.startsWith(hex("96bc95eb20"))); // 名簿, then a blank
+    EXPECT_TRUE(bytes.contains(hex("b6c0b6c5b0")));   // ｶﾀｶﾅｰ: one byte each
+    EXPECT_TRUE(bytes.contains(hex("87408755")));     // ①Ⅱ
+    EXPECT_TRUE(bytes.contains(hex("fbfc8bb4")));     // 髙橋
+    EXPECT_TRUE(bytes.contains("C:\\Users\\a,b"));
+}
+
+TEST(CodePage932, EmptyTextGivesNoBytes)
+{
+    EXPECT_TRUE(toCp932(QString()).isEmpty());
+    EXPECT_TRUE(fromCp932(QByteArray()).isEmpty());
+}
+
+TEST(CodePage932, LinuxInputSymbolsAreWrittenAsWindowsWritesThem)
+{
+    const struct
+    {
+        char16_t typed;
+        char16_t windows;
+        const char* bytes;
+    } cases[] = {
+        {u'〜', u'～', "8160"}, {u'−', u'－', "817c"}, {u'‖', u'∥', "8161"},
+        {u'¢', u'￠', "8191"},  {u'£', u'￡', "8192"}, {u'¬', u'￢', "81ca"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray expected = hex(c.bytes);
+        EXPECT_EQ(toCp932(QString(QChar(c.typed))), expected) << c.bytes;
+        EXPECT_EQ(toCp932(QString(QChar(c.windows))), expected) << c.bytes;
+        // Reading gives the character Windows means by those bytes.
+        EXPECT_EQ(fromCp932(expected), QString(QChar(c.windows))) << c.bytes;
+    }
+    EXPECT_EQ(toCp932(QStringLiteral("1〜2")), hex("31816032"));
+}
+
+TEST(CodePage932, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach)
+{
+    // 丂 is a CJK ideograph that code page 932 lacks; 😀 needs two UTF-16 units but is one
+    // character; é and the lone surrogate have no place either.
+    EXPECT_EQ(toCp932(QStringLiteral("丂")), QByteArray("?"));
+    EXPECT_EQ(toCp932(QStringLiteral("a😀b")), QByteArray("a?b"));
+    EXPECT_EQ(toCp932(QStringLiteral("😀😀")), QByteArray("??"));
+    EXPECT_EQ(toCp932(QStringLiteral("名é簿")), hex("96bc3f95eb"));
+    EXPECT_EQ(toCp932(QString(QChar(0xD800)) + QLatin1Char('x')), QByteArray("?x"));
+}
+
+TEST(CodePage932, LongTextsSurviveWholeAcrossBufferBoundaries)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += (i % 7 == 0) ? QStringLiteral("丂") : QStringLiteral("名ｱa");
+    const QByteArray bytes = toCp932(text);
+    QString expected = text;
+    expected.replace(QStringLiteral("丂"), QStringLiteral("?"));
+    EXPECT_EQ(fromCp932(bytes), expected);
+}
+
+TEST(CodePage932, ByteOrderMarksSelectTheirEncoding)
+{
+    const QString text = QStringLiteral("Vantory,Tavel\r\n名簿😀");
+    EXPECT_EQ(fromCp932(QByteArray("\xEF\xBB\xBF") + text.toUtf8()), text);
+
+    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        le.append(char(u & 0xFF)).append(char(u >> 8));
+        be.append(char(u >> 8)).append(char(u & 0xFF));
+    }
+    EXPECT_EQ(fromCp932(le), text);
+    EXPECT_EQ(fromCp932(be), text);
+}
+
+TEST(CodePage932, DamagedBytesNeverStopTheDecoding)
+{
+    // A lead byte followed by an invalid trail, bytes no code page 932 text holds, a lead
+    // byte cut off at the end: each is replaced and the rest still decodes.
+    const QString decoded = fromCp932(hex("41"
+                                          "81"
+                                          "20"
+                                          "42"
+                                          "ff"
+                                          "43"
+                                          "96bc"
+                                          "96"));
+    EXPECT_TRUE(decoded.startsWith(QLatin1Char('A'))) << decoded.toStdString();
+    EXPECT_TRUE(decoded.contains(QLatin1Char('B')));
+    EXPECT_TRUE(decoded.contains(QStringLiteral("C名")));
+    EXPECT_TRUE(decoded.endsWith(QChar(0xFFFD)));
+
+    // Malformed UTF-8 and an odd-length UTF-16 block behind their marks.
+    EXPECT_EQ(fromCp932(hex("efbbbf41c3")).left(1), QStringLiteral("A"));
+    EXPECT_EQ(fromCp932(hex("fffe410042")).left(1), QStringLiteral("A"));
+    EXPECT_EQ(fromCp932(hex("feff00410042")).left(1), QStringLiteral("A"));
+
+    // Every byte pair decodes to something, and nothing else happens.
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        for (int j = 0; j < 256; j += 17)
+            all.append(char(i)).append(char(j));
+    EXPECT_FALSE(fromCp932(all).isEmpty());
+}
+
+} // namespace
