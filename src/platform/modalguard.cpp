@@ -9,7 +9,13 @@ int g_depth = 0;
 
 void ModalGuard::setGuardedWidget(QWidget* widget)
 {
+    // Changing the guarded window while a dialog is open must neither leave the old one
+    // disabled for good nor let the new one act behind the dialog.
+    if (g_depth > 0 && g_guarded && g_guarded != widget)
+        g_guarded->setEnabled(true);
     g_guarded = widget;
+    if (g_depth > 0 && g_guarded)
+        g_guarded->setEnabled(false);
 }
 
 QWidget* ModalGuard::guardedWidget()

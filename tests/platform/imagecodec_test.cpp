@@ -1,0 +1,269 @@
+#include "platform/imagecodec.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::decodeImage;
+using platform::encodeJpeg;
+using platform::readImageFile;
+
+// Four flat quadrants: red, green, blue, white. Flat areas survive JPEG nearly unchanged.
+QImage quadrants(int w = 32, int h = 24)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool right = x >= w / 2, bottom = y >= h / 2;
+            image.setPixel(x, y,
+                           !right && !bottom  ? qRgb(255, 0, 0)
+                           : right && !bottom ? qRgb(0, 255, 0)
+                           : !right           ? qRgb(0, 0, 255)
+                                              : qRgb(255, 255, 255));
+        }
+    return image;
+}
+
+QImage noise(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x ^ y) * 4 % 256));
+    return image;
+}
+
+QByteArray written(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    EXPECT_TRUE(writer.write(image)) << format << ": " << writer.errorString().toStdString();
+    return bytes;
+}
+
+// Qt reads GIF but cannot write it: a GIF with a 128-colour palette whose LZW stream uses only
+// literal codes (a clear code every 100 pixels keeps every code eight bits wide).
+QByteArray gifOf(const QImage& image)
+{
+    const QRgb palette[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+    QByteArray gif("GIF89a");
+    const auto le16 = [&gif](int v) { gif.append(char(v & 0xFF)).append(char(v >> 8)); };
+    le16(image.width());
+    le16(image.height());
+    gif.append(char(0xF6)).append('\0').append('\0');
+    for (int i = 0; i < 128; ++i) {
+        const QRgb c = i < 4 ? palette[i] : qRgb(0, 0, 0);
+        gif.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    }
+    gif.append(',');
+    le16(0);
+    le16(0);
+    le16(image.width());
+    le16(image.height());
+    gif.append('\0').append(char(7));
+
+    QByteArray codes;
+    int sinceClear = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (sinceClear++ % 100 == 0)
+                codes.append(char(128)); // clear
+            int index = 0;
+            while (index < 3 && palette[index] != (image.pixel(x, y) | 0xFF000000u))
+                ++index;
+            codes.append(char(index));
+        }
+    codes.append(char(129)); // end of information
+    for (qsizetype i = 0; i < codes.size(); i += 255) {
+        const QByteArray block = codes.mid(i, 255);
+        gif.append(char(block.size())).append(block);
+    }
+    gif.append('\0').append(';');
+    return gif;
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    return qstrcmp(format, "gif") == 0 ? gifOf(image) : written(image, format);
+}
+
+bool near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+void expectQuadrants(const QImage& image, int tolerance)
+{
+    ASSERT_FALSE(image.isNull());
+    ASSERT_EQ(image.size(), QSize(32, 24));
+    EXPECT_TRUE(near(image.pixel(4, 4), qRgb(255, 0, 0), tolerance));
+    EXPECT_TRUE(near(image.pixel(27, 4), qRgb(0, 255, 0), tolerance));
+    EXPECT_TRUE(near(image.pixel(4, 19), qRgb(0, 0, 255), tolerance));
+    EXPECT_TRUE(near(image.pixel(27, 19), qRgb(255, 255, 255), tolerance));
+}
+
+TEST(ImageCodec, JpegRoundTrip)
+{
+    const QByteArray jpeg = encodeJpeg(quadrants());
+    ASSERT_TRUE(jpeg.startsWith("\xFF\xD8\xFF"));
+    const platform::DecodedImage decoded = decodeImage(jpeg);
+    EXPECT_TRUE(decoded.error.isEmpty()) << decoded.error.toStdString();
+    expectQuadrants(decoded.image, 12);
+
+    // Bytes after the end marker (some cameras pad their files) do not matter.
+    expectQuadrants(decodeImage(jpeg + QByteArray(100, '\0')).image, 12);
+}
+
+TEST(ImageCodec, ProgressiveJpegWithSeveralScansDecodes)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(noise(64, 64)));
+    ASSERT_GT(bytes.count("\xFF\xDA"), 1);
+    const platform::DecodedImage decoded = decodeImage(bytes);
+    EXPECT_EQ(decoded.image.size(), QSize(64, 64)) << decoded.error.toStdString();
+    EXPECT_TRUE(decodeImage(bytes.left(bytes.size() * 2 / 3)).image.isNull());
+}
+
+TEST(ImageCodec, EncodesAtQualityNinety)
+{
+    // A noisy picture, whose bytes depend on the quality: ours must be those of quality 90.
+    const QImage picture = noise(64, 64);
+    QByteArray reference;
+    QBuffer buffer(&reference);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    ASSERT_TRUE(writer.write(picture));
+    EXPECT_EQ(encodeJpeg(picture), reference);
+}
+
+TEST(ImageCodec, DecodesEveryAcceptedFormatBySniffing)
+{
+    for (const char* format : {"png", "bmp", "gif", "jpeg"}) {
+        const QByteArray bytes = encoded(quadrants(), format);
+        const platform::DecodedImage decoded = decodeImage(bytes);
+        EXPECT_TRUE(decoded.error.isEmpty()) << format << ": " << decoded.error.toStdString();
+        SCOPED_TRACE(format);
+        expectQuadrants(decoded.image, 12);
+    }
+}
+
+TEST(ImageCodec, ReadsFilesByContentNotByName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A PNG that calls itself a JPEG.
+    const QString path = dir.filePath(QStringLiteral("写真.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(written(quadrants(), "png"));
+    file.close();
+    expectQuadrants(readImageFile(path).image, 0);
+
+    const platform::DecodedImage missing = readImageFile(dir.filePath(QStringLiteral("none.png")));
+    EXPECT_TRUE(missing.image.isNull());
+    EXPECT_FALSE(missing.error.isEmpty());
+}
+
+void expectRefused(const QByteArray& bytes, const char* what)
+{
+    const platform::DecodedImage decoded = decodeImage(bytes);
+    EXPECT_TRUE(decoded.image.isNull()) << what;
+    EXPECT_FALSE(decoded.error.isEmpty()) << what;
+}
+
+TEST(ImageCodec, DamagedBytesGiveANullImageWithAnError)
+{
+    expectRefused(QByteArray(), "empty");
+    expectRefused(QByteArray("this is not a picture at all"), "text");
+    expectRefused(QByteArray(1000, '\xFF'), "0xFF bytes");
+
+    // Cut in the headers, in the middle of the picture data (which the JPEG decoder would
+    // otherwise fill with grey and call a success) and just before the end marker.
+    const QByteArray jpeg = encodeJpeg(noise(256, 256));
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    ASSERT_GT(scan, 0);
+    for (const qsizetype cut :
+         {qsizetype(2), qsizetype(20), scan + (jpeg.size() - scan) / 2, jpeg.size() - 2})
+        expectRefused(jpeg.left(cut), "cut JPEG");
+
+    const QByteArray png = written(quadrants(256, 256), "png");
+    expectRefused(png.left(png.size() / 2), "cut PNG");
+    const QByteArray bmp = written(quadrants(), "bmp");
+    expectRefused(bmp.left(40), "cut BMP");
+}
+
+TEST(ImageCodec, APictureBombIsRefusedNotAllocated)
+{
+    // A valid small PNG whose header then claims 60000 x 60000 pixels (the CRC is fixed up,
+    // so only the size gives it away).
+    QByteArray png = written(quadrants(), "png");
+    qToBigEndian<quint32>(60000, png.data() + 16);
+    qToBigEndian<quint32>(60000, png.data() + 20);
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= uchar(png[i]);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    qToBigEndian<quint32>(~crc, png.data() + 29);
+    expectRefused(png, "PNG bomb");
+
+    QByteArray bmp = written(quadrants(), "bmp");
+    qToLittleEndian<qint32>(60000, bmp.data() + 18);
+    qToLittleEndian<qint32>(60000, bmp.data() + 22);
+    expectRefused(bmp, "BMP bomb");
+
+    QByteArray gif = gifOf(quadrants());
+    qToLittleEndian<quint16>(60000, gif.data() + 6);
+    qToLittleEndian<quint16>(60000, gif.data() + 8);
+    expectRefused(gif, "GIF bomb");
+
+    // JPEG: the frame header (SOF0) holds height then width.
+    QByteArray jpeg = encodeJpeg(quadrants());
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    qToBigEndian<quint16>(60000, jpeg.data() + sof + 5);
+    qToBigEndian<quint16>(60000, jpeg.data() + sof + 7);
+    expectRefused(jpeg, "JPEG bomb");
+}
+
+TEST(ImageCodec, AlphaIsFlattenedOnWhiteForJpeg)
+{
+    QImage image(32, 24, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 16; x < 32; ++x)
+            image.setPixel(x, y, qRgba(0, 0, 0, 255));
+    const platform::DecodedImage decoded = decodeImage(encodeJpeg(image));
+    ASSERT_FALSE(decoded.image.isNull()) << decoded.error.toStdString();
+    EXPECT_TRUE(near(decoded.image.pixel(4, 12), qRgb(255, 255, 255), 8));
+    EXPECT_TRUE(near(decoded.image.pixel(27, 12), qRgb(0, 0, 0), 8));
+
+    // Half-transparent red on white is pink.
+    QImage half(16, 16, QImage::Format_ARGB32);
+    half.fill(qRgba(255, 0, 0, 128));
+    const QImage pink = decodeImage(encodeJpeg(half)).image;
+    ASSERT_FALSE(pink.isNull());
+    EXPECT_TRUE(near(pink.pixel(8, 8), qRgb(255, 127, 127), 10));
+}
+
+TEST(ImageCodec, ANullImageEncodesToNothing)
+{
+    EXPECT_TRUE(encodeJpeg(QImage()).isEmpty());
+}
+
+} // namespace
