@@ -1,6 +1,7 @@
 #include "common/decimal.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -21,6 +22,12 @@ int64_t divideHalfEven(__int128 num, __int128 den)
     const __int128 twice = 2 * r;
     if (twice > den || (twice == den && (q % 2) != 0))
         q += 1;
+    // Sizes read from a damaged file can multiply past the range: stop at its ends rather
+    // than wrap round to a value of the other sign.
+    if (q > std::numeric_limits<int64_t>::max())
+        return std::numeric_limits<int64_t>::max();
+    if (q < std::numeric_limits<int64_t>::min())
+        return std::numeric_limits<int64_t>::min();
     return int64_t(q);
 }
 
@@ -28,7 +35,15 @@ int64_t divideHalfEven(__int128 num, __int128 den)
 
 Decimal Decimal::fromDouble(double v)
 {
-    return fromRaw(int64_t(std::nearbyint(v * double(Scale))));
+    // Converting a double outside the int64 range (or NaN) is undefined; keep to the ends.
+    const double scaled = std::nearbyint(v * double(Scale));
+    if (std::isnan(scaled))
+        return Decimal();
+    if (scaled >= 9223372036854775808.0)
+        return fromRaw(std::numeric_limits<int64_t>::max());
+    if (scaled < -9223372036854775808.0)
+        return fromRaw(std::numeric_limits<int64_t>::min());
+    return fromRaw(int64_t(scaled));
 }
 
 int64_t Decimal::round() const

@@ -14,13 +14,20 @@ namespace {
 char32_t windowsEquivalent(char32_t c)
 {
     switch (c) {
-    case 0x301C: return 0xFF5E;  // WAVE DASH -> FULLWIDTH TILDE (0x8160)
-    case 0x2212: return 0xFF0D;  // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS (0x817C)
-    case 0x2016: return 0x2225;  // DOUBLE VERTICAL LINE -> PARALLEL TO (0x8161)
-    case 0x00A2: return 0xFFE0;  // CENT SIGN (0x8191)
-    case 0x00A3: return 0xFFE1;  // POUND SIGN (0x8192)
-    case 0x00AC: return 0xFFE2;  // NOT SIGN (0x81CA)
-    default: return c;
+    case 0x301C:
+        return 0xFF5E; // WAVE DASH -> FULLWIDTH TILDE (0x8160)
+    case 0x2212:
+        return 0xFF0D; // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS (0x817C)
+    case 0x2016:
+        return 0x2225; // DOUBLE VERTICAL LINE -> PARALLEL TO (0x8161)
+    case 0x00A2:
+        return 0xFFE0; // CENT SIGN (0x8191)
+    case 0x00A3:
+        return 0xFFE1; // POUND SIGN (0x8192)
+    case 0x00AC:
+        return 0xFFE2; // NOT SIGN (0x81CA)
+    default:
+        return c;
     }
 }
 
@@ -51,7 +58,7 @@ QByteArray toCp932(const QString& text)
         return out;
     Iconv cd("CP932", "UTF-32LE");
     if (!cd.ok())
-        return text.toLatin1();  // glibc always has CP932; this only keeps ASCII intact
+        return text.toLatin1(); // glibc always has CP932; this only keeps ASCII intact
 
     std::vector<char32_t> units;
     units.reserve(size_t(text.size()));
@@ -104,13 +111,13 @@ QString fromCp932(const QByteArray& bytes)
     QByteArray copy = bytes;
     char* in = copy.data();
     size_t inLeft = size_t(copy.size());
-    char buffer[512];
+    alignas(char16_t) char buffer[512];
     while (inLeft > 0) {
         char* dst = buffer;
         size_t outLeft = sizeof buffer;
         const size_t r = iconv(cd.get(), &in, &inLeft, &dst, &outLeft);
-        out.append(QStringView(reinterpret_cast<const char16_t*>(buffer),
-                               qsizetype(dst - buffer) / 2));
+        out.append(
+            QStringView(reinterpret_cast<const char16_t*>(buffer), qsizetype(dst - buffer) / 2));
         if (r == size_t(-1)) {
             if (errno == E2BIG)
                 continue;

@@ -1,5 +1,6 @@
 #include "common/decimal.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -103,6 +104,19 @@ TEST(Decimal, FromDoubleRoundsToFourPlaces)
     EXPECT_EQ(Decimal::fromDouble(37.8).raw(), 378000);
     EXPECT_EQ(Decimal::fromDouble(-0.33334).raw(), -3333);
     EXPECT_EQ(Decimal::fromDouble(2.5 / 10000).raw(), 2); // exactly half: to even
+}
+
+TEST(Decimal, OutOfRangeResultsStopAtTheEndsInsteadOfWrapping)
+{
+    const Decimal big = n(int64_t(1) << 31);
+    EXPECT_EQ((big * big).raw(), INT64_MAX);
+    EXPECT_EQ((big * n(-1) * big).raw(), INT64_MIN);
+    EXPECT_EQ((n(int64_t(1) << 40) / d(1)).raw(), INT64_MAX);
+    EXPECT_EQ(Decimal::fromDouble(1e300).raw(), INT64_MAX);
+    EXPECT_EQ(Decimal::fromDouble(-1e300).raw(), INT64_MIN);
+    EXPECT_EQ(Decimal::fromDouble(std::nan("")).raw(), 0);
+    // Callers skip a zero divisor; should one slip through it gives 0 rather than a crash.
+    EXPECT_EQ((n(5) / Decimal()).raw(), 0);
 }
 
 TEST(Decimal, SumsAndComparisons)
