@@ -1,0 +1,383 @@
+#include "roster/gridgeometry.h"
+
+#include "common/decimal.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace roster {
+
+namespace {
+
+int colWidth(const RTableData& t, int c)
+{
+    return (c >= 0 && c < int(t.Col.size())) ? t.Col[size_t(c)].Width : 0;
+}
+
+int rowHeight(const RTableData& t, int r)
+{
+    return (r >= 0 && r < int(t.Row.size())) ? t.Row[size_t(r)] : 0;
+}
+
+int colCount(const RTableData& t)
+{
+    return int(t.Col.size());
+}
+
+int rowCount(const RTableData& t)
+{
+    return int(t.Row.size());
+}
+
+// Sum of the widths of columns first..last (nothing when the range is empty).
+int64_t widthsBetween(const RTableData& t, int first, int last)
+{
+    int64_t sum = 0;
+    for (int i = std::max(first, 0); i <= last && i < colCount(t); ++i)
+        sum += colWidth(t, i);
+    return sum;
+}
+
+int64_t heightsBetween(const RTableData& t, int first, int last)
+{
+    int64_t sum = 0;
+    for (int i = std::max(first, 0); i <= last && i < rowCount(t); ++i)
+        sum += rowHeight(t, i);
+    return sum;
+}
+
+int narrow(int64_t v)
+{
+    return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+int cellLeft(const RTableData& t, int posH, int c)
+{
+    if (c == 0)
+        return 0;
+    return narrow(colWidth(t, 0) + widthsBetween(t, posH + 1, c - 1));
+}
+
+int cellRight(const RTableData& t, int posH, int c)
+{
+    if (c == 0)
+        return colWidth(t, 0);
+    return narrow(colWidth(t, 0) + widthsBetween(t, posH + 1, c));
+}
+
+int cellTop(const RTableData& t, int posV, int r, int headerHeight)
+{
+    if (r == 0)
+        return 0;
+    return narrow(headerHeight + heightsBetween(t, posV + 1, r - 1));
+}
+
+int cellBottom(const RTableData& t, int posV, int r, int headerHeight)
+{
+    if (r == 0)
+        return headerHeight;
+    return narrow(headerHeight + heightsBetween(t, posV + 1, r));
+}
+
+int tableWidth(const RTableData& t)
+{
+    return narrow(widthsBetween(t, 0, colCount(t) - 1) + 1);
+}
+
+int tableHeight(const RTableData& t)
+{
+    return narrow(heightsBetween(t, 0, rowCount(t) - 1) + 1);
+}
+
+std::vector<int> columnEdges(const RTableData& t)
+{
+    std::vector<int> x(size_t(colCount(t)) + 1, 0);
+    for (int i = 1; i <= colCount(t); ++i)
+        x[size_t(i)] = narrow(int64_t(x[size_t(i - 1)]) + colWidth(t, i - 1));
+    return x;
+}
+
+std::optional<FittedSize> fitPicture(int motoW, int motoH, int cellW, int rowH)
+{
+    if (motoW <= 0 || motoH <= 0 || cellW <= 0 || rowH <= 0)
+        return std::nullopt;
+    Decimal scale = Decimal::fromInt(motoW) / Decimal::fromInt(cellW);
+    // MotoH / scale > RH, compared exactly.
+    if (scale.raw() <= 0 || int64_t(motoH) * Decimal::Scale > int64_t(rowH) * scale.raw())
+        scale = Decimal::fromInt(motoH) / Decimal::fromInt(rowH);
+    // A picture so much smaller than the cell that its scale rounds to nothing is enlarged as far
+    // as the smallest scale allows, and never beyond the cell.
+    const int64_t raw = std::max<int64_t>(scale.raw(), 1);
+    FittedSize s;
+    s.w = narrow(std::min<int64_t>(int64_t(motoW) * Decimal::Scale / raw, cellW));
+    s.h = narrow(std::min<int64_t>(int64_t(motoH) * Decimal::Scale / raw, rowH));
+    return s;
+}
+
+ScrollRange verticalRange(const RTableData& t, int DHeight, int panelListH, int panelBH)
+{
+    int64_t total = DHeight;
+    int page = 1;
+    // The total only grows, so once the panel is filled no further row counts.
+    for (int i = 1; i < rowCount(t) && panelBH > total; ++i) {
+        total += rowHeight(t, i);
+        ++page;
+    }
+    ScrollRange r;
+    r.max = rowCount(t);
+    r.page = page;
+    r.enabled = !(panelListH < panelBH + 4);
+    return r;
+}
+
+ScrollRange horizontalRange(const RTableData& t, int panelListW, int panelBW)
+{
+    int64_t total = colCount(t) > 0 ? colWidth(t, 0) : 0;
+    int n = 0;
+    for (int k = colCount(t) - 1; k >= 1; --k) {
+        total += colWidth(t, k);
+        if (panelBW <= total)
+            ++n;
+    }
+    ScrollRange r;
+    r.max = 2 * n;
+    r.page = n + 1;
+    r.enabled = !(panelListW < panelBW);
+    return r;
+}
+
+std::optional<int> verticalLimit(const RTableData& t, int panelListH, int panelBH)
+{
+    if (rowCount(t) < 2 || rowHeight(t, 1) == 0)
+        return std::nullopt;
+    const int64_t row1 = rowHeight(t, 1);
+    return narrow((row1 + panelListH - panelBH) / row1);
+}
+
+int clampHorizontal(int position, int max, int page)
+{
+    if (int64_t(max) + 1 < int64_t(position) + page)
+        return max - page + 1;
+    return position;
+}
+
+int columnAt(const GridView& v, int X)
+{
+    const RTableData& t = *v.table;
+    int col = -1;
+    if (colCount(t) > 0 && 0 <= X && X <= colWidth(t, 0))
+        col = 0;
+    int64_t x = colWidth(t, 0);
+    for (int i = v.PosH + 1; x < v.W && i < colCount(t); ++i) {
+        const int w = colWidth(t, i);
+        if (x <= X && X <= x + w)
+            col = i;
+        x += w;
+    }
+    return col;
+}
+
+int rowAt(const GridView& v, int Y)
+{
+    const RTableData& t = *v.table;
+    int row = -1;
+    if (Y < v.DHeight)
+        row = 0;
+    int64_t y = v.DHeight;
+    for (int r = v.PosV + 1; y < v.H && r < rowCount(t); ++r) {
+        const int h = rowHeight(t, r);
+        if (y <= Y && Y <= y + h)
+            row = r;
+        else if (y > Y)
+            break; // rows further down start below the pointer
+        y += h;
+    }
+    return row;
+}
+
+ColumnGrab columnBorderGrab(const GridView& v, int X, int Y)
+{
+    const RTableData& t = *v.table;
+    ColumnGrab g;
+    if (Y >= v.DHeight || colCount(t) == 0)
+        return g;
+    const int w0 = colWidth(t, 0);
+    if (w0 - 5 <= X && X <= w0 + 5) {
+        g.crMDC = true;
+        g.crSizeC = 1;
+        g.MDX1 = 0;
+        g.MDX2 = w0;
+        return g;
+    }
+    int64_t x = w0;
+    for (int i = v.PosH + 1; x < v.W && i < colCount(t); ++i) {
+        const int64_t e = x + colWidth(t, i);
+        if (e - 5 <= X && X <= e + 5) {
+            g.crMDC = true;
+            g.crSizeC = i + 1;
+            g.MDX1 = narrow(x);
+            g.MDX2 = narrow(e);
+            return g;
+        }
+        x = e;
+    }
+    return g;
+}
+
+RowGrab rowBorderGrab(const GridView& v, int X, int Y)
+{
+    const RTableData& t = *v.table;
+    RowGrab g;
+    if (colCount(t) == 0 || X >= colWidth(t, 0))
+        return g;
+    int64_t y = v.DHeight;
+    for (int r = v.PosV + 1; y < v.H && r < rowCount(t); ++r) {
+        const int64_t e = y + rowHeight(t, r);
+        if (e - 5 <= Y && Y <= e + 5) {
+            g.crMDR = true;
+            g.crSizeR = r + 1;
+            g.MDY1 = narrow(y);
+            g.MDY2 = narrow(e);
+            return g;
+        }
+        if (e - 5 > Y)
+            break;
+        y = e;
+    }
+    return g;
+}
+
+bool overColumnBorder(const GridView& v, int X, int Y)
+{
+    const RTableData& t = *v.table;
+    if (Y >= v.DHeight || colCount(t) == 0)
+        return false;
+    if (std::abs(int64_t(X) - colWidth(t, 0)) < 5)
+        return true;
+    int64_t x = colWidth(t, 0);
+    for (int i = v.PosH + 1; x < v.W && i < colCount(t); ++i) {
+        x += colWidth(t, i);
+        if (std::abs(int64_t(X) - x) < 5)
+            return true;
+    }
+    return false;
+}
+
+bool overRowBorder(const GridView& v, int X, int Y)
+{
+    const RTableData& t = *v.table;
+    if (colCount(t) == 0 || X >= colWidth(t, 0))
+        return false;
+    if (v.PosV > 0 && std::abs(int64_t(Y) - v.DHeight) < 5)
+        return true;
+    int64_t y = v.DHeight;
+    for (int r = v.PosV + 1; y < v.H && r < rowCount(t); ++r) {
+        y += rowHeight(t, r);
+        if (std::abs(int64_t(Y) - y) < 5)
+            return true;
+        if (y - 5 > Y)
+            break;
+    }
+    return false;
+}
+
+int dragColumn(const GridView& v, int X)
+{
+    const RTableData& t = *v.table;
+    int col = 0;
+    int64_t x = colWidth(t, 0);
+    for (int i = v.PosH + 1; i < colCount(t); ++i) {
+        const int w = colWidth(t, i);
+        if (x <= X && X <= x + w)
+            col = i;
+        x += w;
+    }
+    if (X > x && colCount(t) > 0)
+        col = colCount(t) - 1;
+    return col;
+}
+
+int dragRow(const GridView& v, int Y)
+{
+    const RTableData& t = *v.table;
+    int row = 0;
+    int64_t y = v.DHeight;
+    int r = v.PosV + 1;
+    for (; r < rowCount(t); ++r) {
+        const int h = rowHeight(t, r);
+        if (y <= Y && Y <= y + h)
+            row = r;
+        else if (y > Y)
+            return row; // the remaining rows lie below the pointer
+        y += h;
+    }
+    if (Y > y && rowCount(t) > 0)
+        row = rowCount(t) - 1;
+    return row;
+}
+
+int releaseColumn(const GridView& v, int X)
+{
+    const RTableData& t = *v.table;
+    int col = 0;
+    int64_t x = colWidth(t, 0);
+    for (int i = v.PosH + 1; x < v.W && i < colCount(t); ++i) {
+        const int w = colWidth(t, i);
+        if (x <= X && X <= x + w)
+            col = i;
+        x += w;
+    }
+    if (X > x && colCount(t) > 0)
+        col = colCount(t) - 1;
+    return col;
+}
+
+int releaseRow(const GridView& v, int Y, bool* onRow)
+{
+    const RTableData& t = *v.table;
+    const int row = rowAt(v, Y);
+    *onRow = row >= 0;
+    // Bottom edge of the last painted row; stop early once the rows pass the pointer.
+    int64_t y = v.DHeight;
+    for (int r = v.PosV + 1; y < v.H && r < rowCount(t); ++r) {
+        if (y > Y)
+            return row;
+        y += rowHeight(t, r);
+    }
+    if (Y > y && rowCount(t) > 0)
+        return rowCount(t) - 1;
+    return row;
+}
+
+void SXplus1(Selection& s, int cols, int rows)
+{
+    ++s.SX1;
+    ++s.SX2;
+    if (s.SX1 > cols - 1) {
+        s.SX1 = s.SX2 = 1;
+        ++s.SY1;
+        ++s.SY2;
+        if (s.SY1 > rows - 1)
+            s.SX1 = s.SY1 = s.SX2 = s.SY2 = 1;
+    }
+}
+
+void enterNext(Selection& s, int cols, int rows)
+{
+    ++s.SX1;
+    if (s.SX1 > cols - 1) {
+        s.SX1 = 1;
+        ++s.SY1;
+        if (s.SY1 > rows - 1) {
+            s.SX1 = 1;
+            s.SY1 = 1;
+        }
+    }
+    s.SX2 = s.SX1;
+    s.SY2 = s.SY1;
+}
+
+} // namespace roster

@@ -1,0 +1,247 @@
+#include "roster/gridpainter.h"
+
+#include "platform/colors.h"
+#include "platform/drawing.h"
+
+#include <algorithm>
+
+namespace roster {
+
+using platform::DrawText;
+using platform::ltrb;
+
+void lineTo(QPainter& p, int x1, int y1, int x2, int y2)
+{
+    // Axis-aligned lines only; the desktop omits the end point.
+    if (x1 == x2 && y1 != y2)
+        y2 += y2 > y1 ? -1 : 1;
+    else if (y1 == y2 && x1 != x2)
+        x2 += x2 > x1 ? -1 : 1;
+    else if (x1 == x2 && y1 == y2)
+        return;
+    p.drawLine(x1, y1, x2, y2);
+}
+
+const QImage& ScaledPictureCache::scaled(const PictureRef& picture, QSize size)
+{
+    for (Entry& e : m_entries)
+        if (e.key == picture.get() && e.size == size && !e.picture.expired())
+            return e.image;
+    Entry e{picture, picture.get(), size,
+            picture->image().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)};
+    constexpr size_t Capacity = 256;
+    if (m_entries.size() < Capacity) {
+        m_entries.push_back(std::move(e));
+        return m_entries.back().image;
+    }
+    Entry& slot = m_entries[m_next];
+    m_next = (m_next + 1) % Capacity;
+    slot = std::move(e);
+    return slot.image;
+}
+
+namespace {
+
+void drawPicture(QPainter& p, const PictureRef& pic, const QRect& target, ScaledPictureCache* cache)
+{
+    if (target.width() <= 0 || target.height() <= 0)
+        return;
+    if (cache)
+        p.drawImage(target.topLeft(), cache->scaled(pic, target.size()));
+    else
+        p.drawImage(target, pic->image());
+}
+
+int alignFlags(int align)
+{
+    return align == 1 ? platform::DT_CENTER : align == 2 ? platform::DT_RIGHT : platform::DT_LEFT;
+}
+
+} // namespace
+
+bool PaintGrid(QImage& image, const GridPaintInput& in, ScaledPictureCache* cache)
+{
+    const RTableData& t = *in.table;
+    if (in.XY.size() < 2 || t.Col.empty())
+        return false;
+    const int W = std::max(in.visible.width(), 0);
+    const int H = std::max(in.visible.height(), 0);
+    if (image.size() != QSize(W, H))
+        image = QImage(W, H, QImage::Format_RGB32);
+    if (W == 0 || H == 0)
+        return true;
+
+    const int cols = t.colCount();
+    const int rows = t.rowCount();
+    const QColor shadow = platform::toQColor(platform::SysColor::BtnShadow);
+    const QColor lineColor = platform::toQColor(in.LineColor);
+    const QColor fix = platform::toQColor(in.FixColor);
+    const int w0 = t.Col[0].Width;
+    const int X1 = in.XY[1];
+
+    QPainter p(&image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.fillRect(0, 0, W, H, Qt::white);
+    p.fillRect(ltrb(0, 0, W, in.DHeight), fix);
+    p.fillRect(ltrb(0, 0, X1, H), fix);
+
+    // Selection fill; a selection wholly in the header row only gets the frame.
+    const Selection& s = in.sel;
+    if (s.valid() && std::max(s.SY1, s.SY2) >= 1) {
+        const int l = cellLeft(t, in.PosH, std::min(s.SX1, s.SX2));
+        const int tp = cellTop(t, in.PosV, std::min(s.SY1, s.SY2), t.Row.empty() ? 0 : t.Row[0]);
+        const int r = cellRight(t, in.PosH, std::max(s.SX1, s.SX2));
+        const int b = cellBottom(t, in.PosV, std::max(s.SY1, s.SY2), t.Row.empty() ? 0 : t.Row[0]);
+        const QRect rect = ltrb(l, tp, std::min(r, W + 1), std::min(b, H + 1));
+        if (rect.isValid()) {
+            p.fillRect(rect, platform::toQColor(platform::SysColor::GradientInactiveCaption));
+            p.setPen(lineColor);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect.adjusted(0, 0, -1, -1));
+        }
+    }
+
+    // Header separators at the left edge of every painted data column.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(shadow);
+    {
+        int64_t x = w0;
+        for (int i = in.PosH + 1; x < W && i < cols; ++i) {
+            lineTo(p, int(x), 0, int(x), in.DHeight);
+            x += t.Col[size_t(i)].Width;
+        }
+    }
+    lineTo(p, in.XY[0], 0, in.XY[0], H);
+    lineTo(p, X1, 0, X1, H);
+    lineTo(p, 0, in.DHeight, W, in.DHeight);
+
+    p.setPen(lineColor);
+    {
+        int64_t x = w0;
+        for (int i = in.PosH + 1; x < W && i < cols; ++i) {
+            lineTo(p, int(x), in.DHeight, int(x), H);
+            x += t.Col[size_t(i)].Width;
+        }
+    }
+    p.setPen(shadow);
+    lineTo(p, X1, 0, X1, H);
+    p.setPen(lineColor);
+
+    const QFont rosterFont = platform::fontWithHeight(in.fontName, in.fontSize);
+    p.setFont(rosterFont);
+    p.setPen(Qt::black);
+    const int single = platform::DT_SINGLELINE;
+    const int centred = platform::DT_CENTER | platform::DT_VCENTER | single;
+
+    // Header row.
+    const int headerRowH = t.Row.empty() ? 0 : t.Row[0];
+    if (rows > 0) {
+        DrawText(p, t.ListCell[0][0].TextData, ltrb(3, 2, w0 - 3, in.DHeight - 2), centred);
+        int64_t x = w0;
+        for (int i = in.PosH + 1; x < W && i < cols; ++i) {
+            const int cw = t.Col[size_t(i)].Width;
+            const RListCell& cell = t.ListCell[0][size_t(i)];
+            if (cell.Syu == 0) {
+                QFont f = rosterFont;
+                const int tw = QFontMetrics(f).horizontalAdvance(cell.TextData);
+                if (tw > cw - 6) {
+                    // The column name shrinks to fit; a column too narrow for any text still
+                    // gets the smallest font rather than a size of zero or below.
+                    const int h = int(int64_t(cw - 6) * in.fontSize / std::max(tw, 1));
+                    f = platform::fontWithHeight(in.fontName, std::max(h, 1));
+                }
+                p.setFont(f);
+                DrawText(p, cell.TextData, ltrb(int(x) + 3, 2, int(x) + cw - 3, in.DHeight - 2),
+                         centred);
+                p.setFont(rosterFont);
+            } else if (cell.Syu == 1 && cell.BMPData) {
+                if (auto fit =
+                        fitPicture(cell.BMPData->width(), cell.BMPData->height(), cw, headerRowH))
+                    drawPicture(p, cell.BMPData,
+                                ltrb(int(x) + 1, 2, int(x) + fit->w, in.DHeight - 2), cache);
+            }
+            x += cw;
+        }
+    }
+
+    // Data rows.
+    const int hA = QFontMetrics(rosterFont).height();
+    int64_t y = in.DHeight;
+    int64_t x = w0;
+    for (int r = in.PosV + 1; y < H && r < rows; ++r) {
+        const int rh = t.Row[size_t(r)];
+        const auto& line = t.ListCell[size_t(r)];
+        const int yi = int(y);
+        DrawText(p, line[0].TextData, ltrb(3, yi + 2, w0 - 2, yi + rh - 2), centred);
+        x = w0;
+        for (int c = in.PosH + 1; x < W && c < cols; ++c) {
+            const RColSet& cs = t.Col[size_t(c)];
+            const int xi = int(x);
+            const RListCell& cell = line[size_t(c)];
+            if (cell.Syu == 0) {
+                const int py = cs.TCB == 1 ? (rh - hA) / 2 : cs.TCB == 2 ? rh - hA - 3 : 0;
+                if (!cell.TextData.isEmpty())
+                    DrawText(p, cell.TextData,
+                             ltrb(xi + 5, yi + 2 + py, xi + cs.Width - 2, yi + rh - 2),
+                             alignFlags(cs.Align) | single);
+            } else if (cell.Syu == 1 && cell.BMPData && cell.BMPData->width() > 0 &&
+                       cell.BMPData->height() > 0) {
+                if (auto fit =
+                        fitPicture(cell.BMPData->width(), cell.BMPData->height(), cs.Width, rh)) {
+                    const int px = cs.Align == 1   ? (cs.Width - fit->w) / 2
+                                   : cs.Align == 2 ? cs.Width - fit->w
+                                                   : 0;
+                    const int py = cs.TCB == 1   ? (rh - fit->h) / 2
+                                   : cs.TCB == 2 ? rh - fit->h - 1
+                                                 : 0;
+                    drawPicture(p, cell.BMPData, QRect(xi + 1 + px, yi + 1 + py, fit->w, fit->h),
+                                cache);
+                }
+            }
+            x += cs.Width;
+        }
+        y += rh;
+        p.setPen(shadow);
+        lineTo(p, 0, int(y), X1, int(y));
+        p.setPen(lineColor);
+        lineTo(p, X1, int(y), W, int(y));
+        p.setPen(Qt::black);
+    }
+    if (rows <= in.PosV + 1) {
+        // No data row painted: the columns still end where the header's do.
+        x = w0;
+        for (int c = in.PosH + 1; x < W && c < cols; ++c)
+            x += t.Col[size_t(c)].Width;
+    }
+
+    // Beyond the last column and below the last row the panel shows through.
+    if (x + 1 < W)
+        p.fillRect(ltrb(int(x) + 1, 0, W, H), in.panelColor);
+    if (y + 1 < H)
+        p.fillRect(ltrb(0, int(y) + 1, W, H), in.panelColor);
+    return true;
+}
+
+void PaintSelectionFrame(QPainter& painter, const RTableData& t, int PosH, int PosV,
+                         const Selection& s)
+{
+    if (!s.valid())
+        return;
+    const int header = t.Row.empty() ? 0 : t.Row[0];
+    const int l = cellLeft(t, PosH, std::min(s.SX1, s.SX2));
+    const int tp = cellTop(t, PosV, std::min(s.SY1, s.SY2), header);
+    const int r = cellRight(t, PosH, std::max(s.SX1, s.SX2)) + 2;
+    const int b = cellBottom(t, PosV, std::max(s.SY1, s.SY2), header) + 2;
+    painter.save();
+    QPen pen(Qt::black);
+    pen.setWidth(2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // A 2-pixel pen centred on the inner rectangle covers the cell's border pixels.
+    painter.drawRect(QRectF(l + 0.5, tp + 0.5, r - l - 3, b - tp - 3));
+    painter.restore();
+}
+
+} // namespace roster

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/records.h"
+#include "roster/gridgeometry.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <vector>
+
+// Paints the roster grid: the frozen header row and number column, the data rows and columns
+// from the scroll positions on, texts, pictures fitted into cells, grid lines and the selection
+// fill. Only what the panel shows is painted: the picture is `visible` in size, the top-left part
+// of the grid's logical picture, and the loops stop at its edges.
+namespace roster {
+
+struct GridPaintInput
+{
+    const RTableData* table = nullptr;
+    std::vector<int> XY; // unscrolled column edges (see columnEdges)
+    int PosH = 0;
+    int PosV = 0;
+    int DHeight = 20;
+    QSize visible; // the painted part of the logical picture
+    QString fontName;
+    int fontSize = 14;
+    int FixColor = 0;
+    int LineColor = 0;
+    QColor panelColor;
+    Selection sel;
+};
+
+// Stretching pictures smoothly is costly; the last scaled copies are kept until the picture or
+// the drawn size changes.
+class ScaledPictureCache
+{
+public:
+    const QImage& scaled(const PictureRef& picture, QSize size);
+
+private:
+    struct Entry
+    {
+        std::weak_ptr<Picture> picture;
+        const Picture* key = nullptr;
+        QSize size;
+        QImage image;
+    };
+    std::vector<Entry> m_entries;
+    size_t m_next = 0;
+};
+
+// Paints into `image`, which is resized to `in.visible` when needed. Returns false (and leaves the
+// image as it was) when the table has no columns.
+bool PaintGrid(QImage& image, const GridPaintInput& in, ScaledPictureCache* cache = nullptr);
+
+// The selection frame drawn over the grid, also for a selection in the header row.
+void PaintSelectionFrame(QPainter& painter, const RTableData& t, int PosH, int PosV,
+                         const Selection& s);
+
+// Desktop line: the last point is left out.
+void lineTo(QPainter& p, int x1, int y1, int x2, int y2);
+
+} // namespace roster

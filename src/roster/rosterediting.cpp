@@ -1,0 +1,381 @@
+#include "roster/rosterediting.h"
+
+#include "common/helpers.h"
+
+#include <algorithm>
+
+namespace roster {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString Komoku = QStringLiteral("項目");
+
+bool inTable(const RTableData& t, int row, int col)
+{
+    return row >= 0 && col >= 0 && row < t.rowCount() && col < t.colCount();
+}
+
+QString clipboardCell(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\t')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool isLineBreakAt(const QString& text, qsizetype i)
+{
+    return i < text.size() &&
+           (text[i] == QLatin1Char('\n') || (text[i] == QLatin1Char('\r') && i + 1 < text.size() &&
+                                             text[i + 1] == QLatin1Char('\n')));
+}
+
+bool isFieldEnd(const QString& text, qsizetype i)
+{
+    return i >= text.size() || text[i] == QLatin1Char('\t') || isLineBreakAt(text, i);
+}
+
+} // namespace
+
+QString toModelLineBreaks(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            out += CrLf;
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n') || c == QChar(0x2029)) {
+            out += CrLf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString toEditorLineBreaks(const QString& text)
+{
+    QString out = text;
+    out.replace(CrLf, QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+QString CopySelection(const RTableData& t, const Selection& s, RCopyData& copy)
+{
+    if (!s.valid())
+        return {};
+    QString text;
+    for (int y = s.SY1; y <= s.SY2; ++y) {
+        for (int x = s.SX1; x <= s.SX2; ++x) {
+            if (inTable(t, y, x))
+                text += clipboardCell(t.ListCell[size_t(y)][size_t(x)].TextData);
+            text += x < s.SX2 ? QStringLiteral("\t") : CrLf;
+        }
+    }
+    copy.b = true;
+    copy.BMData.assign(size_t(s.SY2 - s.SY1 + 1),
+                       std::vector<PictureRef>(size_t(s.SX2 - s.SX1 + 1)));
+    for (int y = s.SY1; y <= s.SY2; ++y)
+        for (int x = s.SX1; x <= s.SX2; ++x)
+            if (inTable(t, y, x) && t.ListCell[size_t(y)][size_t(x)].Syu == 1)
+                copy.BMData[size_t(y - s.SY1)][size_t(x - s.SX1)] =
+                    t.ListCell[size_t(y)][size_t(x)].BMPData;
+    return text;
+}
+
+void CarryOutCut(RTableData& t, RCutData& cut)
+{
+    if (!cut.b)
+        return;
+    for (int y = std::max(cut.y1, 0); y <= cut.y2 && y < t.rowCount(); ++y)
+        for (int x = std::max(cut.x1, 0); x <= cut.x2 && x < t.colCount(); ++x)
+            t.ListCell[size_t(y)][size_t(x)] = RListCell{};
+    cut.b = false;
+}
+
+std::vector<QStringList> SplitClipboardText(const QString& text)
+{
+    std::vector<QStringList> rows;
+    QStringList fields;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        QString field;
+        bool quoted = false;
+        if (text[i] == QLatin1Char('"')) {
+            // Look for the closing quote: a quote not doubled, followed by a field end.
+            qsizetype j = i + 1;
+            bool closed = false;
+            while (j < n) {
+                if (text[j] == QLatin1Char('"')) {
+                    if (j + 1 < n && text[j + 1] == QLatin1Char('"')) {
+                        j += 2;
+                        continue;
+                    }
+                    closed = isFieldEnd(text, j + 1);
+                    break;
+                }
+                ++j;
+            }
+            if (closed) {
+                const QString inner = text.mid(i + 1, j - i - 1);
+                if (inner.contains(QLatin1Char('\n')) || inner.contains(QLatin1Char('\r')) ||
+                    inner.contains(QLatin1Char('\t'))) {
+                    field = toModelLineBreaks(
+                        QString(inner).replace(QStringLiteral("\"\""), QStringLiteral("\"")));
+                    quoted = true;
+                    i = j + 1;
+                }
+            }
+        }
+        if (!quoted) {
+            const qsizetype start = i;
+            while (!isFieldEnd(text, i))
+                ++i;
+            field = text.mid(start, i - start);
+        }
+        fields << field;
+        if (i >= n) {
+            rows.push_back(fields);
+            fields.clear();
+            break;
+        }
+        if (text[i] == QLatin1Char('\t')) {
+            ++i;
+            if (i >= n) {
+                // A trailing TAB ends the row with an empty last field.
+                fields << QString();
+                rows.push_back(fields);
+                fields.clear();
+            }
+            continue;
+        }
+        // A line break ends the row.
+        i += text[i] == QLatin1Char('\r') ? 2 : 1;
+        rows.push_back(fields);
+        fields.clear();
+    }
+    return rows;
+}
+
+QString GetNewNo(const RTableData& t)
+{
+    int best = 0;
+    bool any = false;
+    for (const auto& row : t.ListCell) {
+        if (row.empty())
+            continue;
+        const int v = IVal(row[0].TextData);
+        best = any ? std::max(best, v) : v;
+        any = true;
+    }
+    return QString::number(int64_t(best) + 1);
+}
+
+QString GetNewKomoku(const RTableData& t)
+{
+    int best = 0;
+    bool any = false;
+    if (!t.ListCell.empty()) {
+        for (const RListCell& cell : t.ListCell[0]) {
+            if (!cell.TextData.startsWith(Komoku))
+                continue;
+            const int v = IVal(cell.TextData.mid(2));
+            best = any ? std::max(best, v) : v;
+            any = true;
+        }
+    }
+    return QString::number(any ? int64_t(best) + 1 : 1);
+}
+
+bool TableGrower::itemValue(const QString& text, int* value)
+{
+    if (!text.startsWith(Komoku))
+        return false;
+    *value = IVal(text.mid(2));
+    return true;
+}
+
+void TableGrower::countRows()
+{
+    if (m_rowsCounted)
+        return;
+    m_rowsCounted = true;
+    for (const auto& row : m_t.ListCell)
+        if (!row.empty())
+            ++m_rowNumbers[IVal(row[0].TextData)];
+}
+
+void TableGrower::countItems()
+{
+    if (m_itemsCounted)
+        return;
+    m_itemsCounted = true;
+    if (m_t.ListCell.empty())
+        return;
+    int v = 0;
+    for (const RListCell& cell : m_t.ListCell[0])
+        if (itemValue(cell.TextData, &v))
+            ++m_itemNumbers[v];
+}
+
+void TableGrower::ensureRow(int row)
+{
+    while (m_t.rowCount() <= row) {
+        countRows();
+        const int cols = int(m_t.Col.size());
+        const int64_t next = m_rowNumbers.empty() ? 1 : int64_t(m_rowNumbers.rbegin()->first) + 1;
+        const int height = m_t.Row.empty() ? 0 : m_t.Row.back();
+        m_t.ListCell.emplace_back(size_t(cols));
+        m_t.Row.push_back(height);
+        if (cols > 0) {
+            const QString number = QString::number(next);
+            m_t.ListCell.back()[0].TextData = number;
+            ++m_rowNumbers[IVal(number)];
+        }
+        m_grew = true;
+    }
+}
+
+void TableGrower::ensureColumn(int col)
+{
+    while (int(m_t.Col.size()) <= col) {
+        countItems();
+        const int64_t next = m_itemNumbers.empty() ? 1 : int64_t(m_itemNumbers.rbegin()->first) + 1;
+        RColSet set;
+        set.Width = m_t.Col.empty() ? 0 : m_t.Col.back().Width;
+        m_t.Col.push_back(set);
+        for (auto& row : m_t.ListCell)
+            row.emplace_back();
+        if (!m_t.ListCell.empty()) {
+            const QString name = Komoku + QString::number(next);
+            m_t.ListCell[0].back().TextData = name;
+            int v = 0;
+            if (itemValue(name, &v))
+                ++m_itemNumbers[v];
+        }
+        m_grew = true;
+    }
+}
+
+void TableGrower::store(int row, int col, const QString& text)
+{
+    if (!inTable(m_t, row, col))
+        return;
+    RListCell& cell = m_t.ListCell[size_t(row)][size_t(col)];
+    auto forget = [](std::map<int, int>& counts, int v) {
+        auto it = counts.find(v);
+        if (it != counts.end() && --it->second == 0)
+            counts.erase(it);
+    };
+    if (col == 0 && m_rowsCounted) {
+        forget(m_rowNumbers, IVal(cell.TextData));
+        ++m_rowNumbers[IVal(text)];
+    }
+    int v = 0;
+    if (row == 0 && m_itemsCounted) {
+        if (itemValue(cell.TextData, &v))
+            forget(m_itemNumbers, v);
+        if (itemValue(text, &v))
+            ++m_itemNumbers[v];
+    }
+    cell.Syu = 0;
+    cell.BMPData.reset();
+    cell.TextData = text;
+}
+
+PasteResult PasteText(RTableData& t, int SX1, int SY1, const QString& text, const RCopyData& copy)
+{
+    PasteResult result;
+    result.SX2 = SX1;
+    result.SY2 = SY1;
+    const std::vector<QStringList> lines = SplitClipboardText(text);
+    if (lines.empty())
+        return result;
+
+    // Places of the buffered pictures that non-empty text takes over in this paste.
+    const size_t bufRows = copy.BMData.size();
+    const size_t bufCols = bufRows ? copy.BMData[0].size() : 0;
+    std::vector<std::vector<bool>> textTaken(bufRows, std::vector<bool>(bufCols, false));
+
+    TableGrower grower(t);
+    for (size_t j = 0; j < lines.size(); ++j) {
+        const int i = SY1 + int(j);
+        const QStringList& fields = lines[j];
+        for (qsizetype l = 0; l < fields.size(); ++l) {
+            const int k = SX1 + int(l);
+            grower.ensureRow(i);
+            grower.ensureColumn(k);
+            grower.store(i, k, fields[l]);
+            if (!fields[l].isEmpty() && j < bufRows && size_t(l) < bufCols)
+                textTaken[j][size_t(l)] = true;
+        }
+    }
+    result.SY2 = SY1 + int(lines.size()) - 1;
+    result.SX2 = SX1 + int(lines.back().size()) - 1;
+    result.grew = grower.grew();
+
+    if (copy.b) {
+        const size_t rowsLaid = std::min(bufRows, lines.size());
+        const size_t colsLaid = std::min(bufCols, size_t(lines.back().size()));
+        for (size_t l = 0; l < rowsLaid; ++l) {
+            for (size_t c = 0; c < colsLaid && c < copy.BMData[l].size(); ++c) {
+                const PictureRef& pic = copy.BMData[l][c];
+                const int row = SY1 + int(l);
+                const int col = SX1 + int(c);
+                if (!pic || textTaken[l][c] || row < 1 || col < 1 || !inTable(t, row, col))
+                    continue;
+                RListCell& cell = t.ListCell[size_t(row)][size_t(col)];
+                cell.Syu = 1;
+                cell.BMPData = pic;
+                cell.TextData.clear();
+            }
+        }
+    }
+    return result;
+}
+
+void PasteBitmap(RTableData& t, int SX1, int SY1, const PictureRef& picture)
+{
+    if (SY1 > 0 && SX1 > 0 && inTable(t, SY1, SX1) && picture) {
+        RListCell& cell = t.ListCell[size_t(SY1)][size_t(SX1)];
+        cell.Syu = 1;
+        cell.BMPData = picture;
+        cell.TextData.clear();
+    }
+}
+
+void DeleteTexts(RTableData& t, const Selection& s)
+{
+    if (!s.valid())
+        return;
+    for (int y = s.SY1; y <= s.SY2 && y < t.rowCount(); ++y)
+        for (int x = s.SX1; x <= s.SX2 && x < t.colCount(); ++x)
+            t.ListCell[size_t(y)][size_t(x)].TextData.clear();
+}
+
+void MakeNewTable(RTableData& t, int R, int C, int DWidth, int DHeight)
+{
+    R = std::max(R, 0);
+    C = std::max(C, 0);
+    ResizeTable(t, 0, 0);
+    ResizeTable(t, C + 1, R + 1);
+    t.ListCell[0][0].TextData = QStringLiteral("No");
+    for (int i = 1; i <= C; ++i)
+        t.ListCell[0][size_t(i)].TextData = Komoku + QString::number(i);
+    for (int r = 1; r <= R; ++r)
+        t.ListCell[size_t(r)][0].TextData = QString::number(r);
+    t.Col[0] = RColSet{36, 0, 0};
+    for (int i = 1; i <= C; ++i)
+        t.Col[size_t(i)] = RColSet{DWidth, 0, 0};
+    std::fill(t.Row.begin(), t.Row.end(), DHeight);
+}
+
+} // namespace roster

@@ -1,0 +1,1059 @@
+#include "roster/tformlist.h"
+
+#include "common/helpers.h"
+#include "model/tformdata.h"
+#include "platform/clipboard.h"
+#include "platform/colors.h"
+#include "platform/dialogs.h"
+#include "platform/drawing.h"
+#include "platform/vclscrollbar.h"
+#include "roster/picturefile.h"
+#include "roster/tformcellset.h"
+#include "roster/tformfontname.h"
+#include "roster/tformhelp.h"
+#include "roster/tformlistpic.h"
+#include "roster/tformnew.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QWheelEvent>
+
+namespace roster {
+
+// The grid picture with the selection frame laid over it. Only the part the panel shows exists.
+class RosterGrid : public QWidget
+{
+public:
+    explicit RosterGrid(TFormList* owner, QWidget* parent) : QWidget(parent), m_owner(owner)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::ClickFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawImage(0, 0, m_owner->m_image);
+        if (m_owner->m_image.width() < width() || m_owner->m_image.height() < height()) {
+            const QColor panel = platform::toQColor(platform::SysColor::AppWorkspace);
+            p.fillRect(m_owner->m_image.width(), 0, width(), height(), panel);
+            p.fillRect(0, m_owner->m_image.height(), width(), height(), panel);
+        }
+        PaintSelectionFrame(p, m_owner->m_model.TableData, m_owner->ScrollBarH->Position(),
+                            m_owner->ScrollBarV->Position(), m_owner->selection());
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (m_owner->m_image.size() != size())
+            m_owner->SrcImageP(false);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        const QPoint pos = e->position().toPoint();
+        m_owner->ImageListMouseDown(e->button(), pos.x(), pos.y());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        const QPoint pos = e->position().toPoint();
+        m_owner->ImageListMouseMove(pos.x(), pos.y());
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const QPoint pos = e->position().toPoint();
+        m_owner->ImageListMouseUp(e->button(), pos.x(), pos.y());
+    }
+
+private:
+    TFormList* m_owner;
+};
+
+// The in-place editor: one cell's text; Enter moves on instead of breaking the line.
+class CellEditor : public QPlainTextEdit
+{
+public:
+    explicit CellEditor(TFormList* owner, QWidget* parent) : QPlainTextEdit(parent), m_owner(owner)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setLineWrapMode(QPlainTextEdit::NoWrap);
+        setContextMenuPolicy(Qt::NoContextMenu);
+        setAttribute(Qt::WA_InputMethodEnabled, true);
+        document()->setDocumentMargin(1);
+        setViewportMargins(3, 1, 0, 0);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            m_owner->MemoNKeyDown(e->key());
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(e);
+        if (isVisible())
+            m_owner->MemoNKeyDown(e->key());
+    }
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        // One cell's text: dropped or pasted line breaks stay out, as typing cannot add them.
+        QString text = source->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        insertPlainText(text);
+    }
+
+private:
+    TFormList* m_owner;
+};
+
+} // namespace roster
+
+using roster::GridView;
+using roster::Selection;
+
+namespace {
+
+QLabel* label(const QString& text, QWidget* parent, QRect geometry)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(geometry);
+    return l;
+}
+
+const QKeySequence CutKey(Qt::CTRL | Qt::Key_X);
+const QKeySequence CopyKey(Qt::CTRL | Qt::Key_C);
+const QKeySequence PasteKey(Qt::CTRL | Qt::Key_V);
+const QKeySequence DeleteKey(Qt::CTRL | Qt::Key_Delete);
+
+} // namespace
+
+TFormList::TFormList(Model& model, TFormData& data, platform::Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), m_model(model), m_data(data), m_dialogs(dialogs)
+{
+    setAcceptDrops(true);
+    m_formNew = new TFormNew(this);
+    m_cellSet = new TFormCellSet(this);
+    m_help = new TFormHelp(this);
+    m_listPic = new TFormListPic(dialogs, m_help, this);
+    m_fontName = new TFormFontName(this);
+    buildControls();
+    buildMenus();
+
+    // The file service reaches the roster through its hooks.
+    m_data.hooks.headerRowHeight = [this] { return DHeight; };
+    m_data.hooks.resetRosterSelection = [this] { SyokiFileData(); };
+    m_data.hooks.hideCellEditor = [this] { HideMemoN(); };
+    m_data.hooks.refreshRoster = [this] {
+        SetXY();
+        SrcImageP(false);
+        MoveForm();
+    };
+}
+
+TFormList::~TFormList()
+{
+    m_data.hooks.headerRowHeight = nullptr;
+    m_data.hooks.resetRosterSelection = nullptr;
+    m_data.hooks.hideCellEditor = nullptr;
+    m_data.hooks.refreshRoster = nullptr;
+}
+
+void TFormList::buildControls()
+{
+    PanelT1 = new QFrame(this);
+    PanelHeader = new QFrame(PanelT1);
+    PanelHeader->setGeometry(0, 0, 360, 28);
+    label(QStringLiteral("タイトル"), PanelHeader, QRect(6, 5, 54, 18));
+    MemoTitle = new QLineEdit(PanelHeader);
+    MemoTitle->setGeometry(58, 3, 300, 22);
+    connect(MemoTitle, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_model.Roster.Title = text; });
+
+    PanelT = new QFrame(this);
+    label(QStringLiteral("フォントサイズ"), PanelT, QRect(6, 5, 84, 18));
+    MemoFontSize = new QLineEdit(PanelT);
+    MemoFontSize->setGeometry(92, 3, 40, 22);
+    MemoFontSize->setAlignment(Qt::AlignCenter);
+    MemoFontSize->setAttribute(Qt::WA_InputMethodEnabled, false);
+    MemoFontSize->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(MemoFontSize, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_model.Roster.FontSize = text; });
+    UpDownFSMoUp = new QToolButton(PanelT);
+    UpDownFSMoUp->setArrowType(Qt::UpArrow);
+    UpDownFSMoUp->setGeometry(132, 3, 17, 11);
+    UpDownFSMoDown = new QToolButton(PanelT);
+    UpDownFSMoDown->setArrowType(Qt::DownArrow);
+    UpDownFSMoDown->setGeometry(132, 14, 17, 11);
+    connect(UpDownFSMoUp, &QToolButton::clicked, this, [this] { UpDownFSMoClick(true); });
+    connect(UpDownFSMoDown, &QToolButton::clicked, this, [this] { UpDownFSMoClick(false); });
+
+    label(QStringLiteral("フォント"), PanelT, QRect(160, 5, 50, 18));
+    MemoFontName = new QLineEdit(PanelT);
+    MemoFontName->setGeometry(210, 3, 160, 22);
+    connect(MemoFontName, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_model.Roster.FontName = text; });
+    SpeedButtonFontName = new QToolButton(PanelT);
+    SpeedButtonFontName->setArrowType(Qt::DownArrow);
+    SpeedButtonFontName->setGeometry(370, 3, 20, 22);
+    SpeedButtonFontName->installEventFilter(this);
+    SpeedButton1 = new QToolButton(PanelT);
+    SpeedButton1->setText(QStringLiteral("画像"));
+    SpeedButton1->setGeometry(398, 3, 48, 22);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TFormList::SpeedButton1Click);
+    SpeedButton5 = new QToolButton(PanelT);
+    SpeedButton5->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    SpeedButton5->setToolTip(QStringLiteral("ヘルプ"));
+    SpeedButton5->setGeometry(448, 3, 24, 22);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TFormList::SpeedButton5Click);
+
+    PanelB = new QFrame(this);
+    PanelB->setAutoFillBackground(true);
+    QPalette pal = PanelB->palette();
+    pal.setColor(QPalette::Window, platform::toQColor(platform::SysColor::AppWorkspace));
+    PanelB->setPalette(pal);
+    PanelB->installEventFilter(this);
+    ImageList = new roster::RosterGrid(this, PanelB);
+    ImageList->setGeometry(0, 0, 0, 0);
+
+    MemoN = new roster::CellEditor(this, ImageList);
+    MemoN->hide();
+    connect(MemoN, &QPlainTextEdit::textChanged, this, &TFormList::MemoNChange);
+
+    ScrollBarV = new platform::VclScrollBar(Qt::Vertical, this);
+    ScrollBarH = new platform::VclScrollBar(Qt::Horizontal, this);
+    ScrollBarV->setMax(0);
+    ScrollBarH->setMax(0);
+    ScrollBarV->onChange = [this] { ScrollBarVChange(); };
+    ScrollBarH->onChange = [this] { ScrollBarHChange(); };
+
+    // Text fields swallow the editing shortcuts; the roster's commands act on cells instead.
+    for (QWidget* w : {static_cast<QWidget*>(MemoN), static_cast<QWidget*>(MemoTitle),
+                       static_cast<QWidget*>(MemoFontSize), static_cast<QWidget*>(MemoFontName)})
+        w->installEventFilter(this);
+}
+
+void TFormList::buildMenus()
+{
+    auto addItem = [this](QMenu* menu, const QString& text, auto handler,
+                          const QKeySequence& key = {}) {
+        QAction* a = menu->addAction(text);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    // An item whose window is not wired in is not offered.
+    auto hookItem = [this, addItem](QMenu* menu, const QString& text,
+                                    std::function<void()> TFormList::*hook) {
+        QAction* a = addItem(menu, text, [this, hook] {
+            if (this->*hook)
+                (this->*hook)();
+        });
+        connect(menu, &QMenu::aboutToShow, a,
+                [this, a, hook] { a->setVisible(bool(this->*hook)); });
+        return a;
+    };
+
+    auto* file = new QMenu(QStringLiteral("ファイル"), this);
+    addItem(file, QStringLiteral("新規作成"), [this] { FileNewItemClick(); });
+    addItem(file, QStringLiteral("開く"), [this] { m_data.FileLoadStart(); });
+    addItem(file, QStringLiteral("名前を付けて保存"), [this] { m_data.FileSaveStart(); });
+    file->addSeparator();
+    hookItem(file, QStringLiteral("終了"), &TFormList::EndProgram);
+
+    auto* edit = new QMenu(QStringLiteral("編集"), this);
+    CutItem = addItem(
+        edit, QStringLiteral("切り取り"), [this] { CutItemClick(); }, CutKey);
+    CopyItem = addItem(
+        edit, QStringLiteral("コピー"), [this] { CopyItemClick(); }, CopyKey);
+    PasteItem = addItem(
+        edit, QStringLiteral("貼り付け"), [this] { PasteItemClick(); }, PasteKey);
+    edit->addSeparator();
+    DeleteItem = addItem(
+        edit, QStringLiteral("削除"), [this] { N13Click(); }, DeleteKey);
+    connect(edit, &QMenu::aboutToShow, this, &TFormList::Edit1Click);
+    // The shortcut stays usable once the menu is closed; a paste without content does nothing.
+    connect(edit, &QMenu::aboutToHide, this, [this] { PasteItem->setEnabled(true); });
+
+    auto* window = new QMenu(QStringLiteral("ウィンドウ"), this);
+    hookItem(window, QStringLiteral("名簿を表示"), &TFormList::MaximizeList);
+    hookItem(window, QStringLiteral("書類を表示"), &TFormList::MaximizePaper);
+    window->addSeparator();
+    hookItem(window, QStringLiteral("左右に並べて表示"), &TFormList::WindowListPaper);
+    hookItem(window, QStringLiteral("上下に並べて表示"), &TFormList::WindowListPaperV);
+
+    auto* help = new QMenu(QStringLiteral("ヘルプ"), this);
+    hookItem(help, QStringLiteral("バージョン情報"), &TFormList::ShowAbout);
+
+    m_menus = {file, edit, window, help};
+}
+
+// ---------------------------------------------------------------- start-up and layout
+
+void TFormList::SyokiForm()
+{
+    setWindowTitle(QStringLiteral("名簿"));
+    m_model.Roster.FontName = Font_name;
+    m_model.Roster.FontSize = QString::number(Font_size);
+    m_model.Roster.FixColor = Fix_Color;
+    syncWidgetsFromModel();
+    PanelListWidth = 0;
+    PanelListHeight = 0;
+    DWidth = 90;
+    DHeight = 20;
+    {
+        const QSignalBlocker block(MemoN);
+        MemoN->clear();
+    }
+    MoveForm();
+    FileNew(0);
+    MemoTitle->clear();
+    m_model.Roster.Title.clear();
+    SyokiFileData();
+}
+
+void TFormList::SyokiFileData()
+{
+    SX1 = SY1 = SX2 = SY2 = -1;
+    HideMemoN();
+    // A pending cut belongs to the table it was made in; a paste into the next one must not
+    // empty its cells. The picture buffer may travel on.
+    CutData.b = false;
+    MouseDownList = false;
+    crMDC = crMDR = false;
+    ScrollBarH->setPosition(0);
+    ScrollBarV->setPosition(0);
+}
+
+void TFormList::syncWidgetsFromModel()
+{
+    const RRosterSettings& r = m_model.Roster;
+    if (MemoTitle->text() != r.Title)
+        MemoTitle->setText(r.Title);
+    if (MemoFontSize->text() != r.FontSize)
+        MemoFontSize->setText(r.FontSize);
+    if (MemoFontName->text() != r.FontName)
+        MemoFontName->setText(r.FontName);
+}
+
+void TFormList::SetTableData(int X, int Y)
+{
+    ResizeTable(m_model.TableData, X, Y);
+    XY.X.resize(size_t(std::max(X, 0)) + 1, 0);
+}
+
+void TFormList::SetXY()
+{
+    const RTableData& t = m_model.TableData;
+    PanelListWidth = roster::tableWidth(t);
+    PanelListHeight = roster::tableHeight(t);
+    XY.X = roster::columnEdges(t);
+    syncWidgetsFromModel();
+    placeGrid();
+}
+
+void TFormList::placeGrid()
+{
+    // The grid widget covers the part of the logical picture that the panel shows; presses
+    // beyond it land on the panel.
+    const int w = std::clamp(PanelListWidth, 0, PanelB->width());
+    const int h = std::clamp(PanelListHeight, 0, PanelB->height());
+    if (ImageList->size() != QSize(w, h))
+        ImageList->setGeometry(0, 0, w, h);
+}
+
+void TFormList::MoveForm()
+{
+    const int CW = width();
+    const int CH = height();
+    PanelT1->setGeometry(0, 0, CW, 28);
+    PanelT->setGeometry(0, 28, CW, 28);
+    const int sb = 17;
+    PanelB->setGeometry(0, 56, std::max(CW - sb, 0), std::max(CH - (28 + 28 + sb), 0));
+    ScrollBarV->widget()->setGeometry(PanelB->width(), PanelB->y() + 1, sb,
+                                      std::max(PanelB->height() - 2, 0));
+    ScrollBarH->widget()->setGeometry(PanelB->x() + 1, PanelB->y() + PanelB->height(),
+                                      std::max(PanelB->width() - 2, 0), sb);
+    ScrollBarV->widget()->show();
+    ScrollBarH->widget()->show();
+
+    const RTableData& t = m_model.TableData;
+    const roster::ScrollRange v =
+        roster::verticalRange(t, DHeight, PanelListHeight, PanelB->height());
+    ScrollBarV->setPageSize(0);
+    ScrollBarV->setMax(v.max);
+    ScrollBarV->setPageSize(v.page);
+    ScrollBarV->setEnabled(v.enabled);
+    if (!v.enabled)
+        ScrollBarV->setPosition(0);
+
+    const roster::ScrollRange h = roster::horizontalRange(t, PanelListWidth, PanelB->width());
+    ScrollBarH->setPageSize(0);
+    ScrollBarH->setMax(h.max);
+    ScrollBarH->setPageSize(h.page);
+    ScrollBarH->setEnabled(h.enabled);
+    if (!h.enabled)
+        ScrollBarH->setPosition(0);
+    placeGrid();
+}
+
+void TFormList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    MoveForm();
+}
+
+// ---------------------------------------------------------------- painting
+
+GridView TFormList::view() const
+{
+    GridView v;
+    v.table = &m_model.TableData;
+    v.PosH = ScrollBarH->Position();
+    v.PosV = ScrollBarV->Position();
+    v.DHeight = DHeight;
+    v.W = PanelListWidth;
+    v.H = PanelListHeight;
+    return v;
+}
+
+void TFormList::SrcImageP(bool)
+{
+    roster::GridPaintInput in;
+    in.table = &m_model.TableData;
+    in.XY = XY.X;
+    in.PosH = ScrollBarH->Position();
+    in.PosV = ScrollBarV->Position();
+    in.DHeight = DHeight;
+    in.visible = QSize(std::clamp(PanelListWidth, 0, PanelB->width()),
+                       std::clamp(PanelListHeight, 0, PanelB->height()));
+    in.fontName = m_model.Roster.FontName;
+    in.fontSize = IVal(m_model.Roster.FontSize);
+    in.FixColor = m_model.Roster.FixColor;
+    in.LineColor = m_model.LineColor;
+    in.panelColor = platform::toQColor(platform::SysColor::AppWorkspace);
+    in.sel = selection();
+    roster::PaintGrid(m_image, in, &m_pictureCache);
+    ImageList->update();
+}
+
+void TFormList::repaintAll()
+{
+    SrcImageP(false);
+    if (RepaintPaper)
+        RepaintPaper();
+}
+
+void TFormList::setSelection(const Selection& s)
+{
+    SX1 = s.SX1;
+    SY1 = s.SY1;
+    SX2 = s.SX2;
+    SY2 = s.SY2;
+}
+
+void TFormList::SXplus1()
+{
+    Selection s = selection();
+    roster::SXplus1(s, m_model.TableData.colCount(), m_model.TableData.rowCount());
+    setSelection(s);
+}
+
+// ---------------------------------------------------------------- scrolling
+
+void TFormList::ScrollBarHChange()
+{
+    const int pos =
+        roster::clampHorizontal(ScrollBarH->Position(), ScrollBarH->Max(), ScrollBarH->PageSize());
+    if (pos != ScrollBarH->Position())
+        ScrollBarH->setPosition(pos);
+    MoveForm();
+    repaintAll();
+    HideMemoN();
+}
+
+void TFormList::ScrollBarVChange()
+{
+    if (auto limit = roster::verticalLimit(m_model.TableData, PanelListHeight, PanelB->height()))
+        if (ScrollBarV->Position() > *limit)
+            ScrollBarV->setPosition(*limit);
+    repaintAll();
+    HideMemoN();
+    MoveForm();
+}
+
+void TFormList::FormMouseWheelDown()
+{
+    ScrollBarV->setPosition(ScrollBarV->Position() + ScrollBarV->SmallChange());
+}
+
+void TFormList::FormMouseWheelUp()
+{
+    ScrollBarV->setPosition(ScrollBarV->Position() - ScrollBarV->SmallChange());
+}
+
+void TFormList::wheelEvent(QWheelEvent* event)
+{
+    m_wheel += event->angleDelta().y();
+    while (m_wheel <= -120) {
+        m_wheel += 120;
+        FormMouseWheelDown();
+    }
+    while (m_wheel >= 120) {
+        m_wheel -= 120;
+        FormMouseWheelUp();
+    }
+    event->accept();
+}
+
+// ---------------------------------------------------------------- mouse on the grid
+
+void TFormList::setShape(PointerShape shape)
+{
+    if (m_shape == shape)
+        return;
+    m_shape = shape;
+    switch (shape) {
+    case PointerShape::Arrow:
+        ImageList->unsetCursor();
+        break;
+    case PointerShape::SizeColumn:
+        ImageList->setCursor(Qt::SplitHCursor);
+        break;
+    case PointerShape::SizeRow:
+        ImageList->setCursor(Qt::SplitVCursor);
+        break;
+    }
+}
+
+void TFormList::ImageListMouseDown(Qt::MouseButton Button, int X, int Y)
+{
+    MouseUpCancel = false;
+    m_model.FileData.HensyuB = true;
+    const GridView v = view();
+    if (Button == Qt::RightButton) {
+        const int col = roster::columnAt(v, X);
+        if (col <= 0)
+            return;
+        HideMemoN();
+        showCellFormat(col);
+        // The release that follows belongs to the dialog, as the desktop delivers it there.
+        MouseUpCancel = true;
+        MouseDownList = false;
+        return;
+    }
+    if (Button != Qt::LeftButton && Button != Qt::MiddleButton)
+        return;
+
+    MouseDownList = true;
+    SX1 = SY1 = SX2 = SY2 = -1;
+    if (!MemoN->toPlainText().isEmpty())
+        SrcImageP(false);
+
+    const roster::ColumnGrab cg = roster::columnBorderGrab(v, X, Y);
+    crMDC = cg.crMDC;
+    crSizeC = cg.crSizeC;
+    if (cg.crMDC) {
+        MDX1 = cg.MDX1;
+        MDX2 = cg.MDX2;
+        crX = X;
+    }
+    const roster::RowGrab rg = roster::rowBorderGrab(v, X, Y);
+    crMDR = rg.crMDR;
+    crSizeR = rg.crSizeR;
+    if (rg.crMDR) {
+        MDY1 = rg.MDY1;
+        MDY2 = rg.MDY2;
+        crY = Y;
+    }
+
+    SX1 = roster::columnAt(v, X);
+    bool onRow = false;
+    if (!crMDR) {
+        SY1 = roster::rowAt(v, Y);
+        onRow = SY1 >= 0;
+    }
+    if (SX1 < 1 || !onRow || (crMDC && crMDR))
+        HideMemoN();
+    SX2 = SX1;
+    SY2 = SY1;
+    repaintAll();
+}
+
+void TFormList::ImageListMouseMove(int X, int Y)
+{
+    RTableData& t = m_model.TableData;
+    const GridView v = view();
+    PointerShape shape = PointerShape::Arrow;
+    if (crMDC && crSizeC >= 1 && crSizeC <= int(t.Col.size())) {
+        shape = PointerShape::SizeColumn;
+        t.Col[size_t(crSizeC - 1)].Width = std::max(MDX2 - MDX1 + (X - crX), crSizeWMin);
+        SetXY();
+        HideMemoN();
+        repaintAll();
+        MoveForm();
+    } else if (Y < DHeight && roster::overColumnBorder(v, X, Y)) {
+        shape = PointerShape::SizeColumn;
+    }
+    if (crMDR && crSizeR >= 1 && crSizeR <= int(t.Row.size())) {
+        shape = PointerShape::SizeRow;
+        t.Row[size_t(crSizeR - 1)] = std::max(MDY2 - MDY1 + (Y - crY), crSizeHMin);
+        SetXY();
+        HideMemoN();
+        repaintAll();
+    } else if (roster::overRowBorder(v, X, Y)) {
+        shape = PointerShape::SizeRow;
+    }
+    setShape(shape);
+
+    if (MouseDownList) {
+        const GridView now = view();
+        SX2 = roster::dragColumn(now, X);
+        SY2 = roster::dragRow(now, Y);
+        HideMemoN();
+        repaintAll();
+    }
+}
+
+void TFormList::ImageListMouseUp(Qt::MouseButton Button, int X, int Y)
+{
+    if (MouseUpCancel) {
+        MouseUpCancel = false;
+        return;
+    }
+    MouseDownList = false;
+    if (Button == Qt::RightButton && SX1 > 0 && SX2 > 0 && SY1 > 0) {
+        showCellFormat(SX1);
+        repaintAll();
+    }
+    if (!MemoN->toPlainText().isEmpty())
+        SrcImageP(false);
+
+    const GridView v = view();
+    const roster::ColumnGrab cg = roster::columnBorderGrab(v, X, Y);
+    const roster::RowGrab rg = roster::rowBorderGrab(v, X, Y);
+    crMDC = cg.crMDC;
+    crMDR = rg.crMDR;
+    if (rg.crMDR) {
+        crSizeR = rg.crSizeR;
+        MDY1 = rg.MDY1;
+        MDY2 = rg.MDY2;
+    }
+
+    SX2 = roster::releaseColumn(v, X);
+    bool onRow = false;
+    if (!rg.crMDR)
+        SY2 = roster::releaseRow(v, Y, &onRow);
+    if (SX2 < SX1) {
+        SX0 = SX1;
+        SX1 = SX2;
+        SX2 = SX0;
+    }
+    if (SY2 < SY1) {
+        SY0 = SY1;
+        SY1 = SY2;
+        SY2 = SY0;
+    }
+
+    RTableData& t = m_model.TableData;
+    if (!onRow || (cg.crMDC && rg.crMDR)) {
+        HideMemoN();
+    } else if (SX1 == SX2 && SY1 == SY2 && SX1 >= 0 && SY1 >= 0 && SY1 < t.rowCount() &&
+               SX1 < t.colCount()) {
+        if (t.ListCell[size_t(SY1)][size_t(SX1)].Syu == 1) {
+            HideMemoN();
+            showPictureWindow(SX1, SY1);
+            MouseUpCancel = true;
+            repaintAll();
+        } else {
+            SetMemoN();
+        }
+    } else {
+        HideMemoN();
+        ImageList->update();
+    }
+
+    if (rg.crMDR) {
+        const int h = std::max(MDY2 - MDY1, crSizeHMin);
+        for (size_t r = 1; r < t.Row.size(); ++r)
+            t.Row[r] = h;
+        SetXY();
+        repaintAll();
+        MoveForm();
+    }
+    crMDC = false;
+    crMDR = false;
+}
+
+void TFormList::PanelBMouseDown()
+{
+    SX1 = -1;
+    SY1 = -1;
+    HideMemoN();
+}
+
+bool TFormList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PanelB && event->type() == QEvent::MouseButtonPress) {
+        PanelBMouseDown();
+        return false;
+    }
+    if (watched == SpeedButtonFontName) {
+        if (event->type() == QEvent::Enter)
+            SpeedButtonFontNameMouseEnter();
+        else if (event->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton) {
+                SpeedButtonFontNameMouseDown(me->position().toPoint());
+                return true;
+            }
+        }
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(ke->keyCombination());
+        for (QAction* a : {CutItem, CopyItem, PasteItem, DeleteItem}) {
+            if (a && pressed == a->shortcut()) {
+                if (a->isEnabled())
+                    a->trigger();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- the cell editor
+
+void TFormList::HideMemoN()
+{
+    if (!MemoN->isVisible())
+        return;
+    // Focus stays in the roster's grid rather than wandering to the title field, where a paste
+    // would go into the title.
+    if (MemoN->hasFocus() || focusWidget() == MemoN)
+        ImageList->setFocus();
+    MemoN->hide();
+}
+
+void TFormList::SetMemoN()
+{
+    if (m_shape != PointerShape::Arrow)
+        return;
+    HideMemoN();
+    const RTableData& t = m_model.TableData;
+    if (SX1 < 0 || SY1 < 0 || SY1 >= t.rowCount() || SX1 >= t.colCount())
+        return;
+    const int PosH = ScrollBarH->Position();
+    const int PosV = ScrollBarV->Position();
+    const int top = roster::cellTop(t, PosV, SY1, DHeight);
+    const int left = roster::cellLeft(t, PosH, SX1);
+    MemoN->setGeometry(left, top, t.Col[size_t(SX1)].Width + 1, t.Row[size_t(SY1)] + 1);
+    {
+        const QSignalBlocker block(MemoN);
+        MemoN->setPlainText(
+            roster::toEditorLineBreaks(t.ListCell[size_t(SY1)][size_t(SX1)].TextData));
+        MemoN->moveCursor(QTextCursor::End);
+    }
+    // The editor shows the text as the grid does: the roster face at the roster's cell height.
+    MemoN->setFont(platform::fontWithHeight(m_model.Roster.FontName,
+                                            std::max(IVal(m_model.Roster.FontSize), 1)));
+    MemoN->show();
+    MemoN->setFocus();
+}
+
+void TFormList::MemoNChange()
+{
+    RTableData& t = m_model.TableData;
+    if (SX1 < 0 || SY1 < 0 || SX2 < 0 || SY2 < 0 || t.rowCount() == 0)
+        return;
+    if (SY1 >= t.rowCount() || SX1 >= t.colCount())
+        return;
+    t.ListCell[size_t(SY1)][size_t(SX1)].TextData = roster::toModelLineBreaks(MemoN->toPlainText());
+    repaintAll();
+}
+
+void TFormList::MemoNKeyDown(int Key)
+{
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        m_model.FileData.HensyuB = true;
+        Selection s = selection();
+        roster::enterNext(s, m_model.TableData.colCount(), m_model.TableData.rowCount());
+        SX1 = s.SX1;
+        SY1 = s.SY1;
+        SetMemoN();
+    }
+    SX2 = SX1;
+    SY2 = SY1;
+    repaintAll();
+}
+
+// ---------------------------------------------------------------- editing commands
+
+void TFormList::CopyItemClick()
+{
+    CutData.b = false;
+    if (!selection().valid())
+        return;
+    const QString text = roster::CopySelection(m_model.TableData, selection(), CopyData);
+    // Linux clipboards end lines with LF alone.
+    platform::setClipboardText(roster::toEditorLineBreaks(text));
+}
+
+void TFormList::CutItemClick()
+{
+    if (!selection().valid())
+        return;
+    CutData = {true, SX1, SY1, SX2, SY2};
+    const QString text = roster::CopySelection(m_model.TableData, selection(), CopyData);
+    // Linux clipboards end lines with LF alone.
+    platform::setClipboardText(roster::toEditorLineBreaks(text));
+}
+
+void TFormList::PasteItemClick()
+{
+    if (focusWidget() == MemoTitle && MemoTitle->isVisible() && !MemoN->isVisible()) {
+        if (platform::clipboardHasText()) {
+            MemoTitle->setText(MemoTitle->text() + platform::clipboardText());
+            MemoTitle->end(false);
+            m_model.Roster.Title = MemoTitle->text();
+        }
+        return;
+    }
+    RTableData& t = m_model.TableData;
+    if (t.rowCount() == 0 || SX1 < 0 || SY1 < 0)
+        return;
+    if (platform::clipboardHasText()) {
+        roster::CarryOutCut(t, CutData);
+        const roster::PasteResult r =
+            roster::PasteText(t, SX1, SY1, platform::clipboardText(), CopyData);
+        SX2 = r.SX2;
+        SY2 = r.SY2;
+        // The table may have grown: edges, picture size and scroll ranges follow, once.
+        SetXY();
+        MoveForm();
+    } else if (platform::clipboardHasImage()) {
+        roster::CarryOutCut(t, CutData);
+        PictureRef pic = Picture::fromImage(platform::clipboardImage());
+        SX2 = SX1;
+        roster::PasteBitmap(t, SX1, SY1, pic);
+        SetXY();
+    } else {
+        return;
+    }
+    HideMemoN();
+    repaintAll();
+}
+
+void TFormList::N13Click()
+{
+    if (!selection().valid())
+        return;
+    roster::DeleteTexts(m_model.TableData, selection());
+    HideMemoN();
+    repaintAll();
+}
+
+void TFormList::Edit1Click()
+{
+    PasteItem->setEnabled(platform::clipboardHasText() || platform::clipboardHasImage());
+}
+
+void TFormList::FileNewItemClick()
+{
+    if (m_model.FileData.HensyuB && !m_data.AskSaveChanges())
+        return;
+    FileNew(1);
+}
+
+void TFormList::FileNew(int Syu)
+{
+    if (Syu == 1) {
+        m_formNew->MemoCols->setText(QStringLiteral("10"));
+        m_formNew->MemoRows->setText(QStringLiteral("30"));
+        if (!m_formNew->Run())
+            return;
+    }
+    const int R = std::max(IVal(m_formNew->MemoRows->text()), 0);
+    const int C = std::max(IVal(m_formNew->MemoCols->text()), 0);
+    // Every cell costs memory: a count typed by mistake must not exhaust it.
+    constexpr int64_t MaxCells = 20'000'000;
+    if ((int64_t(R) + 1) * (int64_t(C) + 1) > MaxCells) {
+        m_dialogs.message(QStringLiteral("行数または列数が大きすぎます。"), platform::Buttons::Ok,
+                          platform::Icon::Warning);
+        return;
+    }
+    m_model.Roster.FontName = Font_name;
+    m_model.Roster.FontSize = QString::number(Font_size);
+    m_data.SyokiFileData();
+    SyokiFileData();
+    SetTableData(0, 0);
+    roster::MakeNewTable(m_model.TableData, R, C, DWidth, DHeight);
+    m_model.Roster.Title.clear();
+    SetXY();
+    MoveForm();
+    repaintAll();
+    HideMemoN();
+    if (NewPaper)
+        NewPaper();
+}
+
+// ---------------------------------------------------------------- fonts and pictures
+
+void TFormList::UpDownFSMoClick(bool up)
+{
+    const int size =
+        std::clamp(int64_t(IVal(MemoFontSize->text())) + (up ? 1 : -1), int64_t(1), int64_t(999));
+    m_model.Roster.FontSize = QString::number(size);
+    MemoFontSize->setText(m_model.Roster.FontSize);
+    DHeight = std::max(size + 6, 20);
+    if (!m_model.TableData.Row.empty())
+        m_model.TableData.Row[0] = DHeight;
+    SetXY();
+    HideMemoN();
+    repaintAll();
+    MoveForm();
+}
+
+void TFormList::SpeedButtonFontNameMouseDown(const QPoint& pressInButton)
+{
+    Q_UNUSED(pressInButton);
+    const QPoint belowField =
+        MemoFontName->mapToGlobal(QPoint(0, 0)) +
+        QPoint(0, SpeedButtonFontName->mapTo(PanelT, QPoint(0, SpeedButtonFontName->height())).y() -
+                      MemoFontName->y());
+    m_fontName->TogglePressed(belowField, MemoFontName->text(), 1,
+                              [this](const QString& name) { SetFontName(name); });
+}
+
+void TFormList::SpeedButtonFontNameMouseEnter()
+{
+    m_fontName->ButtonEntered();
+}
+
+void TFormList::SetFontName(const QString& name)
+{
+    m_model.Roster.FontName = name;
+    MemoFontName->setText(name);
+    HideMemoN();
+    repaintAll();
+}
+
+void TFormList::setPictureCell(int col, int row, PictureRef picture)
+{
+    RTableData& t = m_model.TableData;
+    if (row < 0 || col < 0 || row >= t.rowCount() || col >= t.colCount())
+        return;
+    RListCell& cell = t.ListCell[size_t(row)][size_t(col)];
+    cell.TextData.clear();
+    if (picture) {
+        cell.Syu = 1;
+        cell.BMPData = std::move(picture);
+    } else {
+        cell.Syu = 0;
+        cell.BMPData.reset();
+    }
+}
+
+void TFormList::SpeedButton1Click()
+{
+    if (SX1 < 1 || SY1 < 1)
+        return;
+    platform::FileRequest request;
+    request.filter = roster::RosterPictureFilter;
+    const std::optional<QString> path = m_dialogs.openFile(request);
+    if (path) {
+        setPictureCell(SX1, SY1, roster::GetBMP(*path, m_dialogs));
+        HideMemoN();
+        SXplus1();
+        repaintAll();
+    }
+    MouseUpCancel = true;
+}
+
+void TFormList::SpeedButton5Click()
+{
+    m_help->Run();
+}
+
+void TFormList::ReceiveDropFiles(const QStringList& files)
+{
+    if (files.size() >= 2) {
+        m_dialogs.message(
+            QStringLiteral("２つ以上のファイルを、ドラッグドロップすることは、できません。"),
+            platform::Buttons::Ok, platform::Icon::Warning);
+        return;
+    }
+    if (files.isEmpty())
+        return;
+    if (SX1 <= 0 || SY1 <= 0) {
+        m_dialogs.message(QStringLiteral("画像を入力するセルが、選択されていません。"),
+                          platform::Buttons::Ok, platform::Icon::Warning);
+        return;
+    }
+    setPictureCell(SX1, SY1, roster::GetBMP(files.first(), m_dialogs));
+    HideMemoN();
+    SXplus1();
+    repaintAll();
+}
+
+void TFormList::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TFormList::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        files << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    event->acceptProposedAction();
+    ReceiveDropFiles(files);
+}
+
+void TFormList::showCellFormat(int column)
+{
+    RTableData& t = m_model.TableData;
+    if (column < 0 || column >= int(t.Col.size()))
+        return;
+    RColSet& cs = t.Col[size_t(column)];
+    if (m_cellSet->Run(cs.Align, cs.TCB, QCursor::pos())) {
+        if (m_cellSet->ComboBoxAlign->currentIndex() >= 0)
+            cs.Align = m_cellSet->ComboBoxAlign->currentIndex();
+        if (m_cellSet->ComboBoxTCB->currentIndex() >= 0)
+            cs.TCB = m_cellSet->ComboBoxTCB->currentIndex();
+    }
+    repaintAll();
+}
+
+void TFormList::showPictureWindow(int col, int row)
+{
+    const RTableData& t = m_model.TableData;
+    m_listPic->StartForm(t.ListCell[size_t(row)][size_t(col)].BMPData);
+    setPictureCell(col, row, m_listPic->ListPic);
+}
