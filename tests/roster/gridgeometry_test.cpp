@@ -1,0 +1,221 @@
+#include "roster/gridgeometry.h"
+#include "roster/picturefile.h"
+#include "roster/rosterediting.h"
+
+#include <gtest/gtest.h>
+
+using namespace roster;
+
+namespace {
+
+// A new roster: number column 36 wide, data columns 90, every row 20 high.
+RTableData newTable(int rows = 30, int cols = 10)
+{
+    RTableData t;
+    MakeNewTable(t, rows, cols, 90, 20);
+    return t;
+}
+
+GridView viewOf(const RTableData& t, int posH = 0, int posV = 0)
+{
+    return GridView{&t, posH, posV, 20, tableWidth(t), tableHeight(t)};
+}
+
+} // namespace
+
+TEST(GridGeometry, ScrolledColumnsCollapseOntoTheFrozenEdge)
+{
+    const RTableData t = newTable();
+    // Two data columns scrolled away: column 3 follows the number column directly.
+    EXPECT_EQ(cellLeft(t, 2, 1), 36);
+    EXPECT_EQ(cellLeft(t, 2, 2), 36);
+    EXPECT_EQ(cellLeft(t, 2, 3), 36);
+    EXPECT_EQ(cellRight(t, 2, 3), 126);
+    EXPECT_EQ(cellRight(t, 2, 0), 36);
+    EXPECT_EQ(cellLeft(t, 0, 3), 216);
+    // Rows likewise, under the header.
+    EXPECT_EQ(cellTop(t, 5, 3, 20), 20);
+    EXPECT_EQ(cellBottom(t, 5, 6, 20), 40);
+    EXPECT_EQ(cellTop(t, 0, 0, 20), 0);
+    EXPECT_EQ(cellBottom(t, 0, 0, 20), 20);
+}
+
+TEST(GridGeometry, LogicalSizeAndColumnEdges)
+{
+    const RTableData t = newTable(30, 10);
+    EXPECT_EQ(tableWidth(t), 36 + 10 * 90 + 1);
+    EXPECT_EQ(tableHeight(t), 31 * 20 + 1);
+    const std::vector<int> x = columnEdges(t);
+    ASSERT_EQ(x.size(), 12u);
+    EXPECT_EQ(x[0], 0);
+    EXPECT_EQ(x[1], 36);
+    EXPECT_EQ(x[11], 936);
+}
+
+TEST(GridGeometry, BorderPixelBelongsToTheRightHandColumn)
+{
+    const RTableData t = newTable();
+    const GridView v = viewOf(t);
+    // Border between columns 2 and 3 lies at 36 + 90 + 90 = 216.
+    EXPECT_EQ(columnAt(v, 216), 3);
+    EXPECT_EQ(columnAt(v, 215), 2);
+    EXPECT_EQ(releaseColumn(v, 216), 3);
+    EXPECT_EQ(columnAt(v, 36), 1);
+    EXPECT_EQ(columnAt(v, 10), 0);
+    EXPECT_EQ(columnAt(v, -1), -1);
+    // Rows: the border between rows 1 and 2 (y = 40) belongs to row 2.
+    EXPECT_EQ(rowAt(v, 40), 2);
+    EXPECT_EQ(rowAt(v, 5), 0);
+    EXPECT_EQ(rowAt(v, 10000), -1);
+}
+
+TEST(GridGeometry, ReleaseBeyondTheLastColumnOrRowTakesTheLast)
+{
+    const RTableData t = newTable(30, 10);
+    const GridView v = viewOf(t);
+    EXPECT_EQ(releaseColumn(v, 5000), 10);
+    bool onRow = true;
+    EXPECT_EQ(releaseRow(v, 5000, &onRow), 30);
+    EXPECT_FALSE(onRow);
+    EXPECT_EQ(releaseRow(v, 45, &onRow), 2);
+    EXPECT_TRUE(onRow);
+    EXPECT_EQ(dragColumn(v, 5000), 10);
+    EXPECT_EQ(dragColumn(v, 10), 0);
+    EXPECT_EQ(dragRow(v, 5000), 30);
+    EXPECT_EQ(dragRow(v, 45), 2);
+}
+
+TEST(GridGeometry, ColumnGrabZonesInTheHeaderRowOnly)
+{
+    const RTableData t = newTable();
+    const GridView v = viewOf(t);
+    struct Case
+    {
+        int X, Y;
+        bool grabbed;
+        int crSizeC, MDX1, MDX2;
+    };
+    const Case cases[] = {
+        {220, 5, true, 3, 126, 216}, // over column 3, within 5 of column 2's right edge
+        {211, 5, true, 3, 126, 216}, // the other side of the edge
+        {222, 5, false, 0, 0, 0},    // 6 pixels away
+        {220, 25, false, 0, 0, 0},   // a data row
+        {40, 5, true, 1, 0, 36},     // number column's edge comes first
+    };
+    for (const Case& c : cases) {
+        const ColumnGrab g = columnBorderGrab(v, c.X, c.Y);
+        EXPECT_EQ(g.crMDC, c.grabbed) << c.X << "," << c.Y;
+        EXPECT_EQ(g.crSizeC, c.crSizeC) << c.X << "," << c.Y;
+        if (c.grabbed) {
+            EXPECT_EQ(g.MDX1, c.MDX1);
+            EXPECT_EQ(g.MDX2, c.MDX2);
+        }
+    }
+    EXPECT_TRUE(overColumnBorder(v, 220, 5));
+    EXPECT_FALSE(overColumnBorder(v, 221, 5)); // strictly within 5
+}
+
+TEST(GridGeometry, RowGrabZonesInTheNumberColumnOnly)
+{
+    const RTableData t = newTable();
+    const GridView v = viewOf(t);
+    // Bottom edge of data row 4: 20 + 4 * 20 = 100.
+    const RowGrab g = rowBorderGrab(v, 10, 97);
+    EXPECT_TRUE(g.crMDR);
+    EXPECT_EQ(g.crSizeR, 5);
+    EXPECT_EQ(g.MDY1, 80);
+    EXPECT_EQ(g.MDY2, 100);
+    EXPECT_FALSE(rowBorderGrab(v, 40, 97).crMDR); // a data column
+    // The header's bottom edge is never a grab; at y = 20 no data row edge is near.
+    EXPECT_FALSE(rowBorderGrab(v, 10, 18).crMDR);
+    // ... but its hover shape shows once the rows are scrolled.
+    EXPECT_FALSE(overRowBorder(v, 10, 18));
+    EXPECT_TRUE(overRowBorder(viewOf(t, 0, 3), 10, 18));
+}
+
+TEST(GridGeometry, FittingPicturesIntoCells)
+{
+    struct Case
+    {
+        int motoW, motoH, cw, rh, w, h;
+    };
+    const Case cases[] = {
+        {200, 100, 90, 20, 40, 20}, // scale 2.2222 then 5.0000
+        {90, 20, 90, 20, 90, 20},
+        {10, 10, 90, 20, 20, 20}, // small pictures are enlarged
+        {1000, 100, 90, 200, 90, 9},
+    };
+    for (const Case& c : cases) {
+        const auto fit = fitPicture(c.motoW, c.motoH, c.cw, c.rh);
+        ASSERT_TRUE(fit);
+        EXPECT_EQ(fit->w, c.w) << c.motoW << "x" << c.motoH;
+        EXPECT_EQ(fit->h, c.h) << c.motoW << "x" << c.motoH;
+    }
+    // A cell without width or height (possible in files) is never divided by.
+    EXPECT_FALSE(fitPicture(200, 100, 0, 20));
+    EXPECT_FALSE(fitPicture(200, 100, 90, 0));
+    EXPECT_FALSE(fitPicture(0, 100, 90, 20));
+    // A picture far smaller than its cell still stays inside it.
+    const auto tiny = fitPicture(1, 1, 30000, 30000);
+    ASSERT_TRUE(tiny);
+    EXPECT_LE(tiny->w, 30000);
+}
+
+TEST(GridGeometry, PictureWindowReducesAndNeverEnlarges)
+{
+    EXPECT_EQ(shownPictureSize(1000, 500, 480, 260), QSize(480, 240));
+    EXPECT_EQ(shownPictureSize(100, 50, 480, 260), QSize(100, 50));
+    EXPECT_EQ(shownPictureSize(100, 520, 480, 260), QSize(50, 260));
+}
+
+TEST(GridGeometry, ScrollRanges)
+{
+    const RTableData t = newTable(30, 10);
+    // Panel 400 x 300: the table (937 x 621) does not fit either way.
+    const ScrollRange v = verticalRange(t, 20, tableHeight(t), 300);
+    EXPECT_EQ(v.max, 31);
+    EXPECT_EQ(v.page, 15); // the header and 14 rows fill the 300 pixels
+    EXPECT_TRUE(v.enabled);
+    const ScrollRange h = horizontalRange(t, tableWidth(t), 400);
+    // From the right: 36 + 90 * k >= 400 from k = 5 on, so columns 1..6 can scroll away.
+    EXPECT_EQ(h.page, 7);
+    EXPECT_EQ(h.max, 12);
+    EXPECT_TRUE(h.enabled);
+    // A table narrower and lower than the panel disables both bars.
+    EXPECT_FALSE(horizontalRange(t, tableWidth(t), 2000).enabled);
+    EXPECT_FALSE(verticalRange(t, 20, tableHeight(t), 2000).enabled);
+
+    EXPECT_EQ(clampHorizontal(9, 12, 7), 6);
+    EXPECT_EQ(clampHorizontal(3, 12, 7), 3);
+    // (Row[1] + list height - panel height) / Row[1] = (20 + 621 - 300) / 20 = 17.
+    EXPECT_EQ(verticalLimit(t, tableHeight(t), 300), 17);
+}
+
+TEST(GridGeometry, ZeroRowHeightSkipsTheVerticalClamp)
+{
+    RTableData t = newTable(3, 2);
+    t.Row[1] = 0;
+    EXPECT_FALSE(verticalLimit(t, 100, 50));
+    RTableData headerOnly = newTable(0, 2);
+    EXPECT_FALSE(verticalLimit(headerOnly, 100, 50));
+}
+
+TEST(GridGeometry, NextCellWrapsToTheFirstDataCell)
+{
+    Selection s{10, 30, 10, 30};
+    SXplus1(s, 11, 31);
+    EXPECT_EQ(s.SX1, 1);
+    EXPECT_EQ(s.SY1, 1);
+    EXPECT_EQ(s.SX2, 1);
+    EXPECT_EQ(s.SY2, 1);
+
+    Selection row{10, 4, 10, 4};
+    SXplus1(row, 11, 31);
+    EXPECT_EQ(row.SX1, 1);
+    EXPECT_EQ(row.SY1, 5);
+
+    Selection e{10, 30, 10, 30};
+    enterNext(e, 11, 31);
+    EXPECT_EQ(e.SX1, 1);
+    EXPECT_EQ(e.SY1, 1);
+}

@@ -1,0 +1,265 @@
+#include "roster/rosterediting.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace roster;
+
+namespace {
+
+RTableData newTable(int rows = 30, int cols = 10)
+{
+    RTableData t;
+    MakeNewTable(t, rows, cols, 90, 20);
+    return t;
+}
+
+QString text(const RTableData& t, int x, int y)
+{
+    return t.ListCell[size_t(y)][size_t(x)].TextData;
+}
+
+void setText(RTableData& t, int x, int y, const QString& s)
+{
+    t.ListCell[size_t(y)][size_t(x)].TextData = s;
+}
+
+PictureRef makePicture(QColor colour)
+{
+    QImage img(8, 4, QImage::Format_RGB32);
+    img.fill(colour);
+    return Picture::fromImage(img);
+}
+
+} // namespace
+
+TEST(RosterEditing, NewTableTextsWidthsAndHeights)
+{
+    const RTableData t = newTable(30, 10);
+    ASSERT_EQ(t.rowCount(), 31);
+    ASSERT_EQ(t.colCount(), 11);
+    EXPECT_EQ(text(t, 0, 0), "No");
+    EXPECT_EQ(text(t, 1, 0), "項目1");
+    EXPECT_EQ(text(t, 10, 0), "項目10");
+    EXPECT_EQ(text(t, 0, 30), "30");
+    EXPECT_EQ(t.Col[0].Width, 36);
+    EXPECT_EQ(t.Col[10].Width, 90);
+    EXPECT_EQ(t.Row[0], 20);
+    EXPECT_EQ(t.Row[30], 20);
+    // A count that is not a number or is negative gives the header row or number column alone.
+    RTableData empty;
+    MakeNewTable(empty, -3, 0, 90, 20);
+    EXPECT_EQ(empty.rowCount(), 1);
+    EXPECT_EQ(empty.colCount(), 1);
+}
+
+TEST(RosterEditing, CopyBuildsTabAndCrLfText)
+{
+    RTableData t = newTable();
+    setText(t, 1, 1, "a");
+    setText(t, 2, 1, "b");
+    setText(t, 1, 2, "c");
+    RCopyData copy;
+    EXPECT_EQ(CopySelection(t, Selection{1, 1, 2, 2}, copy), QString("a\tb\r\nc\t\r\n"));
+    EXPECT_TRUE(copy.b);
+    ASSERT_EQ(copy.BMData.size(), 2u);
+    EXPECT_EQ(copy.BMData[0].size(), 2u);
+    // No selection: nothing copied, the buffer kept.
+    RCopyData untouched;
+    EXPECT_TRUE(CopySelection(t, Selection{}, untouched).isEmpty());
+    EXPECT_FALSE(untouched.b);
+}
+
+TEST(RosterEditing, PasteSplitsRowsAndFields)
+{
+    RTableData t = newTable();
+    const PasteResult r = PasteText(t, 3, 2, "x\ty\r\nz", RCopyData{});
+    EXPECT_EQ(text(t, 3, 2), "x");
+    EXPECT_EQ(text(t, 4, 2), "y");
+    EXPECT_EQ(text(t, 3, 3), "z");
+    EXPECT_EQ(r.SX2, 3); // the last line has one field
+    EXPECT_EQ(r.SY2, 3);
+    EXPECT_FALSE(r.grew);
+}
+
+TEST(RosterEditing, ClipboardTextCases)
+{
+    struct Case
+    {
+        const char* name;
+        QString in;
+        std::vector<QStringList> out;
+    };
+    const Case cases[] = {
+        {"crlf rows", "a\tb\r\nc\t\r\n", {{"a", "b"}, {"c", ""}}},
+        {"lf rows from a Linux clipboard", "a\tb\nc\n", {{"a", "b"}, {"c"}}},
+        {"quoted two-line cell", "\"line1\nline2\"", {{"line1\r\nline2"}}},
+        {"quoted cell between others, LF rows",
+         "p\t\"l1\nl2\"\tq\nr",
+         {{"p", "l1\r\nl2", "q"}, {"r"}}},
+        {"doubled quotes in a quoted cell", "\"say \"\"hi\"\"\nbye\"", {{"say \"hi\"\r\nbye"}}},
+        {"quotes on one line stay", "\"abc\"\td", {{"\"abc\"", "d"}}},
+        {"unclosed quote is plain text", "\"abc\nd", {{"\"abc"}, {"d"}}},
+        {"lone CR does not split", "a\rb", {{"a\rb"}}},
+        {"trailing tab keeps an empty field", "a\t", {{"a", ""}}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitClipboardText(c.in), c.out) << c.name;
+}
+
+TEST(RosterEditing, MultiLineCellsSurviveCopyAndPaste)
+{
+    RTableData t = newTable();
+    setText(t, 1, 1, "first\r\nsecond \"q\"");
+    setText(t, 2, 1, "plain");
+    RCopyData copy;
+    const QString clip = CopySelection(t, Selection{1, 1, 2, 1}, copy);
+    // Through a Linux clipboard, which carries LF only.
+    QString lf = clip;
+    lf.replace("\r\n", "\n");
+    PasteText(t, 1, 5, lf, copy);
+    EXPECT_EQ(text(t, 1, 5), "first\r\nsecond \"q\"");
+    EXPECT_EQ(text(t, 2, 5), "plain");
+    EXPECT_EQ(text(t, 1, 6), "");
+}
+
+TEST(RosterEditing, CutThenPasteOntoAnOverlappingPlaceKeepsThePastedContent)
+{
+    RTableData t = newTable();
+    setText(t, 1, 1, "a");
+    setText(t, 2, 1, "b");
+    setText(t, 1, 2, "c");
+    setText(t, 2, 2, "d");
+    RCopyData copy;
+    RCutData cut{true, 1, 1, 2, 2};
+    const QString clip = CopySelection(t, Selection{1, 1, 2, 2}, copy);
+    // Nothing changes before the paste.
+    EXPECT_EQ(text(t, 1, 1), "a");
+    CarryOutCut(t, cut);
+    PasteText(t, 2, 2, clip, copy);
+    EXPECT_FALSE(cut.b);
+    EXPECT_EQ(text(t, 1, 1), "");
+    EXPECT_EQ(text(t, 2, 1), "");
+    EXPECT_EQ(text(t, 1, 2), "");
+    EXPECT_EQ(text(t, 2, 2), "a");
+    EXPECT_EQ(text(t, 3, 2), "b");
+    EXPECT_EQ(text(t, 2, 3), "c");
+    EXPECT_EQ(text(t, 3, 3), "d");
+}
+
+TEST(RosterEditing, PicturesTravelWithACopyUnlessTextLandsThere)
+{
+    RTableData t = newTable();
+    const PictureRef red = makePicture(Qt::red);
+    const PictureRef blue = makePicture(Qt::blue);
+    t.ListCell[1][1] = RListCell{1, {}, red};
+    t.ListCell[1][2] = RListCell{1, {}, blue};
+    RCopyData copy;
+    const QString clip = CopySelection(t, Selection{1, 1, 2, 1}, copy);
+    EXPECT_EQ(clip, QString("\t\r\n"));
+
+    PasteText(t, 4, 6, clip, copy);
+    EXPECT_EQ(t.ListCell[6][4].Syu, 1);
+    EXPECT_EQ(t.ListCell[6][4].BMPData, red); // shared, not copied
+    EXPECT_EQ(t.ListCell[6][5].BMPData, blue);
+
+    // Text from another program: the non-empty place takes the text, the empty one the picture.
+    PasteText(t, 4, 8, "words\t", copy);
+    EXPECT_EQ(t.ListCell[8][4].Syu, 0);
+    EXPECT_EQ(text(t, 4, 8), "words");
+    EXPECT_EQ(t.ListCell[8][5].BMPData, blue);
+    // The buffer still holds both for the next paste.
+    PasteText(t, 4, 10, clip, copy);
+    EXPECT_EQ(t.ListCell[10][4].BMPData, red);
+
+    // Header and number cells never receive pictures.
+    PasteText(t, 0, 0, clip, copy);
+    EXPECT_EQ(t.ListCell[0][0].Syu, 0);
+    EXPECT_EQ(t.ListCell[0][1].Syu, 0);
+}
+
+TEST(RosterEditing, PasteGrowsRowsNumberedAndAsHighAsThePrevious)
+{
+    RTableData t = newTable(30, 10);
+    t.Row[30] = 33;
+    const PasteResult r = PasteText(t, 1, 30, "a\r\nb\r\nc\r\n", RCopyData{});
+    EXPECT_TRUE(r.grew);
+    ASSERT_EQ(t.rowCount(), 33);
+    EXPECT_EQ(text(t, 0, 31), "31");
+    EXPECT_EQ(text(t, 0, 32), "32");
+    EXPECT_EQ(t.Row[31], 33);
+    EXPECT_EQ(t.Row[32], 33);
+    EXPECT_EQ(text(t, 1, 32), "c");
+    EXPECT_EQ(GetNewNo(t), "33");
+}
+
+TEST(RosterEditing, PasteGrowsColumnsNamedAfterTheLargestItem)
+{
+    RTableData t = newTable(30, 10);
+    t.Col[10].Width = 55;
+    const PasteResult r = PasteText(t, 9, 1, "1\t2\t3\t4\t5", RCopyData{});
+    EXPECT_EQ(r.SX2, 13);
+    ASSERT_EQ(t.colCount(), 14);
+    EXPECT_EQ(text(t, 11, 0), "項目11");
+    EXPECT_EQ(text(t, 12, 0), "項目12");
+    EXPECT_EQ(text(t, 13, 0), "項目13");
+    EXPECT_EQ(t.Col[13].Width, 55);
+    EXPECT_EQ(t.Col[13].Align, 0);
+    EXPECT_EQ(t.Col[13].TCB, 0);
+    EXPECT_EQ(text(t, 13, 1), "5");
+}
+
+TEST(RosterEditing, NumberingFollowsTextsPastedIntoHeaderAndNumberColumn)
+{
+    RTableData t = newTable(2, 2);
+    for (int i = 1; i <= 2; ++i)
+        setText(t, i, 0, "name");
+    EXPECT_EQ(GetNewKomoku(t), "1");
+    // The pasted number 50 in column 0 counts for the rows added by the same paste.
+    PasteText(t, 0, 2, "50\tx\r\n\tx\r\n\tx\t\t", RCopyData{});
+    EXPECT_EQ(text(t, 0, 2), "50");
+    EXPECT_EQ(text(t, 0, 3), ""); // pasted field, emptied
+    EXPECT_EQ(text(t, 0, 4), "");
+    ASSERT_EQ(t.rowCount(), 5);
+    EXPECT_EQ(text(t, 3, 0), "項目1"); // no header began with 項目
+    // A header text pasted over the item number just given lowers the next one, exactly as
+    // counting the whole header row again would.
+    RTableData u = newTable(30, 10);
+    PasteText(u, 9, 0, "x\ty\tz\r\n1\t2\t3\t4\t5", RCopyData{});
+    EXPECT_EQ(text(u, 11, 0), "z");
+    EXPECT_EQ(text(u, 12, 0), "項目9");
+    EXPECT_EQ(text(u, 13, 0), "項目10");
+    EXPECT_EQ(GetNewKomoku(u), "11");
+}
+
+TEST(RosterEditing, DeleteKeepsPictures)
+{
+    RTableData t = newTable();
+    t.ListCell[1][1] = RListCell{1, {}, makePicture(Qt::green)};
+    setText(t, 2, 1, "gone");
+    DeleteTexts(t, Selection{1, 1, 2, 1});
+    EXPECT_EQ(t.ListCell[1][1].Syu, 1);
+    EXPECT_TRUE(t.ListCell[1][1].BMPData);
+    EXPECT_EQ(text(t, 2, 1), "");
+}
+
+TEST(RosterEditing, BitmapPasteOnlyIntoDataCells)
+{
+    RTableData t = newTable();
+    const PictureRef p = makePicture(Qt::red);
+    PasteBitmap(t, 0, 3, p);
+    PasteBitmap(t, 3, 0, p);
+    EXPECT_EQ(t.ListCell[3][0].Syu, 0);
+    EXPECT_EQ(t.ListCell[0][3].Syu, 0);
+    setText(t, 3, 3, "old");
+    PasteBitmap(t, 3, 3, p);
+    EXPECT_EQ(t.ListCell[3][3].Syu, 1);
+    EXPECT_EQ(text(t, 3, 3), "");
+}
+
+TEST(RosterEditing, LineBreaksAtTheEdges)
+{
+    EXPECT_EQ(toModelLineBreaks("a\nb\r\nc"), QString("a\r\nb\r\nc"));
+    EXPECT_EQ(toEditorLineBreaks("a\r\nb"), QString("a\nb"));
+}
