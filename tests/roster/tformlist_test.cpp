@@ -1,0 +1,428 @@
+#include "model/tformdata.h"
+#include "platform/clipboard.h"
+#include "platform/colors.h"
+#include "platform/scripteddialogs.h"
+#include "platform/vclscrollbar.h"
+#include "roster/picturefile.h"
+#include "roster/tformcellset.h"
+#include "roster/tformfontname.h"
+#include "roster/tformlist.h"
+#include "roster/tformlistpic.h"
+#include "roster/tformnew.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString TwoFiles =
+    QStringLiteral("２つ以上のファイルを、ドラッグドロップすることは、できません。");
+const QString NoCell = QStringLiteral("画像を入力するセルが、選択されていません。");
+
+class RosterWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        list = std::make_unique<TFormList>(model, data, dialogs);
+        list->resize(800, 600);
+        list->show();
+        list->SyokiForm();
+        list->RepaintPaper = [this] { ++paperRepaints; };
+    }
+    void TearDown() override { EXPECT_EQ(dialogs.verify(), QString()); }
+
+    RTableData& table() { return model.TableData; }
+    QString text(int x, int y) { return table().ListCell[size_t(y)][size_t(x)].TextData; }
+    // A click on a cell as a user makes it: press and release at the cell's middle.
+    void clickCell(int x, int y)
+    {
+        const int px = roster::cellLeft(table(), 0, x) + 10;
+        const int py = roster::cellTop(table(), 0, y, list->DHeight) + 10;
+        list->ImageListMouseDown(Qt::LeftButton, px, py);
+        list->ImageListMouseUp(Qt::LeftButton, px, py);
+    }
+    QString writeJpeg(const QString& name)
+    {
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        const QString path = dir.filePath(name);
+        img.save(path, "JPEG");
+        return path;
+    }
+
+    Model model;
+    platform::ScriptedDialogs dialogs;
+    TFormData data{model, dialogs};
+    std::unique_ptr<TFormList> list;
+    QTemporaryDir dir;
+    int paperRepaints = 0;
+};
+
+// Runs `action` on the next modal window once it is shown.
+void onNextModal(std::function<void(QWidget*)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        action(modal);
+    });
+}
+
+} // namespace
+
+TEST_F(RosterWindow, StartsWithANewRosterAndNoSelection)
+{
+    EXPECT_EQ(list->windowTitle(), "名簿");
+    EXPECT_EQ(table().rowCount(), 31);
+    EXPECT_EQ(table().colCount(), 11);
+    EXPECT_EQ(list->SX1, -1);
+    EXPECT_EQ(list->MemoFontName->text(), "ＭＳ Ｐゴシック");
+    EXPECT_EQ(list->MemoFontSize->text(), "14");
+    EXPECT_EQ(list->MemoTitle->text(), "");
+    EXPECT_EQ(list->XY.X.size(), 12u);
+    EXPECT_EQ(list->PanelListWidth, 36 + 900 + 1);
+    EXPECT_EQ(list->PanelListHeight, 31 * 20 + 1);
+    // Only what the panel shows is painted.
+    EXPECT_EQ(list->gridImage().size(),
+              QSize(std::min(937, list->PanelB->width()), std::min(621, list->PanelB->height())));
+    QStringList titles;
+    for (QMenu* m : list->menus())
+        titles << m->title();
+    EXPECT_EQ(titles, QStringList({"ファイル", "編集", "ウィンドウ", "ヘルプ"}));
+}
+
+TEST_F(RosterWindow, PaintedPixelsOfASmallGrid)
+{
+    list->formNew()->MemoRows->setText("2");
+    list->formNew()->MemoCols->setText("2");
+    list->FileNew(0);
+    const QImage& img = list->gridImage();
+    ASSERT_EQ(img.size(), QSize(36 + 180 + 1, 3 * 20 + 1));
+    const QColor fix(192, 220, 192);
+    const QColor line(218, 220, 221);
+    EXPECT_EQ(img.pixelColor(40, 1), fix);                    // header row
+    EXPECT_EQ(img.pixelColor(2, 30), fix);                    // number column
+    EXPECT_EQ(img.pixelColor(126, 30), line);                 // grid line between data columns
+    EXPECT_EQ(img.pixelColor(60, 40), line);                  // grid line under data row 1
+    EXPECT_EQ(img.pixelColor(36, 30), QColor(160, 160, 160)); // number column edge
+    EXPECT_EQ(img.pixelColor(100, 45), Qt::white);            // empty data cell
+    // Beyond the last column and below the last row the workspace colour shows.
+    const QImage panel = list->PanelB->grab().toImage();
+    const QColor workspace(171, 171, 171);
+    EXPECT_EQ(panel.pixelColor(300, 30), workspace);
+    EXPECT_EQ(panel.pixelColor(50, 100), workspace);
+}
+
+TEST_F(RosterWindow, SelectionFillAndHeaderOnlySelection)
+{
+    const QColor fill(215, 228, 242);
+    list->ImageListMouseDown(Qt::LeftButton, 50, 30);
+    list->ImageListMouseMove(140, 50);
+    list->ImageListMouseUp(Qt::LeftButton, 140, 50);
+    EXPECT_EQ(list->SX1, 1);
+    EXPECT_EQ(list->SY1, 1);
+    EXPECT_EQ(list->SX2, 2);
+    EXPECT_EQ(list->SY2, 2);
+    EXPECT_FALSE(list->MemoN->isVisible());
+    EXPECT_EQ(list->gridImage().pixelColor(100, 45), fill);
+
+    // Header cells only: a frame but no fill.
+    list->ImageListMouseDown(Qt::LeftButton, 50, 10);
+    list->ImageListMouseUp(Qt::LeftButton, 140, 10);
+    EXPECT_EQ(list->SY1, 0);
+    EXPECT_EQ(list->SY2, 0);
+    EXPECT_EQ(list->gridImage().pixelColor(100, 45), Qt::white);
+    EXPECT_NE(list->gridImage().pixelColor(100, 10), fill);
+}
+
+TEST_F(RosterWindow, EditorSitsOverTheCellAndStoresEveryKeystroke)
+{
+    table().ListCell[3][2].TextData = "x\r\ny";
+    clickCell(2, 3);
+    ASSERT_TRUE(list->MemoN->isVisible());
+    EXPECT_EQ(list->MemoN->geometry(), QRect(126, 60, 91, 21));
+    EXPECT_EQ(list->MemoN->toPlainText(), "x\ny");
+    list->MemoN->clear();
+    EXPECT_EQ(text(2, 3), "");
+    const int before = paperRepaints;
+    QTest::keyClicks(list->MemoN, "ab");
+    EXPECT_EQ(text(2, 3), "ab");
+    EXPECT_GE(paperRepaints, before + 2);
+    EXPECT_TRUE(model.FileData.HensyuB);
+
+    // Enter in the last cell of the last row goes back to (1, 1).
+    model.FileData.HensyuB = false;
+    clickCell(10, 30);
+    QTest::keyClick(list->MemoN, Qt::Key_Return);
+    EXPECT_EQ(list->SX1, 1);
+    EXPECT_EQ(list->SY1, 1);
+    EXPECT_EQ(list->SX2, 1);
+    EXPECT_TRUE(list->MemoN->isVisible());
+    EXPECT_EQ(list->MemoN->geometry().topLeft(), QPoint(36, 20));
+}
+
+TEST_F(RosterWindow, ShortcutsActOnCellsWhileTheEditorHasTheFocus)
+{
+    clickCell(1, 1);
+    ASSERT_TRUE(list->MemoN->isVisible());
+    platform::setClipboardText("p\tq\nr");
+    QTest::keyClick(list->MemoN, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text(1, 1), "p");
+    EXPECT_EQ(text(2, 1), "q");
+    EXPECT_EQ(text(1, 2), "r");
+    EXPECT_FALSE(list->MemoN->isVisible());
+
+    // Copy from the editor copies the selected cell, with Linux line ends.
+    clickCell(1, 1);
+    QTest::keyClick(list->MemoN, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "p\n");
+}
+
+TEST_F(RosterWindow, PasteIntoTheTitleAppends)
+{
+    list->MemoTitle->setText("名簿");
+    list->MemoTitle->setFocus();
+    list->MemoTitle->setCursorPosition(0);
+    platform::setClipboardText("2024");
+    list->PasteItemClick();
+    EXPECT_EQ(list->MemoTitle->text(), "名簿2024");
+    EXPECT_EQ(model.Roster.Title, "名簿2024");
+    EXPECT_EQ(list->MemoTitle->cursorPosition(), 6);
+}
+
+TEST_F(RosterWindow, APendingCutDoesNotReachANewRoster)
+{
+    table().ListCell[1][1].TextData = "keep?";
+    list->SX1 = list->SX2 = 1;
+    list->SY1 = list->SY2 = 1;
+    list->CutItemClick();
+    list->FileNew(0);
+    table().ListCell[1][1].TextData = "new file";
+    list->SX1 = list->SX2 = 5;
+    list->SY1 = list->SY2 = 5;
+    list->PasteItemClick();
+    EXPECT_EQ(text(1, 1), "new file");
+    EXPECT_EQ(text(5, 5), "keep?");
+}
+
+TEST_F(RosterWindow, FontSizeSteppingLimits)
+{
+    struct Case
+    {
+        const char* start;
+        bool up;
+        const char* shown;
+        int header;
+    };
+    const Case cases[] = {
+        {"999", true, "999", 1005}, {"1", false, "1", 20},  {"14", true, "15", 21},
+        {"13", false, "12", 20},    {"abc", true, "1", 20},
+    };
+    for (const Case& c : cases) {
+        list->MemoFontSize->setText(c.start);
+        list->UpDownFSMoClick(c.up);
+        EXPECT_EQ(list->MemoFontSize->text(), c.shown) << c.start;
+        EXPECT_EQ(model.Roster.FontSize, c.shown) << c.start;
+        EXPECT_EQ(list->DHeight, c.header) << c.start;
+        EXPECT_EQ(table().Row[0], c.header) << c.start;
+    }
+}
+
+TEST_F(RosterWindow, DroppedPictureFiles)
+{
+    const QString a = writeJpeg("a.jpg");
+    const QString b = writeJpeg("PHOTO.JPG");
+    // Nothing selected.
+    dialogs.expectMessage(NoCell, platform::Answer::Ok);
+    list->ReceiveDropFiles({a});
+    // Two at once.
+    clickCell(2, 5);
+    dialogs.expectMessage(TwoFiles, platform::Answer::Ok);
+    list->ReceiveDropFiles({a, b});
+    EXPECT_EQ(table().ListCell[5][2].Syu, 0);
+
+    // One after the other: they fill the following cells; a refused one leaves an empty cell.
+    QFile tiff(dir.filePath("photo.tiff"));
+    ASSERT_TRUE(tiff.open(QIODevice::WriteOnly));
+    tiff.write("II*\0", 4);
+    tiff.close();
+    table().ListCell[5][4].TextData = "old";
+    list->ReceiveDropFiles({a});
+    list->ReceiveDropFiles({b});
+    dialogs.expectMessage(roster::PictureLoadFailedMessage, platform::Answer::Ok);
+    list->ReceiveDropFiles({tiff.fileName()});
+    EXPECT_EQ(table().ListCell[5][2].Syu, 1);
+    EXPECT_EQ(table().ListCell[5][3].Syu, 1);
+    EXPECT_EQ(table().ListCell[5][3].BMPData->width(), 40);
+    EXPECT_EQ(table().ListCell[5][4].Syu, 0);
+    EXPECT_EQ(text(4, 5), "");
+    EXPECT_EQ(list->SX1, 5);
+}
+
+TEST_F(RosterWindow, PictureLoadingFailures)
+{
+    QFile broken(dir.filePath("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\x89PNG\r\n\x1a\n garbage");
+    broken.close();
+    dialogs.expectMessage(roster::PictureLoadFailedMessage, platform::Answer::Ok);
+    EXPECT_FALSE(roster::GetBMP(broken.fileName(), dialogs));
+    dialogs.expectMessage(roster::PictureLoadFailedMessage, platform::Answer::Ok);
+    EXPECT_FALSE(roster::GetBMP(dir.filePath("missing.gif"), dialogs));
+    EXPECT_TRUE(roster::GetBMP(writeJpeg("ok.jpeg"), dialogs));
+}
+
+TEST_F(RosterWindow, PictureButtonFillsTheCellAndMovesOn)
+{
+    // Without a data cell selected nothing is asked.
+    list->SpeedButton1Click();
+    clickCell(10, 3);
+    dialogs.expectOpenFile(writeJpeg("p.jpg"));
+    list->SpeedButton1Click();
+    EXPECT_EQ(table().ListCell[3][10].Syu, 1);
+    EXPECT_EQ(list->SX1, 1);
+    EXPECT_EQ(list->SY1, 4);
+    EXPECT_TRUE(list->MouseUpCancel);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].filter, roster::RosterPictureFilter);
+}
+
+TEST_F(RosterWindow, PictureWindowDeleteMakesAnEmptyTextCell)
+{
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    table().ListCell[2][1] = RListCell{1, {}, Picture::fromImage(img)};
+    onNextModal([](QWidget* w) { static_cast<TFormListPic*>(w)->DeleteClick(); });
+    clickCell(1, 2);
+    EXPECT_EQ(table().ListCell[2][1].Syu, 0);
+    EXPECT_FALSE(table().ListCell[2][1].BMPData);
+    EXPECT_TRUE(list->MouseUpCancel);
+}
+
+TEST_F(RosterWindow, RowDragMakesAllDataRowsEqual)
+{
+    // Bottom border of data row 4 at y = 100, dragged to 115.
+    list->ImageListMouseDown(Qt::LeftButton, 10, 100);
+    EXPECT_TRUE(list->crMDR);
+    list->ImageListMouseMove(10, 115);
+    EXPECT_EQ(table().Row[4], 35);
+    EXPECT_EQ(list->pointerShape(), TFormList::PointerShape::SizeRow);
+    list->ImageListMouseUp(Qt::LeftButton, 10, 115);
+    for (int r = 1; r <= 30; ++r)
+        ASSERT_EQ(table().Row[size_t(r)], 35) << r;
+    EXPECT_EQ(table().Row[0], 20);
+    EXPECT_EQ(list->PanelListHeight, 20 + 30 * 35 + 1);
+}
+
+TEST_F(RosterWindow, ColumnDragStopsAtTheMinimum)
+{
+    // Right edge of column 2 at x = 216, in the header row.
+    list->ImageListMouseDown(Qt::LeftButton, 219, 5);
+    EXPECT_TRUE(list->crMDC);
+    list->ImageListMouseMove(250, 5);
+    EXPECT_EQ(table().Col[2].Width, 121);
+    list->ImageListMouseMove(100, 5);
+    EXPECT_EQ(table().Col[2].Width, 16);
+    list->ImageListMouseUp(Qt::LeftButton, 100, 5);
+    EXPECT_EQ(list->XY.X[3], 36 + 90 + 16);
+    EXPECT_FALSE(list->crMDC);
+}
+
+TEST_F(RosterWindow, RightPressSetsTheColumnFormat)
+{
+    onNextModal([](QWidget* w) {
+        auto* dlg = static_cast<TFormCellSet*>(w);
+        EXPECT_EQ(dlg->ComboBoxAlign->currentIndex(), 0);
+        dlg->ComboBoxAlign->setCurrentIndex(2);
+        dlg->ComboBoxTCB->setCurrentIndex(1);
+        dlg->accept();
+    });
+    list->ImageListMouseDown(Qt::RightButton, 140, 50);
+    EXPECT_EQ(table().Col[2].Align, 2);
+    EXPECT_EQ(table().Col[2].TCB, 1);
+    // The number column opens nothing.
+    list->ImageListMouseDown(Qt::RightButton, 10, 50);
+}
+
+TEST_F(RosterWindow, NewCommandCancelledChangesNothing)
+{
+    model.FileData.HensyuB = true;
+    table().ListCell[1][1].TextData = "data";
+    dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::Cancel);
+    list->FileNewItemClick();
+    EXPECT_EQ(text(1, 1), "data");
+
+    // No, then the dialog with other counts.
+    int newPapers = 0;
+    list->NewPaper = [&] { ++newPapers; };
+    dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::No);
+    onNextModal([](QWidget* w) {
+        auto* dlg = static_cast<TFormNew*>(w);
+        EXPECT_EQ(dlg->MemoRows->text(), "30");
+        dlg->MemoRows->setText("5");
+        dlg->MemoCols->setText("3");
+        dlg->accept();
+    });
+    list->FileNewItemClick();
+    EXPECT_EQ(table().rowCount(), 6);
+    EXPECT_EQ(table().colCount(), 4);
+    EXPECT_EQ(newPapers, 1);
+    EXPECT_FALSE(model.FileData.HensyuB);
+}
+
+TEST_F(RosterWindow, RefreshAfterReadingShowsTheModel)
+{
+    model.Roster.Title = "読んだ名簿";
+    model.Roster.FontName = "IPAGothic";
+    model.Roster.FontSize = "18";
+    table().Col[3].Width = 0; // possible in files: never divides
+    table().Row[1] = 0;
+    ASSERT_TRUE(data.hooks.refreshRoster);
+    data.hooks.refreshRoster();
+    EXPECT_EQ(list->MemoTitle->text(), "読んだ名簿");
+    EXPECT_EQ(list->MemoFontName->text(), "IPAGothic");
+    EXPECT_EQ(list->MemoFontSize->text(), "18");
+    list->ScrollBarV->setPosition(3);
+    EXPECT_EQ(list->XY.X[4], 36 + 180);
+}
+
+TEST_F(RosterWindow, FontPickerTogglesAndReportsTheChoice)
+{
+    TFormFontName* picker = list->fontPicker();
+    ASSERT_FALSE(picker->FontNameList.isEmpty());
+    for (const QString& name : picker->FontNameList)
+        EXPECT_FALSE(name.startsWith('@'));
+    list->SpeedButtonFontNameMouseDown({5, 5});
+    EXPECT_TRUE(picker->isVisible());
+    // Losing the focus closes it; the press that took the focus then does not reopen it.
+    picker->FormDeactivate();
+    EXPECT_FALSE(picker->isVisible());
+    list->SpeedButtonFontNameMouseDown({5, 5});
+    EXPECT_FALSE(picker->isVisible());
+    list->SpeedButtonFontNameMouseDown({5, 5});
+    EXPECT_TRUE(picker->isVisible());
+
+    // A name not installed highlights the first row at the top.
+    picker->StartForm("no such face", 1, nullptr);
+    EXPECT_EQ(picker->MY, 0);
+    EXPECT_EQ(picker->SB1->Position(), 0);
+    list->SpeedButtonFontNameMouseDown({5, 5});
+
+    list->SpeedButtonFontNameMouseDown({5, 5});
+    const QString second = picker->FontNameList.value(1);
+    picker->Image1MouseUp(25);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(list->MemoFontName->text(), second);
+    EXPECT_EQ(model.Roster.FontName, second);
+}
