@@ -1,0 +1,92 @@
+#include "model/tformdata.h"
+#include "platform/clipboard.h"
+#include "platform/scripteddialogs.h"
+#include "roster/tformlist.h"
+#include "roster/tformnew.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Roster
+{
+    explicit Roster(int rows)
+    {
+        list.resize(1000, 700);
+        list.show();
+        list.SyokiForm();
+        list.formNew()->MemoRows->setText(QString::number(rows));
+        list.FileNew(0);
+        for (int r = 1; r < model.TableData.rowCount(); ++r)
+            for (int c = 1; c < model.TableData.colCount(); ++c)
+                model.TableData.ListCell[size_t(r)][size_t(c)].TextData =
+                    QStringLiteral("名前%1-%2").arg(r).arg(c);
+    }
+    Model model;
+    platform::ScriptedDialogs dialogs;
+    TFormData data{model, dialogs};
+    TFormList list{model, data, dialogs};
+};
+
+// One keystroke in the cell editor: the cell is stored and the grid repainted.
+void BM_RepaintAfterKeystroke(benchmark::State& state)
+{
+    Roster roster(int(state.range(0)));
+    roster.list.ImageListMouseDown(Qt::LeftButton, 60, 30);
+    roster.list.ImageListMouseUp(Qt::LeftButton, 60, 30);
+    int n = 0;
+    for (auto _ : state)
+        roster.list.MemoN->setPlainText(QString::number(++n));
+    state.SetLabel(QStringLiteral("%1 rows").arg(state.range(0)).toStdString());
+}
+
+// A paste of 10,000 lines of five fields from the last data row on: the table grows by 10,000
+// rows numbered one by one.
+void BM_Paste10000Lines(benchmark::State& state)
+{
+    QString clip;
+    for (int i = 0; i < 10000; ++i)
+        clip += QStringLiteral("a%1\tb\tc\td\te\n").arg(i);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto roster = std::make_unique<Roster>(int(state.range(0)));
+        platform::setClipboardText(clip);
+        roster->list.SX1 = roster->list.SX2 = 1;
+        roster->list.SY1 = roster->list.SY2 = roster->model.TableData.rowCount() - 1;
+        state.ResumeTiming();
+        roster->list.PasteItemClick();
+        state.PauseTiming();
+        if (roster->model.TableData.rowCount() != int(state.range(0)) + 10000)
+            state.SkipWithError("paste did not grow the table");
+        roster.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_RepaintAfterKeystroke)
+    ->Arg(30)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paste10000Lines)
+    ->Arg(30)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
