@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/decimal.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QString>
+
+// The one drawing path of the document page over QPainter: the designer's page image and the
+// printed sheet both go through it, so screen and paper never disagree. Arguments are page
+// pixels; on the printer each coordinate v becomes trunc(v x PrinterBai) - poffset, and font
+// heights and pen widths trunc(value x PrinterBai).
+namespace designer {
+
+struct PrinterScale
+{
+    Decimal PrinterBai = Decimal::fromInt(1); // device pixels per page pixel
+    QPoint poffset;                           // printable-area offset, device pixels
+    int FromPg = 0;                           // texts, lines and boxes are drawn only for
+    int ToPg = 0;                             // pages FromPg..ToPg
+};
+
+class PageCanvas
+{
+public:
+    // Draws on the screen page at scale GamenBai (always 1).
+    explicit PageCanvas(QPainter& painter);
+    // Draws on a printer page.
+    PageCanvas(QPainter& painter, const PrinterScale& scale);
+
+    bool printer() const { return m_printer; }
+    QPainter& painter() { return m_painter; }
+
+    // Text t in the rectangle (x1, y1)-(x2, y2), one line per CR LF, each line one rectangle
+    // height below the previous; allH is the y of the bottom of the whole block, which the
+    // background (backColorB = 1) fills down to.
+    bool FDrawText(int x1, int y1, int x2, int y2, int allH, const QString& t,
+                   const QString& fontName, int fontHeight, unsigned flgDT, int foreColor,
+                   int backColor, int backColorB, int fontB, int fontI, int fontU, int fontS,
+                   int page);
+    // A solid line; lineSyu and syu are carried for other line styles and are always 0.
+    bool FDrawLine(int x1, int y1, int x2, int y2, int lineColor, int lineSyu, int lineSize,
+                   int syu, int page);
+    // A rectangle outline (right and bottom edges exclusive, corners in any order), filled with
+    // backColor when backColorB is not 0.
+    bool FDrawBox(int x1, int y1, int x2, int y2, int lineColor, int lineSyu, int penWidth, int syu,
+                  int backColor, int backColorB, int page);
+    // A picture stretched to exactly w x h without smoothing. Pictures ignore the page range.
+    bool FDrawImage(int x, int y, int w, int h, const QImage& image);
+
+private:
+    int dx(int v) const;
+    int dy(int v) const;
+    int scaled(int v) const;
+    bool pageInRange(int page) const;
+
+    QPainter& m_painter;
+    bool m_printer = false;
+    PrinterScale m_scale;
+};
+
+} // namespace designer

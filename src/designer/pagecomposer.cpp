@@ -1,0 +1,155 @@
+#include "designer/pagecomposer.h"
+
+#include "designer/picturefit.h"
+#include "platform/colors.h"
+#include "platform/drawing.h"
+
+namespace designer {
+
+namespace {
+
+platform::FontStyle styleOf(const RPaperData& e)
+{
+    return {e.FontBold == 1, e.FontItalic == 1, e.FontUnderLine == 1, e.FontStrike == 1};
+}
+
+TextMetrics measureElement(const RPaperData& e, const QString& text)
+{
+    return measureText(platform::fontWithHeight(e.FontName, e.FontHeight, styleOf(e)), text);
+}
+
+bool drawTextElement(PageCanvas& canvas, const RPaperData& e, int x1, int y1, int x2, int y2,
+                     int allH, const QString& text, int foreColor, int backColor, int backColorB)
+{
+    return canvas.FDrawText(x1, y1, x2, y2, allH, text, e.FontName, e.FontHeight,
+                            platform::DT_SINGLELINE, foreColor, backColor, backColorB, e.FontBold,
+                            e.FontItalic, e.FontUnderLine, e.FontStrike, 0);
+}
+
+// In edit mode a list field is a solid caption-coloured box with its column's name at the
+// top-left, clipped only by the page.
+void drawNameTag(PageCanvas& canvas, const RPaperData& e, int w, int h, const QString& name,
+                 const CompositionState& state)
+{
+    canvas.FDrawBox(e.X1, e.Y1, e.X1 + w, e.Y1 + h, platform::SysColor::ActiveCaption, 0, 1, 0,
+                    platform::SysColor::ActiveCaption, 1, 0);
+    drawTextElement(canvas, e, e.X1, e.Y1, state.pageWidth, state.pageHeight, 0, name,
+                    platform::SysColor::HighlightText, e.BackColor, 0);
+}
+
+void drawPictureListField(const RPaperData& e, const RListCell& cell, PageCanvas& canvas)
+{
+    if (!cell.BMPData)
+        return;
+    const QImage& image = cell.BMPData->image();
+    const std::optional<QSize> fitted = fitPicture(image.width(), image.height(), e.W, e.H);
+    if (!fitted)
+        return;
+    const QRect at = placeFitted(e.X1, e.Y1, e.W, e.H, *fitted, e.ListLCR, e.ListTCB);
+    canvas.FDrawImage(at.x(), at.y(), at.width(), at.height(), image);
+}
+
+} // namespace
+
+const RListCell* rosterCell(const Model& model, int row, int column)
+{
+    const RTableData& t = model.TableData;
+    if (row < 0 || row >= t.rowCount() || column < 0 || column >= int(t.ListCell[row].size()))
+        return nullptr;
+    return &t.ListCell[row][column];
+}
+
+TextMetrics GetTextWidthHeight(const Model& model, int r, bool byName, int currentRow)
+{
+    if (r < 0 || r >= int(model.PaperData.size()))
+        return {};
+    const RPaperData& e = model.PaperData[r];
+    if (e.Syu == Syu::Text)
+        return measureElement(e, e.Text);
+    if (e.Syu == Syu::List) {
+        if (!byName && currentRow < 1)
+            return {};
+        const RListCell* cell = rosterCell(model, byName ? 0 : currentRow, e.ListCol);
+        return cell ? measureElement(e, cell->TextData) : TextMetrics{};
+    }
+    return {};
+}
+
+void drawFixedText(Model& model, int r, PageCanvas& canvas)
+{
+    const RPaperData& e = model.PaperData[r];
+    const TextMetrics m = measureElement(e, e.Text);
+    drawTextElement(canvas, e, e.X1, e.Y1, e.X1 + m.W, e.Y1 + m.H, e.Y1 + m.AllH, e.Text,
+                    e.ForeColor, e.BackColor, e.BackColorB);
+}
+
+void drawListField(Model& model, int r, PageCanvas& canvas, const CompositionState& state)
+{
+    RPaperData& e = model.PaperData[r];
+    const RListCell* header = rosterCell(model, 0, e.ListCol);
+    if (!header)
+        return;
+    const RListCell* cell =
+        state.currentRow >= 1 ? rosterCell(model, state.currentRow, e.ListCol) : nullptr;
+    // Without a current row an edit-mode name tag still shows; a value cannot.
+    if (!cell && !state.editMode)
+        return;
+
+    if (cell && cell->Syu == 1) {
+        if (state.editMode)
+            drawNameTag(canvas, e, e.W, e.H, header->TextData, state);
+        else
+            drawPictureListField(e, *cell, canvas);
+        return;
+    }
+
+    if (e.W < 1 || e.H < 1) {
+        const TextMetrics byName = measureElement(e, header->TextData);
+        if (e.W < 1)
+            e.W = byName.W;
+        if (e.H < 1)
+            e.H = byName.H;
+    }
+    const int w = e.W;
+    const int h = e.H;
+    e.X2 = e.X1 + w;
+    e.Y2 = e.Y1 + h;
+
+    if (state.editMode) {
+        drawNameTag(canvas, e, w, h, header->TextData, state);
+        return;
+    }
+    const TextMetrics value = measureElement(e, cell->TextData);
+    const Ltrb at = listFieldTextRect(e.X1, e.Y1, w, h, value.W, value.H, e.ListLCR, e.ListTCB);
+    drawTextElement(canvas, e, at.left, at.top, at.right, at.bottom, at.top + value.AllH,
+                    cell->TextData, e.ForeColor, e.BackColor, e.BackColorB);
+}
+
+void drawPictureElement(Model& model, int r, PageCanvas& canvas)
+{
+    const RPaperData& e = model.PaperData[r];
+    if (e.PicNo < 0 || e.PicNo >= int(model.PicData.size()) || !model.PicData[e.PicNo])
+        return;
+    const QImage& image = model.PicData[e.PicNo]->image();
+    canvas.FDrawImage(e.X1, e.Y1, e.W, e.H, image);
+}
+
+void composePage(Model& model, PageCanvas& canvas, const CompositionState& state)
+{
+    for (int r = 0; r < int(model.PaperData.size()); ++r) {
+        const RPaperData& e = model.PaperData[r];
+        if (e.Syu == Syu::Text)
+            drawFixedText(model, r, canvas);
+        else if (e.Syu == Syu::List)
+            drawListField(model, r, canvas, state);
+        else if (e.Syu == Syu::Box)
+            canvas.FDrawBox(e.X1, e.Y1, e.X2, e.Y2, e.ForeColor, 0, e.LineSize, 0, e.BackColor,
+                            e.BackColorB, 0);
+        else if (e.Syu == Syu::Line)
+            canvas.FDrawLine(e.X1, e.Y1, e.X2, e.Y2, e.ForeColor, 0, e.LineSize, 0, 0);
+        else if (e.Syu == Syu::Picture)
+            drawPictureElement(model, r, canvas);
+    }
+}
+
+} // namespace designer

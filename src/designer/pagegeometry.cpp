@@ -1,0 +1,57 @@
+#include "designer/pagegeometry.h"
+
+#include "common/helpers.h"
+
+#include <algorithm>
+
+namespace designer {
+
+Decimal PPP(int screenPixelsPerInch)
+{
+    return Decimal::fromInt(567) / (Decimal::fromInt(1440) / Decimal::fromInt(screenPixelsPerInch));
+}
+
+Decimal millimetresFromDevice(int devicePixels, int dotsPerInch)
+{
+    if (dotsPerInch <= 0)
+        return Decimal();
+    const Decimal exact =
+        Decimal::fromInt(devicePixels) * Decimal::fromRaw(254000) / Decimal::fromInt(dotsPerInch);
+    return Decimal::fromInt(exact.round());
+}
+
+Decimal pagePixels(Decimal millimetres, Decimal ppp)
+{
+    return millimetres * ppp / Decimal::fromInt(10);
+}
+
+int pageExtentFromText(const QString& text)
+{
+    return std::clamp(FVal(text), 0, MaxPageExtent);
+}
+
+AxisPlacement placePageAxis(int pageExtent, int viewportExtent, int position, int gap,
+                            bool centreWhenFits)
+{
+    AxisPlacement p;
+    p.max = pageExtent + 3 * gap;
+    p.pageSize = viewportExtent;
+    if (centreWhenFits && viewportExtent >= pageExtent + 2 * gap) {
+        p.pageStart = (viewportExtent - pageExtent) / 2;
+        return p;
+    }
+    int h = position - gap;
+    const int farthest = pageExtent - viewportExtent + 2 * gap;
+    if (farthest < h)
+        h = farthest;
+    p.pageStart = -h;
+    return p;
+}
+
+int clampScrollPosition(int position, int pageExtent, int viewportExtent, int gap)
+{
+    const int limit = pageExtent - viewportExtent + 3 * gap;
+    return position > limit ? limit : position;
+}
+
+} // namespace designer

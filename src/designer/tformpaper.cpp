@@ -1,0 +1,816 @@
+#include "designer/tformpaper.h"
+
+#include "common/helpers.h"
+#include "designer/overlayshape.h"
+#include "designer/pagegeometry.h"
+#include "model/tformdata.h"
+#include "platform/colors.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "platform/printer.h"
+#include "platform/vclscrollbar.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace {
+
+constexpr int ScrollBarThickness = 17;
+constexpr int BarHeight = 28;
+constexpr int WheelStep = 30; // the vertical bar's small step
+const QString Font_name = QStringLiteral("ＭＳ Ｐゴシック");
+
+QFrame* makePanel(QWidget* parent, int w, int h)
+{
+    auto* panel = new QFrame(parent);
+    panel->resize(w, h);
+    return panel;
+}
+
+QLabel* makeLabel(const QString& text, QWidget* parent, int x, int w)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(x, 2, w, 24);
+    return label;
+}
+
+// Menu hints come as "short|long": the long part goes to the status bar, the short one is the
+// tool tip.
+void setHint(QAction* action, const QString& hint)
+{
+    const QStringList parts = hint.split(QLatin1Char('|'));
+    action->setToolTip(parts.value(0));
+    action->setStatusTip(parts.size() > 1 ? parts.value(1) : parts.value(0));
+}
+
+bool widgetOrChildHasFocus(const QWidget* w)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == w || w->isAncestorOf(focus));
+}
+
+} // namespace
+
+TFormPaper::TFormPaper(Model& model, TFormData& data, platform::Dialogs& dialogs,
+                       platform::Printer& printer, QWidget* parent)
+    : QWidget(parent), m_model(model), m_data(data), m_dialogs(dialogs), m_printer(printer)
+{
+    buildControls();
+    buildMenus();
+}
+
+TFormPaper::~TFormPaper() = default;
+
+void TFormPaper::buildControls()
+{
+    setFocusPolicy(Qt::NoFocus);
+
+    // The top bar: mode panel, print bar and, in its place, the edit toolbar.
+    PanelT1 = makePanel(this, 0, BarHeight);
+    PanelKirikae = makePanel(PanelT1, 166, 26);
+    SpeedButtonKirikae = new QToolButton(PanelKirikae);
+    SpeedButtonKirikae->setText(QStringLiteral("モード切替"));
+    SpeedButtonKirikae->setCheckable(true);
+    SpeedButtonKirikae->setFocusPolicy(Qt::NoFocus);
+    SpeedButtonKirikae->setGeometry(2, 1, 90, 24);
+    LabelKirikae = new QLabel(PanelKirikae);
+    LabelKirikae->setAlignment(Qt::AlignCenter);
+    LabelKirikae->setGeometry(94, 1, 70, 24);
+    connect(SpeedButtonKirikae, &QToolButton::clicked, this, [this] { SpeedButtonKirikaeClick(); });
+    PanelTool1 = makePanel(PanelT1, 80, 26);
+    PanelToolHen = makePanel(PanelT1, 420, 26);
+
+    // The second bar: text properties, line and picture properties, the roster browse bar.
+    PanelT2H = makePanel(this, 0, BarHeight);
+    PanelFont = makePanel(PanelT2H, 420, 26);
+    makeLabel(QStringLiteral("サイズ"), PanelFont, 4, 40);
+    MemoFontHeight = new QLineEdit(PanelFont);
+    MemoFontHeight->setGeometry(46, 2, 40, 22);
+    MemoFontHeight->setAlignment(Qt::AlignCenter);
+    MemoFontHeight->setToolTip(QStringLiteral("フォントサイズを設定します"));
+    MemoFontName = new QLineEdit(PanelFont);
+    MemoFontName->setGeometry(92, 2, 140, 22);
+    MemoFontName->setToolTip(QStringLiteral("フォントを設定します"));
+    PanelLinePic = makePanel(PanelT2H, 420, 26);
+    makeLabel(QStringLiteral("線幅"), PanelLinePic, 4, 32);
+    MemoLineWidth = new QLineEdit(QStringLiteral("1"), PanelLinePic);
+    MemoLineWidth->setGeometry(38, 2, 40, 22);
+    MemoLineWidth->setAlignment(Qt::AlignCenter);
+
+    PanelListData = makePanel(PanelT2H, 560, 26);
+    makeLabel(QStringLiteral("リスト検索"), PanelListData, 6, 70);
+    makeLabel(QStringLiteral("項目"), PanelListData, 80, 30);
+    ComboBoxKensaku1 = new QComboBox(PanelListData);
+    ComboBoxKensaku1->setGeometry(112, 2, 160, 22);
+    ComboBoxKensaku1->setMaxVisibleItems(11);
+    makeLabel(QStringLiteral("値"), PanelListData, 282, 20);
+    ComboBoxKensaku2 = new QComboBox(PanelListData);
+    ComboBoxKensaku2->setGeometry(304, 2, 240, 22);
+    ComboBoxKensaku2->setEditable(true);
+    ComboBoxKensaku2->setInsertPolicy(QComboBox::NoInsert);
+    ComboBoxKensaku2->setCompleter(nullptr); // completion is done on textEdited
+    ComboBoxKensaku2->setMaxVisibleItems(10);
+    for (QComboBox* box : {ComboBoxKensaku1, ComboBoxKensaku2}) {
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
+        if (box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+    }
+    connect(ComboBoxKensaku1, &QComboBox::activated, this, [this] { ComboBoxKensaku1Click(); });
+    connect(ComboBoxKensaku2, &QComboBox::activated, this, [this] { ComboBoxKensaku2Change(); });
+    connect(ComboBoxKensaku2->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { completeRowBox(text); });
+
+    // The viewport and its bars.
+    PanelB = new QFrame(this);
+    PanelB->setFrameShape(QFrame::Panel);
+    PanelB->setFrameShadow(QFrame::Sunken);
+    PanelB->setAutoFillBackground(true);
+    QPalette pal = PanelB->palette();
+    pal.setColor(QPalette::Window, platform::toQColor(platform::SysColor::AppWorkspace));
+    PanelB->setPalette(pal);
+    ScrollBarV = new platform::VclScrollBar(Qt::Vertical, this);
+    ScrollBarH = new platform::VclScrollBar(Qt::Horizontal, this);
+    for (platform::VclScrollBar* bar : {ScrollBarV, ScrollBarH}) {
+        bar->widget()->setFocusPolicy(Qt::NoFocus);
+        bar->widget()->setSingleStep(WheelStep);
+    }
+    ScrollBarV->onChange = [this] { ScrollBarVChange(); };
+    ScrollBarH->onChange = [this] { ScrollBarHChange(); };
+
+    // The hidden holder of the overlays while no page exists, and the overlays themselves.
+    PanelPanelB = new QFrame(this);
+    PanelPanelB->hide();
+    ShapeR = new OverlayShape(OverlayShape::Kind::Filled, Qt::black, PanelPanelB);
+    ShapeC = new OverlayShape(OverlayShape::Kind::Filled, Qt::black, PanelPanelB);
+    ShapeMoji = new OverlayShape(OverlayShape::Kind::Outline,
+                                 platform::toQColor(platform::SysColor::Highlight), PanelPanelB);
+    PaintBoxLine = new OverlayShape(OverlayShape::Kind::Custom, Qt::black, PanelPanelB);
+    PaintBoxLine->onPaint = [this](QPainter& p) { PaintBoxLinePaint(p); };
+
+    // Qt cannot focus a hidden widget: the focus sink is shown with no size.
+    MemoB = new QLineEdit(this);
+    MemoB->setGeometry(0, 0, 0, 0);
+    MemoB->setFrame(false);
+
+    Timer1.setInterval(600);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
+void TFormPaper::buildMenus()
+{
+    auto* file = new QMenu(QStringLiteral("ファイル"), this);
+    setHint(file->menuAction(), QStringLiteral("ファイル関連のコマンド"));
+    FileNewItem = file->addAction(QStringLiteral("新規作成"), this, [this] { FileNewItemClick(); });
+    setHint(FileNewItem, QStringLiteral("新規|新規ファイルの作成"));
+    FileOpenItem =
+        file->addAction(QStringLiteral("開く"), this, [this] { m_data.FileLoadStart(); });
+    setHint(FileOpenItem, QStringLiteral("開く|ファイルを開く"));
+    FileSaveAsItem = file->addAction(QStringLiteral("名前を付けて保存"), this,
+                                     [this] { m_data.FileSaveStart(); });
+    setHint(FileSaveAsItem, QStringLiteral("名前を付けて保存|現在のファイルをほかの名前で保存"));
+    file->addSeparator();
+    N12 = file->addAction(QStringLiteral("用紙設定"), this, [this] { N12Click(); });
+    file->addSeparator();
+    FileExitItem = file->addAction(QStringLiteral("終了"), this, [this] {
+        if (hooks.endProgram)
+            hooks.endProgram();
+    });
+    setHint(FileExitItem, QStringLiteral("終了|アプリケーションの終了"));
+
+    auto* window = new QMenu(QStringLiteral("ウィンドウ"), this);
+    setHint(window->menuAction(), QStringLiteral("Window 関連コマンド"));
+    window->addAction(QStringLiteral("名簿を表示"), this, [this] {
+        if (hooks.showRoster)
+            hooks.showRoster();
+    });
+    window->addAction(QStringLiteral("書類を表示"), this, [this] {
+        if (hooks.showDesigner)
+            hooks.showDesigner();
+        else if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->showMaximized();
+    });
+    window->addSeparator();
+    QAction* side = window->addAction(QStringLiteral("左右に並べて表示"), this, [this] {
+        if (hooks.tileSideBySide)
+            hooks.tileSideBySide();
+    });
+    setHint(side, side->text());
+    QAction* stacked = window->addAction(QStringLiteral("上下に並べて表示"), this, [this] {
+        if (hooks.tileStacked)
+            hooks.tileStacked();
+    });
+    setHint(stacked, stacked->text());
+
+    auto* help = new QMenu(QStringLiteral("ヘルプ"), this);
+    setHint(help->menuAction(), QStringLiteral("ヘルプトピック"));
+    QAction* about = help->addAction(QStringLiteral("バージョン情報"), this, [this] {
+        if (hooks.showAbout)
+            hooks.showAbout();
+    });
+    setHint(about, QStringLiteral("バージョン情報|プログラム情報，バージョン番号，著作権の表示"));
+
+    m_menus = {file, window, help};
+}
+
+// ---------------------------------------------------------------- start-up, new document
+
+void TFormPaper::SyokiForm()
+{
+    setWindowTitle(QStringLiteral("書類"));
+    SetPaperData(0);
+    MemoFontHeight->setText(QStringLiteral("20"));
+    MemoFontName->setText(Font_name);
+    MCXY = RMCXY();
+    MCXY.X1 = 20;
+    MCXY.Y1 = 20;
+    SelectData = RSelectData();
+    PageNoS = 1;
+    printerScale.FromPg = 1;
+    printerScale.ToPg = 1;
+    GamenBai = Decimal::fromInt(1);
+    MoveForm();
+    FileNew(0);
+    StartForm();
+    FontColor = 0;
+    LineColorValue = 0;
+}
+
+void TFormPaper::FileNewItemClick()
+{
+    if (m_model.FileData.HensyuB) {
+        const platform::Answer answer =
+            m_dialogs.message(QStringLiteral("変更内容を保存しますか？"),
+                              platform::Buttons::YesNoCancel, platform::Icon::Question);
+        if (answer == platform::Answer::Cancel)
+            return;
+        if (answer == platform::Answer::Yes && !m_data.FileSaveStart())
+            return;
+    }
+    FileNew(1);
+}
+
+void TFormPaper::FileNew(int Syu)
+{
+    if (Syu == 1 && hooks.newRosterDialog && !hooks.newRosterDialog())
+        return;
+    GetPaperSize();
+    ClearPanelPaper();
+    SetSetPaperSize();
+    SetPanelPaper();
+    SetPaperData(0);
+    if (hooks.rosterFileNew)
+        hooks.rosterFileNew();
+    // The browse boxes must list the new roster, not the one it replaced.
+    SetComboBoxKensaku1();
+    SetComboBoxKensaku2();
+}
+
+void TFormPaper::NewPaper()
+{
+    SetSetPaperSize();
+    ClearPanelPaper();
+    SetPanelPaper();
+    SetPaperData(0);
+    SetComboBoxKensaku1();
+    SetComboBoxKensaku2();
+}
+
+// ---------------------------------------------------------------- paper and page
+
+void TFormPaper::GetPaperSize()
+{
+    RPaperSettingTexts& set = m_model.PaperSetting;
+    ComboBoxPrinterName = m_printer.printerName();
+    set.MemoPaperSize = QString::number(m_printer.paperCode());
+    set.MemoPaperOri = QString::number(m_printer.orientationCode());
+    const QPoint dpi = m_printer.resolution();
+    const QSize sheet = m_printer.physicalPageSize();
+    RPaperSize& paper = m_model.PaperSize;
+    paper.WidthP = Decimal::fromInt(sheet.width());
+    paper.HeightP = Decimal::fromInt(sheet.height());
+    paper.WidthMM = designer::millimetresFromDevice(sheet.width(), dpi.x());
+    paper.HeightMM = designer::millimetresFromDevice(sheet.height(), dpi.y());
+    set.MemoWmm = paper.WidthMM.toString();
+    set.MemoHmm = paper.HeightMM.toString();
+}
+
+void TFormPaper::SetSetPaperSize()
+{
+    const Decimal ppp = designer::PPP(platform::screenPixelsPerInch());
+    m_model.PaperSetting.MemoWidthP =
+        designer::pagePixels(m_model.PaperSize.WidthMM, ppp).toString();
+    m_model.PaperSetting.MemoHeightP =
+        designer::pagePixels(m_model.PaperSize.HeightMM, ppp).toString();
+}
+
+void TFormPaper::SetPanelPaper()
+{
+    PanelPaper.assign(1, nullptr);
+    MCXY.Page = 0;
+    MCXY.Syu = 0;
+    auto* panel = new TMyPanel(PanelB);
+    panel->setGeometry(0, 0, designer::pageExtentFromText(m_model.PaperSetting.MemoWidthP),
+                       designer::pageExtentFromText(m_model.PaperSetting.MemoHeightP));
+    panel->Image->setGeometry(0, 0, panel->width(), panel->height());
+    panel->Image->resetBitmap();
+    panel->Image->onMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+        ImagePMouseDown(b, m, x, y);
+    };
+    // Wheel turns over the page scroll it, whoever sent them.
+    panel->Image->installEventFilter(this);
+    panel->show();
+    PanelPaper[0] = panel;
+    MoveForm();
+}
+
+void TFormPaper::ClearPanelPaper()
+{
+    for (const QPointer<TMyPanel>& panel : PanelPaper) {
+        if (!panel)
+            continue;
+        // The overlays outlive the page: they wait in the holder panel until shown again.
+        const QList<QWidget*> children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* child : children) {
+            if (child != panel->Image) {
+                child->hide();
+                child->setParent(PanelPanelB);
+            }
+        }
+        panel->hide();
+        panel->deleteLater();
+    }
+    PanelPaper.clear();
+}
+
+void TFormPaper::SetPageSize()
+{
+    const Decimal ppp = designer::PPP(platform::screenPixelsPerInch());
+    RPaperSettingTexts& set = m_model.PaperSetting;
+    for (const QPointer<TMyPanel>& panel : PanelPaper) {
+        if (!panel)
+            continue;
+        set.MemoWidthP = designer::pagePixels(Decimal::fromInt(FVal(set.MemoWmm)), ppp).toString();
+        set.MemoHeightP = designer::pagePixels(Decimal::fromInt(FVal(set.MemoHmm)), ppp).toString();
+        const int w = designer::pageExtentFromText(set.MemoWidthP);
+        const int h = designer::pageExtentFromText(set.MemoHeightP);
+        panel->resize(w, h);
+        panel->move(std::max(0, (PanelB->width() - w) / 2), panel->y());
+        panel->Image->setGeometry(0, 0, w, h);
+        panel->Image->resetBitmap();
+    }
+    MoveForm();
+}
+
+void TFormPaper::MoveForm()
+{
+    PageKugiri = 5;
+    const int K = PageKugiri;
+    PanelKirikae->move(0, 0);
+    PanelFont->move(0, 0);
+    PanelLinePic->move(PanelFont->x(), 0);
+    PanelListData->move(0, 0);
+    PanelT1->setGeometry(0, 0, width(), BarHeight);
+    PanelTool1->move(PanelKirikae->width(), 1);
+    PanelToolHen->move(PanelTool1->pos());
+    SpeedButtonKirikae->resize(90, SpeedButtonKirikae->height());
+    PanelT2H->setGeometry(0, PanelT1->height(), width(), PanelT1->height());
+
+    const int top = PanelT1->height() + PanelT2H->height();
+    PanelB->setGeometry(0, top, std::max(0, width() - ScrollBarThickness),
+                        std::max(0, height() - (top + ScrollBarThickness)));
+    const int vw = PanelB->width();
+    const int vh = PanelB->height();
+    ScrollBarV->widget()->setGeometry(vw, top + 1, ScrollBarThickness, std::max(0, vh - 2));
+    ScrollBarH->widget()->setGeometry(1, top + vh, std::max(0, vw - 2), ScrollBarThickness);
+
+    TMyPanel* panel = page();
+    if (!panel)
+        return;
+    ScrollBarV->setPageSize(0);
+    ScrollBarV->setMax(panel->height() + 3 * K);
+    ScrollBarV->setPageSize(vh);
+    const designer::AxisPlacement v =
+        designer::placePageAxis(panel->height(), vh, ScrollBarV->Position(), K, false);
+    ScrollBarH->setPageSize(0);
+    ScrollBarH->setMax(panel->width() + 3 * K);
+    ScrollBarH->setPageSize(vw);
+    const designer::AxisPlacement h =
+        designer::placePageAxis(panel->width(), vw, ScrollBarH->Position(), K, true);
+    panel->move(h.pageStart, v.pageStart);
+}
+
+void TFormPaper::ScrollBarVChange()
+{
+    if (TMyPanel* panel = page()) {
+        const int p = designer::clampScrollPosition(ScrollBarV->Position(), panel->height(),
+                                                    PanelB->height(), PageKugiri);
+        if (p < ScrollBarV->Position())
+            ScrollBarV->setPosition(p);
+    }
+    MoveForm();
+}
+
+void TFormPaper::ScrollBarHChange()
+{
+    if (TMyPanel* panel = page()) {
+        const int p = designer::clampScrollPosition(ScrollBarH->Position(), panel->width(),
+                                                    PanelB->width(), PageKugiri);
+        if (p < ScrollBarH->Position())
+            ScrollBarH->setPosition(p);
+    }
+    MoveForm();
+}
+
+bool TFormPaper::browseBoxHasFocus() const
+{
+    return widgetOrChildHasFocus(ComboBoxKensaku1) || widgetOrChildHasFocus(ComboBoxKensaku2);
+}
+
+void TFormPaper::FormMouseWheelDown()
+{
+    if (browseBoxHasFocus())
+        return;
+    ScrollBarV->setPosition(ScrollBarV->Position() + WheelStep);
+}
+
+void TFormPaper::FormMouseWheelUp()
+{
+    if (browseBoxHasFocus())
+        return;
+    ScrollBarV->setPosition(ScrollBarV->Position() - WheelStep);
+}
+
+void TFormPaper::wheelSteps(int angleDelta)
+{
+    m_wheelRemainder += angleDelta;
+    while (m_wheelRemainder <= -120) {
+        m_wheelRemainder += 120;
+        FormMouseWheelDown();
+    }
+    while (m_wheelRemainder >= 120) {
+        m_wheelRemainder -= 120;
+        FormMouseWheelUp();
+    }
+}
+
+void TFormPaper::wheelEvent(QWheelEvent* event)
+{
+    wheelSteps(event->angleDelta().y());
+    event->accept();
+}
+
+void TFormPaper::resizeEvent(QResizeEvent*)
+{
+    MoveForm();
+}
+
+void TFormPaper::N12Click()
+{
+    if (!m_printer.pageSetupDialog(this))
+        return;
+    GetPaperSize();
+    SetPageSize();
+    SrcImageP(false);
+}
+
+bool TFormPaper::MoveImage(QWidget* name, int l, int t, int w, int h)
+{
+    name->setGeometry(l, t, w, h);
+    return true;
+}
+
+TMyPanel* TFormPaper::page() const
+{
+    const int i = MCXY.Page;
+    if (i < 0 || i >= int(PanelPaper.size()))
+        return nullptr;
+    return PanelPaper[i].data();
+}
+
+// ---------------------------------------------------------------- composition
+
+designer::CompositionState TFormPaper::compositionState() const
+{
+    designer::CompositionState s;
+    s.editMode = editMode();
+    s.currentRow = currentRow();
+    if (TMyPanel* panel = page()) {
+        s.pageWidth = panel->Image->bitmap.width();
+        s.pageHeight = panel->Image->bitmap.height();
+    }
+    return s;
+}
+
+void TFormPaper::SrcImageP(bool PrinterB)
+{
+    if (Src)
+        return;
+    Src = true;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{Src};
+
+    const designer::CompositionState state = compositionState();
+    if (PrinterB) {
+        if (!printerPainter)
+            return;
+        designer::PageCanvas canvas(*printerPainter, printerScale);
+        designer::composePage(m_model, canvas, state);
+        return;
+    }
+
+    TMyPanel* panel = page();
+    if (!panel || panel->Image->bitmap.isNull())
+        return;
+    QImage& bitmap = panel->Image->bitmap;
+    bitmap.fill(Qt::white);
+    {
+        QPainter painter(&bitmap);
+        designer::PageCanvas canvas(painter);
+        designer::composePage(m_model, canvas, state);
+    }
+    // A text's redraw takes the selection frame down until the caret blinks it back.
+    const bool anyText = std::any_of(m_model.PaperData.begin(), m_model.PaperData.end(),
+                                     [](const RPaperData& e) { return e.Syu == Syu::Text; });
+    if (anyText)
+        ShapeMoji->hide();
+    panel->Image->update();
+}
+
+void TFormPaper::GetTextWidthHeight(int R, bool b, int& W, int& H, int& AllH) const
+{
+    const designer::TextMetrics m = designer::GetTextWidthHeight(m_model, R, b, currentRow());
+    W = m.W;
+    H = m.H;
+    AllH = m.AllH;
+}
+
+void TFormPaper::PaintBoxLinePaint(QPainter& painter)
+{
+    if (LineMode != 1 || (MCXY.Syu != 21 && MCXY.Syu != 22))
+        return;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(platform::toQColor(platform::SysColor::Highlight));
+    if (MCXY.Syu == 21)
+        painter.drawRect(
+            QRect(QPoint(std::min(MCXY.X1, MCXY.X2), std::min(MCXY.Y1, MCXY.Y2)),
+                  QPoint(std::max(MCXY.X1, MCXY.X2) - 1, std::max(MCXY.Y1, MCXY.Y2) - 1)));
+    else
+        painter.drawLine(MCXY.X1, MCXY.Y1, MCXY.X2, MCXY.Y2);
+}
+
+// ---------------------------------------------------------------- modes and browsing
+
+bool TFormPaper::editMode() const
+{
+    return SpeedButtonKirikae->isChecked();
+}
+
+void TFormPaper::SpeedButtonKirikaeClick()
+{
+    if (SpeedButtonKirikae->isChecked())
+        HensyuMode();
+    else
+        HyojiMode();
+    SrcImageP(false);
+}
+
+void TFormPaper::HensyuMode()
+{
+    LabelKirikae->setText(QStringLiteral("編集"));
+    PanelToolHen->show();
+    PanelToolHen->raise();
+    PanelFont->show();
+    PanelLinePic->hide();
+    PanelListData->hide();
+}
+
+void TFormPaper::HyojiMode()
+{
+    LabelKirikae->setText(QStringLiteral("データ表示"));
+    PanelListData->show();
+    PanelToolHen->hide();
+    PanelFont->hide();
+    PanelLinePic->hide();
+    Timer1.stop();
+    MCXY.B = false;
+    SrcCXY();
+}
+
+void TFormPaper::SetComboBoxKensaku1()
+{
+    const QSignalBlocker block(ComboBoxKensaku1);
+    ComboBoxKensaku1->clear();
+    const RTableData& t = m_model.TableData;
+    if (t.rowCount() > 0) {
+        QStringList names;
+        for (const RListCell& cell : t.ListCell[0])
+            names.append(cell.TextData);
+        ComboBoxKensaku1->addItems(names);
+    }
+    ComboBoxKensaku1->setCurrentIndex(ComboBoxKensaku1->count() > 0 ? 0 : -1);
+}
+
+void TFormPaper::SetComboBoxKensaku2()
+{
+    const QSignalBlocker block(ComboBoxKensaku2);
+    ComboBoxKensaku2->clear();
+    const RTableData& t = m_model.TableData;
+    const int col = ComboBoxKensaku1->currentIndex();
+    QStringList values;
+    if (col >= 0) {
+        for (int r = 1; r < t.rowCount(); ++r)
+            values.append(col < int(t.ListCell[r].size()) ? t.ListCell[r][col].TextData
+                                                          : QString());
+    }
+    ComboBoxKensaku2->addItems(values);
+    ComboBoxKensaku2->setCurrentIndex(ComboBoxKensaku2->count() > 0 ? 0 : -1);
+}
+
+void TFormPaper::ComboBoxKensaku1Click()
+{
+    SetComboBoxKensaku2();
+}
+
+void TFormPaper::ComboBoxKensaku2Change()
+{
+    SrcImageP(false);
+}
+
+void TFormPaper::completeRowBox(const QString& typed)
+{
+    if (typed.isEmpty())
+        return;
+    const int index = ComboBoxKensaku2->findText(typed, Qt::MatchStartsWith);
+    // A text that begins no value keeps the row shown.
+    if (index < 0)
+        return;
+    const QString full = ComboBoxKensaku2->itemText(index);
+    {
+        const QSignalBlocker block(ComboBoxKensaku2);
+        ComboBoxKensaku2->setCurrentIndex(index);
+    }
+    // Show the completed value with the part not typed selected, so typing goes on over it.
+    QLineEdit* edit = ComboBoxKensaku2->lineEdit();
+    edit->setText(full);
+    edit->setSelection(int(full.size()), int(typed.size() - full.size()));
+    ComboBoxKensaku2Change();
+}
+
+void TFormPaper::ComboBoxKensaku1Enter()
+{
+    SelectClear();
+    Timer1.stop();
+    MCXY.B = false;
+    SrcCXY();
+}
+
+void TFormPaper::ComboBoxKensaku2Enter()
+{
+    ComboBoxKensaku1Enter();
+}
+
+int TFormPaper::currentRow() const
+{
+    const int index = ComboBoxKensaku2->currentIndex();
+    return index >= 0 ? index + 1 : 0;
+}
+
+void TFormPaper::StartForm()
+{
+    SetComboBoxKensaku1();
+    SetComboBoxKensaku2();
+    Timer1.stop();
+    MCXY.B = false;
+    SrcCXY();
+    SpeedButtonKirikae->setChecked(false);
+    HyojiMode();
+    LineMode = 0;
+    SyuseiData();
+}
+
+void TFormPaper::SyuseiData()
+{
+    for (RPaperData& e : m_model.PaperData)
+        if (e.Syu == Syu::OldList)
+            e.Syu = Syu::List;
+}
+
+void TFormPaper::SetPaperData(int R)
+{
+    m_model.PaperData.resize(size_t(std::max(R, 0)));
+}
+
+bool TFormPaper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (TMyPanel* panel = page(); panel && watched == panel->Image) {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        wheelSteps(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
+    QComboBox* box = nullptr;
+    for (QComboBox* b : {ComboBoxKensaku1, ComboBoxKensaku2})
+        if (watched == b || watched == b->lineEdit())
+            box = b;
+    if (!box)
+        return QWidget::eventFilter(watched, event);
+
+    if (event->type() == QEvent::Wheel) {
+        // An unfocused browse box never takes the wheel: the page scrolls instead.
+        if (widgetOrChildHasFocus(box))
+            return false;
+        wheelSteps(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn && watched == box) {
+        if (box == ComboBoxKensaku1)
+            ComboBoxKensaku1Enter();
+        else
+            ComboBoxKensaku2Enter();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- caret
+
+void TFormPaper::putOnPage(QWidget* overlay)
+{
+    TMyPanel* panel = page();
+    if (overlay->parentWidget() != panel)
+        overlay->setParent(panel);
+}
+
+void TFormPaper::SrcCXY()
+{
+    if (!page()) {
+        MCXY.B = false;
+        return;
+    }
+    if (MCXY.B && MCXY.Syu == 1) {
+        ShapeMoji->hide();
+        putOnPage(ShapeR);
+        putOnPage(ShapeC);
+        ShapeR->setGeometry(MCXY.X1, MCXY.Y1 - 8, 1, 17);
+        ShapeC->setGeometry(MCXY.X1 - 8, MCXY.Y1, 17, 1);
+        ShapeR->show();
+        ShapeC->show();
+        ShapeR->raise();
+        ShapeC->raise();
+    } else if (MCXY.B && MCXY.Syu == 2) {
+        ShapeR->hide();
+        ShapeC->hide();
+        putOnPage(ShapeMoji);
+        ShapeMoji->setGeometry(MCXY.X1, MCXY.Y1, MCXY.W, MCXY.H);
+        ShapeMoji->show();
+        ShapeMoji->raise();
+    } else if (!MCXY.B) {
+        ShapeR->hide();
+        ShapeC->hide();
+        ShapeMoji->hide();
+    }
+}
+
+void TFormPaper::Timer1Timer()
+{
+    MCXY.B = !MCXY.B;
+    SrcCXY();
+}
+
+void TFormPaper::SelectClear()
+{
+    for (RPaperData& e : m_model.PaperData)
+        e.Select = 0;
+}
+
+// ---------------------------------------------------------------- presses on the page
+
+void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    m_model.FileData.HensyuB = true;
+    MemoB->setFocus();
+    if (ImagePDBL) {
+        ImagePDBL = false;
+        return;
+    }
+    if (!editMode()) {
+        Timer1.stop();
+        MCXY.B = false;
+        SrcCXY();
+    }
+}

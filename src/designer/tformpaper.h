@@ -1,0 +1,207 @@
+#pragma once
+
+#include "common/decimal.h"
+#include "designer/pagecanvas.h"
+#include "designer/pagecomposer.h"
+#include "designer/textlayout.h"
+#include "designer/tmypanel.h"
+#include "model/model.h"
+
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class TFormData;
+class OverlayShape;
+
+namespace platform {
+class Dialogs;
+class Printer;
+class VclScrollBar;
+} // namespace platform
+
+// Caret and rubber-band state of the page.
+struct RMCXY
+{
+    int Page = 0;
+    int X1 = 0;
+    int Y1 = 0;
+    int X2 = 0;
+    int Y2 = 0;
+    int W = 0;
+    int H = 0;
+    int Syu = 0;    // 0 nothing, 1 insertion cross, 2 selection frame, 11, 21, 22, 31 placing
+    bool B = false; // caret currently shown
+};
+
+struct RSelectData
+{
+    int No = -1;
+    int X = 0;
+    int Y = 0;
+    QString Syu = QStringLiteral("0");
+};
+
+// The document window "書類": one sheet of paper shown as a white page in a grey viewport,
+// drawn either as the editor sees it (list fields as name tags) or filled with one roster row.
+class TFormPaper : public QWidget
+{
+    Q_OBJECT
+public:
+    TFormPaper(Model& model, TFormData& data, platform::Dialogs& dialogs,
+               platform::Printer& printer, QWidget* parent = nullptr);
+    ~TFormPaper() override;
+
+    // What belongs to other windows; the frame fills these. Empty ones do nothing.
+    struct Hooks
+    {
+        std::function<void()> rosterFileNew;   // the roster's FileNew(0)
+        std::function<bool()> newRosterDialog; // the new-roster dialog; true on OK
+        std::function<void()> endProgram;      // the frame's "終了"
+        std::function<void()> showRoster;      // maximise the roster window
+        std::function<void()> showDesigner;    // maximise this window
+        std::function<void()> tileSideBySide;  // tile, then WindowListPaper
+        std::function<void()> tileStacked;     // tile, then WindowListPaperV
+        std::function<void()> showAbout;       // the about box
+        std::function<void()> hideRosterCellEditor;
+    } hooks;
+
+    // The designer's menus in order, for the frame's menu bar while this window is active.
+    QList<QMenu*> menus() const { return m_menus; }
+
+    // --- start-up, new document
+    void SyokiForm();
+    void FileNewItemClick();
+    void FileNew(int Syu);
+    void NewPaper();
+
+    // --- paper and page
+    void GetPaperSize();
+    void SetSetPaperSize();
+    void SetPanelPaper();
+    void ClearPanelPaper();
+    void SetPageSize();
+    void MoveForm();
+    void ScrollBarVChange();
+    void ScrollBarHChange();
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+    void N12Click();
+    bool MoveImage(QWidget* name, int l, int t, int w, int h);
+
+    // --- composition and drawing
+    void SrcImageP(bool PrinterB);
+    void GetTextWidthHeight(int R, bool b, int& W, int& H, int& AllH) const;
+    void PaintBoxLinePaint(QPainter& painter);
+
+    // --- modes and roster browsing
+    void SpeedButtonKirikaeClick();
+    void HensyuMode();
+    void HyojiMode();
+    bool editMode() const;
+    void SetComboBoxKensaku1();
+    void SetComboBoxKensaku2();
+    void ComboBoxKensaku1Click();
+    void ComboBoxKensaku2Change();
+    void ComboBoxKensaku1Enter();
+    void ComboBoxKensaku2Enter();
+    void StartForm();
+    void SyuseiData();
+    void SetPaperData(int R);
+    // The roster row shown in data display mode: the row box's index + 1 (0 when none).
+    int currentRow() const;
+
+    // --- caret (shared with the placement tools)
+    void SrcCXY();
+    void Timer1Timer();
+    void SelectClear();
+
+    // --- presses on the page
+    void ImagePMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+
+    // The page panel, if any; the designer has at most one page.
+    TMyPanel* page() const;
+
+    // State, named as the rest of the designer uses it.
+    std::vector<QPointer<TMyPanel>> PanelPaper;
+    RMCXY MCXY;
+    RSelectData SelectData;
+    QString MenuNo;
+    int LineMode = 0;
+    bool ImagePDBL = false;
+    bool Src = false;
+    int PageKugiri = 5;
+    Decimal GamenBai = Decimal::fromInt(1);
+    QString ComboBoxPrinterName;
+    // Set by the print command before SrcImageP(true): the scale, offset and page range, and
+    // the painter of the open print job.
+    designer::PrinterScale printerScale;
+    QPainter* printerPainter = nullptr;
+    int PageNoS = 1;
+    int FontColor = 0;      // the text-colour swatch
+    int LineColorValue = 0; // the line-colour swatch
+
+    // Controls, named as in the window's layout.
+    QFrame* PanelT1 = nullptr;
+    QFrame* PanelKirikae = nullptr;
+    QToolButton* SpeedButtonKirikae = nullptr;
+    QLabel* LabelKirikae = nullptr;
+    QFrame* PanelTool1 = nullptr;
+    QFrame* PanelToolHen = nullptr;
+    QFrame* PanelT2H = nullptr;
+    QFrame* PanelFont = nullptr;
+    QLineEdit* MemoFontHeight = nullptr;
+    QLineEdit* MemoFontName = nullptr;
+    QFrame* PanelLinePic = nullptr;
+    QLineEdit* MemoLineWidth = nullptr;
+    QFrame* PanelListData = nullptr;
+    QComboBox* ComboBoxKensaku1 = nullptr;
+    QComboBox* ComboBoxKensaku2 = nullptr;
+    QFrame* PanelB = nullptr;
+    platform::VclScrollBar* ScrollBarV = nullptr;
+    platform::VclScrollBar* ScrollBarH = nullptr;
+    QFrame* PanelPanelB = nullptr;
+    QLineEdit* MemoB = nullptr;
+    OverlayShape* ShapeR = nullptr;
+    OverlayShape* ShapeC = nullptr;
+    OverlayShape* ShapeMoji = nullptr;
+    OverlayShape* PaintBoxLine = nullptr;
+    QTimer Timer1;
+
+    QAction* FileNewItem = nullptr;
+    QAction* FileOpenItem = nullptr;
+    QAction* FileSaveAsItem = nullptr;
+    QAction* N12 = nullptr; // "用紙設定"
+    QAction* FileExitItem = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    designer::CompositionState compositionState() const;
+    void wheelSteps(int angleDelta);
+    void completeRowBox(const QString& typed);
+    bool browseBoxHasFocus() const;
+    void putOnPage(QWidget* overlay);
+
+    Model& m_model;
+    TFormData& m_data;
+    platform::Dialogs& m_dialogs;
+    platform::Printer& m_printer;
+    QList<QMenu*> m_menus;
+    int m_wheelRemainder = 0;
+};

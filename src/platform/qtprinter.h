@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/printer.h"
+
+#include <memory>
+
+class QPrinter;
+
+namespace platform {
+
+// The desktop's printer through QPrinter: the default CUPS printer, else the first installed
+// one; with none installed, a PDF printer set to A4 portrait.
+class QtPrinter : public Printer
+{
+public:
+    QtPrinter();
+    ~QtPrinter() override;
+
+    QString printerName() const override;
+    int paperCode() const override;
+    int orientationCode() const override;
+    void setPaper(int paperCode, int orientationCode) override;
+    QPoint resolution() const override;
+    QSize physicalPageSize() const override;
+    QPoint printableOffset() const override;
+    bool pageSetupDialog(QWidget* parent) override;
+
+    QPrinter& qprinter() { return *m_printer; }
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+} // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/model.h"
+
+#include <QColor>
+#include <QImage>
+
+// A roster of `rows` data rows; column 0 numbers them, row 0 names the columns "No", "氏名",
+// "ふりがな", ... and cell [r][c] holds "r-c" unless set otherwise.
+inline void fillRoster(Model& model, int cols, int rows)
+{
+    ResizeTable(model.TableData, cols, rows + 1);
+    auto& cells = model.TableData.ListCell;
+    cells[0][0].TextData = QStringLiteral("No");
+    for (int c = 1; c < cols; ++c)
+        cells[0][c].TextData = QStringLiteral("項目%1").arg(c);
+    for (int r = 1; r <= rows; ++r) {
+        cells[r][0].TextData = QString::number(r);
+        for (int c = 1; c < cols; ++c)
+            cells[r][c].TextData = QStringLiteral("%1-%2").arg(r).arg(c);
+    }
+}
+
+inline RPaperData box(int x1, int y1, int x2, int y2, int fill, int lineColor = 0)
+{
+    RPaperData e;
+    e.Syu = Syu::Box;
+    e.X1 = x1;
+    e.Y1 = y1;
+    e.X2 = x2;
+    e.Y2 = y2;
+    e.ForeColor = lineColor;
+    e.LineSize = 1;
+    e.BackColor = fill;
+    e.BackColorB = 1;
+    return e;
+}
+
+inline RPaperData listField(int x1, int y1, int w, int h, int col, int lcr = 0, int tcb = 0)
+{
+    RPaperData e;
+    e.Syu = Syu::List;
+    e.X1 = x1;
+    e.Y1 = y1;
+    e.W = w;
+    e.H = h;
+    e.ListCol = col;
+    e.ListLCR = uint8_t(lcr);
+    e.ListTCB = uint8_t(tcb);
+    e.FontHeight = 20;
+    e.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+    return e;
+}
+
+// Colours are stored with red in the low byte.
+constexpr int Red = 0x0000FF;
+constexpr int Blue = 0xFF0000;
+constexpr int Green = 0x00FF00;
+
+inline QColor pixel(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
+
+// Columns of the image in the pixel row y that are not white, within [from, to).
+inline int darkRunInRow(const QImage& image, int y, int from, int to)
+{
+    int n = 0;
+    for (int x = from; x < to; ++x)
+        if (image.pixelColor(x, y) != QColor(Qt::white))
+            ++n;
+    return n;
+}

@@ -1,0 +1,285 @@
+#include "designer/overlayshape.h"
+#include "designer/tformpaper.h"
+#include "designertestutil.h"
+#include "model/tformdata.h"
+#include "platform/fakeprinter.h"
+#include "platform/scripteddialogs.h"
+#include "platform/vclscrollbar.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Designer : public ::testing::Test
+{
+protected:
+    Designer() : data(model, dialogs), form(model, data, dialogs, printer)
+    {
+        form.resize(1000, 800);
+        form.hooks.rosterFileNew = [this] {
+            fillRoster(model, 3, 5);
+            form.NewPaper();
+        };
+        form.SyokiForm();
+    }
+
+    QImage pageImage() { return form.page()->Image->bitmap; }
+
+    Model model;
+    platform::ScriptedDialogs dialogs;
+    platform::FakePrinter printer;
+    TFormData data;
+    TFormPaper form;
+};
+
+} // namespace
+
+TEST_F(Designer, StartsWithOneEmptyA4PageInDataDisplayMode)
+{
+    ASSERT_NE(form.page(), nullptr);
+    EXPECT_EQ(form.page()->size(), QSize(793, 1122));
+    EXPECT_EQ(pageImage().size(), QSize(793, 1122));
+    EXPECT_EQ(model.PaperSetting.MemoPaperSize, "9");
+    EXPECT_EQ(model.PaperSetting.MemoPaperOri, "1");
+    EXPECT_EQ(model.PaperSetting.MemoWmm, "210");
+    EXPECT_EQ(model.PaperSetting.MemoHmm, "297");
+    EXPECT_EQ(model.PaperSetting.MemoWidthP, "793.8");
+    EXPECT_EQ(model.PaperSetting.MemoHeightP, "1122.66");
+    EXPECT_EQ(model.PaperSize.WidthP.toString(), "4960");
+    EXPECT_EQ(model.PaperSize.HeightMM.toString(), "297");
+    EXPECT_EQ(form.ComboBoxPrinterName, "Fake Printer");
+    EXPECT_EQ(form.windowTitle(), "書類");
+    EXPECT_EQ(form.LabelKirikae->text(), "データ表示");
+    EXPECT_FALSE(form.PanelToolHen->isVisibleTo(&form));
+    EXPECT_TRUE(form.PanelListData->isVisibleTo(&form));
+    EXPECT_TRUE(model.PaperData.empty());
+    EXPECT_EQ(form.MemoFontHeight->text(), "20");
+    EXPECT_EQ(form.ComboBoxKensaku2->count(), 5);
+    EXPECT_EQ(form.currentRow(), 1);
+    EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+}
+
+TEST_F(Designer, LaysTheWindowOutAndPlacesThePage)
+{
+    // Viewport: 983 x (800 - 56 - 17) = 727; the page is centred horizontally.
+    EXPECT_EQ(form.PanelB->geometry(), QRect(0, 56, 983, 727));
+    EXPECT_EQ(form.page()->pos(), QPoint((983 - 793) / 2, 5));
+    EXPECT_EQ(form.ScrollBarV->widget()->geometry(), QRect(983, 57, 17, 725));
+    EXPECT_EQ(form.ScrollBarH->widget()->geometry(), QRect(1, 783, 981, 17));
+    EXPECT_EQ(form.ScrollBarV->Max(), 1122 + 15);
+    EXPECT_EQ(form.ScrollBarV->PageSize(), 727);
+
+    form.ScrollBarV->setPosition(100);
+    EXPECT_EQ(form.page()->y(), -95);
+    // Beyond page - viewport + 15 the position comes back.
+    form.ScrollBarV->setPosition(411);
+    EXPECT_EQ(form.ScrollBarV->Position(), 1122 - 727 + 15);
+    EXPECT_EQ(form.page()->y() + 1122, 727 - 10);
+
+    form.resize(1000, 2000 + 56 + 17);
+    form.MoveForm(); // a hidden widget gets its resize event only when shown
+    EXPECT_EQ(form.page()->y(), 868);
+}
+
+TEST_F(Designer, WheelScrollsUnlessABrowseBoxHasTheFocus)
+{
+    form.show();
+    QWheelEvent down(QPointF(400, 400), form.mapToGlobal(QPointF(400, 400)), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.page()->Image, &down);
+    EXPECT_EQ(form.ScrollBarV->Position(), 30);
+
+    // Over the unfocused row box the page scrolls and the row stays.
+    QApplication::sendEvent(form.ComboBoxKensaku2, &down);
+    EXPECT_EQ(form.ScrollBarV->Position(), 60);
+    EXPECT_EQ(form.currentRow(), 1);
+
+    form.activateWindow();
+    form.ComboBoxKensaku2->setFocus();
+    QApplication::processEvents();
+    if (!form.ComboBoxKensaku2->hasFocus() && !form.ComboBoxKensaku2->lineEdit()->hasFocus())
+        GTEST_SKIP() << "no focus on this platform";
+    QApplication::sendEvent(form.page()->Image, &down);
+    EXPECT_EQ(form.ScrollBarV->Position(), 60);
+}
+
+TEST_F(Designer, ChoosingARowRepaintsChoosingAColumnDoesNot)
+{
+    model.PaperData = {listField(100, 100, 200, 40, 1)};
+    form.SrcImageP(false);
+    const QImage row1 = pageImage();
+
+    form.ComboBoxKensaku1->setCurrentIndex(2);
+    emit form.ComboBoxKensaku1->activated(2);
+    EXPECT_EQ(form.ComboBoxKensaku2->itemText(0), "1-2");
+    EXPECT_EQ(form.currentRow(), 1);
+    EXPECT_EQ(pageImage(), row1);
+
+    form.ComboBoxKensaku2->setCurrentIndex(3);
+    emit form.ComboBoxKensaku2->activated(3);
+    EXPECT_EQ(form.currentRow(), 4);
+    EXPECT_NE(pageImage(), row1);
+}
+
+TEST_F(Designer, TypingInTheRowBoxCompletesAndNeverAddsItems)
+{
+    model.TableData.ListCell[4][0].TextData = QStringLiteral("佐藤花子");
+    form.StartForm();
+    QLineEdit* edit = form.ComboBoxKensaku2->lineEdit();
+    edit->selectAll();
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("佐"));
+    QApplication::sendEvent(edit, &typed);
+    EXPECT_EQ(form.currentRow(), 4);
+    EXPECT_EQ(edit->text(), "佐藤花子");
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(form.ComboBoxKensaku2->count(), 5);
+    EXPECT_EQ(form.currentRow(), 4);
+}
+
+TEST_F(Designer, ModeButtonShowsNameTags)
+{
+    model.PaperData = {listField(100, 100, 200, 40, 1)};
+    form.SrcImageP(false);
+    const QImage display = pageImage();
+    form.SpeedButtonKirikae->click();
+    EXPECT_EQ(form.LabelKirikae->text(), "編集");
+    EXPECT_TRUE(form.PanelToolHen->isVisibleTo(&form));
+    EXPECT_FALSE(form.PanelListData->isVisibleTo(&form));
+    EXPECT_EQ(pageImage().pixelColor(290, 135), QColor(153, 180, 209));
+    EXPECT_NE(pageImage(), display);
+    form.SpeedButtonKirikae->click();
+    EXPECT_EQ(form.LabelKirikae->text(), "データ表示");
+    EXPECT_EQ(pageImage(), display);
+}
+
+TEST_F(Designer, StartFormReturnsToRowOneInDisplayModeAndRewritesOldListFields)
+{
+    form.SpeedButtonKirikae->click();
+    RPaperData old = listField(10, 10, 100, 30, 1);
+    old.Syu = Syu::OldList;
+    model.PaperData = {old, box(0, 0, 5, 5, Red)};
+    form.ComboBoxKensaku2->setCurrentIndex(3);
+    form.StartForm();
+    EXPECT_FALSE(form.editMode());
+    EXPECT_EQ(form.LabelKirikae->text(), "データ表示");
+    EXPECT_EQ(form.currentRow(), 1);
+    EXPECT_EQ(model.PaperData[0].Syu, Syu::List);
+    EXPECT_EQ(model.PaperData[1].Syu, Syu::Box);
+}
+
+TEST_F(Designer, OpenedFileRebuildsThePageAtItsPaper)
+{
+    model.PaperSetting.MemoWmm = QStringLiteral("297");
+    model.PaperSetting.MemoHmm = QStringLiteral("210");
+    model.PaperData = {box(10, 10, 60, 60, Red, Red)};
+    form.StartForm();
+    form.ClearPanelPaper();
+    form.SetPanelPaper();
+    form.SetPageSize();
+    form.SrcImageP(false);
+    form.MoveForm();
+    EXPECT_EQ(form.page()->size(), QSize(1122, 793));
+    EXPECT_EQ(model.PaperSetting.MemoWidthP, "1122.66");
+    EXPECT_EQ(pageImage().pixelColor(30, 30), QColor(255, 0, 0));
+    // The overlays survived the rebuild.
+    form.MCXY.B = true;
+    form.MCXY.Syu = 1;
+    form.SrcCXY();
+    EXPECT_EQ(form.ShapeR->parentWidget(), form.page());
+}
+
+TEST_F(Designer, PaperSetupTakesTheNewPaperOnlyWhenConfirmed)
+{
+    printer.onPageSetup = [](platform::FakePrinter& p) {
+        p.setPaper(9, 2);
+        return false;
+    };
+    form.N12Click();
+    EXPECT_EQ(form.page()->size(), QSize(793, 1122));
+    printer.onPageSetup = [](platform::FakePrinter& p) {
+        p.setPaper(9, 2);
+        return true;
+    };
+    form.N12Click();
+    EXPECT_EQ(printer.pageSetupCount, 2);
+    EXPECT_EQ(form.page()->size(), QSize(1122, 793));
+    EXPECT_EQ(model.PaperSetting.MemoPaperOri, "2");
+    EXPECT_EQ(model.PaperSetting.MemoWmm, "297");
+}
+
+TEST_F(Designer, PressInDisplayModeMarksTheFileChangedAndHidesTheCaret)
+{
+    form.show();
+    model.FileData.HensyuB = false;
+    form.MCXY.B = true;
+    form.MCXY.Syu = 1;
+    form.SrcCXY();
+    QTest::mouseClick(form.page()->Image, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(model.FileData.HensyuB);
+    EXPECT_FALSE(form.MCXY.B);
+    EXPECT_FALSE(form.ShapeR->isVisible());
+    EXPECT_FALSE(form.Timer1.isActive());
+}
+
+TEST_F(Designer, NewDocumentAsksAboutUnsavedChanges)
+{
+    model.PaperData = {box(0, 0, 5, 5, Red)};
+    model.FileData.HensyuB = true;
+    dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::Cancel);
+    form.FileNewItemClick();
+    EXPECT_EQ(model.PaperData.size(), 1u);
+
+    // No, then the new-roster dialog declined: the document stays.
+    bool asked = false;
+    form.hooks.newRosterDialog = [&] {
+        asked = true;
+        return false;
+    };
+    dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::No);
+    form.FileNewItemClick();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(model.PaperData.size(), 1u);
+
+    form.hooks.newRosterDialog = [] { return true; };
+    dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::No);
+    form.FileNewItemClick();
+    EXPECT_TRUE(model.PaperData.empty());
+    EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+}
+
+TEST_F(Designer, MenusCarryTheirItemsInOrder)
+{
+    const QList<QMenu*> menus = form.menus();
+    ASSERT_EQ(menus.size(), 3);
+    QStringList file;
+    for (QAction* a : menus[0]->actions())
+        file.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(file.join(","), "新規作成,開く,名前を付けて保存,-,用紙設定,-,終了");
+    EXPECT_EQ(menus[1]->title(), "ウィンドウ");
+    EXPECT_EQ(menus[2]->actions().value(0)->statusTip(),
+              "プログラム情報，バージョン番号，著作権の表示");
+    bool ended = false;
+    form.hooks.endProgram = [&] { ended = true; };
+    form.FileExitItem->trigger();
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(Designer, NestedRedrawIsDroppedAndTheGuardIsReleased)
+{
+    form.Src = true;
+    model.PaperData = {box(10, 10, 60, 60, Red, Red)};
+    form.SrcImageP(false);
+    EXPECT_EQ(pageImage().pixelColor(30, 30), QColor(Qt::white));
+    form.Src = false;
+    form.SrcImageP(false);
+    EXPECT_FALSE(form.Src);
+    EXPECT_EQ(pageImage().pixelColor(30, 30), QColor(255, 0, 0));
+}
