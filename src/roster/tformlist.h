@@ -162,7 +162,7 @@ public:
     QToolButton* SpeedButton1 = nullptr;
     QToolButton* SpeedButton5 = nullptr;
     QFrame* PanelB = nullptr;
-    roster::RosterGrid* ImageList = nullptr;
+    QWidget* ImageList = nullptr; // the grid picture with the selection frame
     platform::VclScrollBar* ScrollBarV = nullptr;
     platform::VclScrollBar* ScrollBarH = nullptr;
     QPlainTextEdit* MemoN = nullptr;
