@@ -193,12 +193,12 @@ void TFormPaper::buildMenus()
     auto* window = new QMenu(QStringLiteral("ウィンドウ"), this);
     setHint(window->menuAction(), QStringLiteral("Window 関連コマンド"));
     window->addAction(QStringLiteral("名簿を表示"), this, [this] {
-        if (hooks.showRoster)
-            hooks.showRoster();
+        if (hooks.maximizeRoster)
+            hooks.maximizeRoster();
     });
     window->addAction(QStringLiteral("書類を表示"), this, [this] {
-        if (hooks.showDesigner)
-            hooks.showDesigner();
+        if (hooks.maximizeDesigner)
+            hooks.maximizeDesigner();
         else if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->showMaximized();
     });
@@ -286,6 +286,22 @@ void TFormPaper::NewPaper()
     SetPaperData(0);
     SetComboBoxKensaku1();
     SetComboBoxKensaku2();
+}
+
+void TFormPaper::RebuildPage()
+{
+    ClearPanelPaper();
+    SetPanelPaper();
+    SetPageSize();
+}
+
+void TFormPaper::ShowAfterRead()
+{
+    SrcImageP(false);
+    MoveForm();
+    show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->show();
 }
 
 // ---------------------------------------------------------------- paper and page

@@ -65,15 +65,14 @@ public:
     // What belongs to other windows; the frame fills these. Empty ones do nothing.
     struct Hooks
     {
-        std::function<void()> rosterFileNew;   // the roster's FileNew(0)
-        std::function<bool()> newRosterDialog; // the new-roster dialog; true on OK
-        std::function<void()> endProgram;      // the frame's "終了"
-        std::function<void()> showRoster;      // maximise the roster window
-        std::function<void()> showDesigner;    // maximise this window
-        std::function<void()> tileSideBySide;  // tile, then WindowListPaper
-        std::function<void()> tileStacked;     // tile, then WindowListPaperV
-        std::function<void()> showAbout;       // the about box
-        std::function<void()> hideRosterCellEditor;
+        std::function<void()> rosterFileNew;    // the roster's FileNew(0)
+        std::function<bool()> newRosterDialog;  // the new-roster dialog; true on OK
+        std::function<void()> endProgram;       // the frame's "終了"
+        std::function<void()> maximizeRoster;   // "名簿を表示"
+        std::function<void()> maximizeDesigner; // "書類を表示"; by default this window's own
+        std::function<void()> tileSideBySide;   // tile, then WindowListPaper
+        std::function<void()> tileStacked;      // tile, then WindowListPaperV
+        std::function<void()> showAbout;        // the about box
     } hooks;
 
     // The designer's menus in order, for the frame's menu bar while this window is active.
@@ -84,6 +83,12 @@ public:
     void FileNewItemClick();
     void FileNew(int Syu);
     void NewPaper();
+
+    // --- after a file was read (TFormData's hooks: startDesigner is StartForm)
+    // rebuildDesignerPage: ClearPanelPaper, SetPanelPaper, SetPageSize.
+    void RebuildPage();
+    // showDesigner: SrcImageP, MoveForm, and the window shown.
+    void ShowAfterRead();
 
     // --- paper and page
     void GetPaperSize();

@@ -7,6 +7,8 @@
 #include "platform/vclscrollbar.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -282,4 +284,37 @@ TEST_F(Designer, NestedRedrawIsDroppedAndTheGuardIsReleased)
     form.SrcImageP(false);
     EXPECT_FALSE(form.Src);
     EXPECT_EQ(pageImage().pixelColor(30, 30), QColor(255, 0, 0));
+}
+
+TEST_F(Designer, OpenedFileShowsItsDocumentOnRowOneInDisplayMode)
+{
+    data.hooks.startDesigner = [this] { form.StartForm(); };
+    data.hooks.rebuildDesignerPage = [this] { form.RebuildPage(); };
+    data.hooks.showDesigner = [this] { form.ShowAfterRead(); };
+
+    RPaperData old = listField(100, 100, 200, 40, 1);
+    old.BackColor = Blue;
+    old.BackColorB = 1;
+    model.PaperData = {box(10, 10, 60, 60, Red, Red), old};
+    model.PaperSetting.MemoWmm = QStringLiteral("297");
+    model.PaperSetting.MemoHmm = QStringLiteral("210");
+    const QString path = QDir::temp().filePath(QStringLiteral("designer_open_test.tvd"));
+    ASSERT_TRUE(data.FileSaveAll(path));
+
+    // Another document in edit mode on row 3 at A4 portrait.
+    model.PaperData.clear();
+    model.PaperSetting.MemoWmm = QStringLiteral("210");
+    model.PaperSetting.MemoHmm = QStringLiteral("297");
+    form.SpeedButtonKirikae->click();
+    form.ComboBoxKensaku2->setCurrentIndex(2);
+
+    ASSERT_TRUE(data.FileLoadAll(path));
+    QFile::remove(path);
+    EXPECT_FALSE(form.editMode());
+    EXPECT_EQ(form.LabelKirikae->text(), "データ表示");
+    EXPECT_EQ(form.currentRow(), 1);
+    EXPECT_EQ(form.page()->size(), QSize(1122, 793));
+    const QImage image = pageImage();
+    EXPECT_EQ(image.pixelColor(30, 30), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(101, 102), QColor(0, 0, 255)); // the value's background
 }
