@@ -1,0 +1,188 @@
+#include "app/tform1.h"
+
+#include "app/appicon.h"
+#include "model/tformdata.h"
+#include "platform/colors.h"
+#include "platform/dialogs.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+Q_DECLARE_METATYPE(QList<QMenu*>)
+
+void KeptSubWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    showMinimized();
+}
+
+TForm1::TForm1(TFormData& data, platform::Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), m_data(data), m_dialogs(dialogs)
+{
+    setWindowIcon(programIcon());
+    m_mdi = new QMdiArea(this);
+    m_mdi->setBackground(platform::toQColor(platform::SysColor::AppWorkspace));
+    setCentralWidget(m_mdi);
+    statusBar()->setSizeGripEnabled(true);
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; }"));
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    QAction* save = m_toolBar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                         QStringLiteral("保存"));
+    save->setObjectName(QStringLiteral("ToolButtonSave"));
+    if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(save)))
+        button->setFixedWidth(51);
+    connect(save, &QAction::triggered, this, [this] { m_data.FileSaveStart(); });
+
+    // A dialog makes the area report no active child: the last child's menus stay.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
+        if (child)
+            showMenusOf(child);
+    });
+}
+
+QMdiSubWindow* TForm1::addChild(QWidget* widget, const QString& caption, const QList<QMenu*>& menus)
+{
+    auto* child = new KeptSubWindow;
+    child->setWidget(widget);
+    child->setAttribute(Qt::WA_DeleteOnClose, false);
+    child->setWindowTitle(caption);
+    child->setWindowIcon(programIcon());
+    child->setProperty("tavelinMenus", QVariant::fromValue(menus));
+    m_mdi->addSubWindow(child);
+    child->show();
+    return child;
+}
+
+void TForm1::showMenusOf(QMdiSubWindow* child)
+{
+    if (child == m_menuOwner)
+        return;
+    m_menuOwner = child;
+    menuBar()->clear();
+    const auto menus = child->property("tavelinMenus").value<QList<QMenu*>>();
+    for (QMenu* menu : menus)
+        menuBar()->addMenu(menu);
+}
+
+void TForm1::SyokiForm()
+{
+    setWindowTitle(QStringLiteral("Vantory Tavelin"));
+    m_toolBar->setFixedHeight(25);
+    // The client area is 1000 x 800 where the screen can hold it.
+    QSize client(1000, 800);
+    QRect available(0, 0, 1280, 1024);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        available = screen->availableGeometry();
+    const QSize frameExtra(16, 64);
+    client = client.boundedTo(available.size() - frameExtra);
+    resize(client.width(), client.height() + m_toolBar->height() + menuBar()->sizeHint().height() +
+                               statusBar()->sizeHint().height());
+    move(available.center() - rect().center());
+}
+
+QString TForm1::FCommand(const QStringList& arguments)
+{
+    return arguments.size() > 1 ? arguments.at(1) : QString();
+}
+
+bool TForm1::CloseQuery()
+{
+    return m_data.AskSaveChanges();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (CloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::EndProgram()
+{
+    switch (m_dialogs.message(QStringLiteral("ファイルを保存しますか。"),
+                              platform::Buttons::YesNoCancel, platform::Icon::Question)) {
+    case platform::Answer::Yes:
+        if (m_data.FileSaveStart())
+            close();
+        break;
+    case platform::Answer::No:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::tile(bool sideBySide)
+{
+    // The standard tiling lays the children out in activation order, active one first.
+    QList<QMdiSubWindow*> children = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(children.begin(), children.end());
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* c : children) {
+        if (c->isMinimized() || c->isMaximized())
+            c->showNormal();
+        if (c->isVisible())
+            shown << c;
+    }
+    if (shown.isEmpty())
+        return;
+    const QRect area = m_mdi->viewport()->rect();
+    const int n = int(shown.size());
+    for (int i = 0; i < n; ++i) {
+        QRect r;
+        if (sideBySide) {
+            const int w = area.width() / n;
+            r = QRect(i * w, 0, i == n - 1 ? area.width() - i * w : w, area.height());
+        } else {
+            const int h = area.height() / n;
+            r = QRect(0, i * h, area.width(), i == n - 1 ? area.height() - i * h : h);
+        }
+        shown[i]->setGeometry(r);
+    }
+}
+
+void TForm1::TileSideBySide()
+{
+    tile(true);
+    WindowListPaper();
+}
+
+void TForm1::TileStacked()
+{
+    tile(false);
+    WindowListPaperV();
+}
+
+void TForm1::WindowListPaper()
+{
+    if (!m_roster || !m_document || m_roster->x() == 0)
+        return;
+    const int rosterLeft = m_roster->x();
+    m_roster->move(m_document->x(), m_roster->y());
+    m_document->move(rosterLeft, m_document->y());
+}
+
+void TForm1::WindowListPaperV()
+{
+    if (!m_roster || !m_document || m_roster->y() == 0)
+        return;
+    const int rosterTop = m_roster->y();
+    m_roster->move(m_roster->x(), m_document->y());
+    m_document->move(m_document->x(), rosterTop);
+}

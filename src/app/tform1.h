@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+class QMdiArea;
+class QMenu;
+class QToolBar;
+class TFormData;
+
+namespace platform {
+class Dialogs;
+}
+
+// A child of the frame that is never destroyed: closing it only minimises it, because the
+// roster and the document windows live for the whole run.
+class KeptSubWindow : public QMdiSubWindow
+{
+    Q_OBJECT
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+// The main frame: a multiple-document frame holding the roster and the document windows,
+// with the toolbar, the save question on closing and the two window arrangements.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    TForm1(TFormData& data, platform::Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // Adds one of the two child windows; its menus are shown while it is the active child.
+    QMdiSubWindow* addChild(QWidget* widget, const QString& caption, const QList<QMenu*>& menus);
+    void setRosterWindow(QMdiSubWindow* roster) { m_roster = roster; }
+    void setDocumentWindow(QMdiSubWindow* document) { m_document = document; }
+    QMdiSubWindow* rosterWindow() const { return m_roster; }
+    QMdiSubWindow* documentWindow() const { return m_document; }
+    QMdiArea* mdiArea() const { return m_mdi; }
+    QToolBar* toolBar() const { return m_toolBar; }
+
+    void SyokiForm();
+    // The first command-line argument, or the empty text.
+    static QString FCommand(const QStringList& arguments);
+    // "終了": always asks whether to save, then closes through the close query.
+    void EndProgram();
+    // The close query: asks about unsaved changes; true when the frame may close.
+    bool CloseQuery();
+    // Side by side and one above the other, with the roster moved first.
+    void TileSideBySide();
+    void TileStacked();
+    void WindowListPaper();
+    void WindowListPaperV();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showMenusOf(QMdiSubWindow* child);
+    void tile(bool sideBySide);
+
+    TFormData& m_data;
+    platform::Dialogs& m_dialogs;
+    QMdiArea* m_mdi = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QPointer<QMdiSubWindow> m_roster;
+    QPointer<QMdiSubWindow> m_document;
+    QPointer<QMdiSubWindow> m_menuOwner;
+};

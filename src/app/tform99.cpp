@@ -1,0 +1,113 @@
+#include "app/tform99.h"
+
+#include "app/tform1.h"
+#include "app/tformver.h"
+#include "designer/tformpaper.h"
+#include "platform/modalguard.h"
+#include "roster/tformcellset.h"
+#include "roster/tformfontname.h"
+#include "roster/tformlist.h"
+#include "roster/tformlistpic.h"
+#include "roster/tformnew.h"
+
+#include <QMdiArea>
+
+TForm99::TForm99(platform::Dialogs* dialogs, platform::Printer* printer)
+{
+    if (!dialogs) {
+        m_ownDialogs = std::make_unique<platform::QtDialogs>();
+        dialogs = m_ownDialogs.get();
+    }
+    if (!printer) {
+        m_ownPrinter = std::make_unique<platform::QtPrinter>();
+        printer = m_ownPrinter.get();
+    }
+    m_dialogs = dialogs;
+    m_printer = printer;
+    m_data = std::make_unique<TFormData>(model, *m_dialogs);
+
+    // The frame first, so it is the main window; then the roster and the document.
+    m_frame = std::make_unique<TForm1>(*m_data, *m_dialogs);
+    Form1 = m_frame.get();
+    if (m_ownDialogs)
+        m_ownDialogs->setParent(Form1);
+    FormList = new TFormList(model, *m_data, *m_dialogs);
+    FormPaper = new TFormPaper(model, *m_data, *m_dialogs, *m_printer);
+    listWindow = Form1->addChild(FormList, QStringLiteral("名簿"), FormList->menus());
+    paperWindow = Form1->addChild(FormPaper, QStringLiteral("書類"), FormPaper->menus());
+    Form1->setRosterWindow(listWindow);
+    Form1->setDocumentWindow(paperWindow);
+    FormVer = new TFormVer(Form1);
+    platform::ModalGuard::setGuardedWidget(FormPaper);
+    wire();
+}
+
+TForm99::~TForm99()
+{
+    platform::ModalGuard::setGuardedWidget(nullptr);
+}
+
+void TForm99::wire()
+{
+    TFormList* list = FormList;
+    TFormPaper* paper = FormPaper;
+    TForm1* frame = Form1;
+    QMdiSubWindow* listSub = listWindow;
+    QMdiSubWindow* paperSub = paperWindow;
+
+    TFormData::Hooks& h = m_data->hooks;
+    h.headerRowHeight = [list] { return list->DHeight; };
+    h.resetRosterSelection = [list] { list->SyokiFileData(); };
+    h.hideCellEditor = [list] { list->HideMemoN(); };
+    h.refreshRoster = [list] {
+        list->SetXY();
+        list->SrcImageP(false);
+        list->MoveForm();
+    };
+    h.startDesigner = [paper] { paper->StartForm(); };
+    h.rebuildDesignerPage = [paper] { paper->RebuildPage(); };
+    h.showDesigner = [paper, paperSub] {
+        if (paperSub->isMinimized())
+            paperSub->showNormal();
+        paper->ShowAfterRead();
+    };
+
+    list->RepaintPaper = [paper] { paper->SrcImageP(false); };
+    list->NewPaper = [paper] { paper->NewPaper(); };
+    list->EndProgram = [frame] { frame->EndProgram(); };
+    list->MaximizeList = [listSub] { listSub->showMaximized(); };
+    list->MaximizePaper = [paperSub] { paperSub->showMaximized(); };
+    list->WindowListPaper = [frame] { frame->TileSideBySide(); };
+    list->WindowListPaperV = [frame] { frame->TileStacked(); };
+    list->ShowAbout = [this] { FormVer->showCentred(); };
+
+    TFormPaper::Hooks& p = paper->hooks;
+    p.rosterFileNew = [list] { list->FileNew(0); };
+    p.newRosterDialog = [list] { return list->formNew()->Run(); };
+    p.endProgram = [frame] { frame->EndProgram(); };
+    p.maximizeRoster = [listSub] { listSub->showMaximized(); };
+    p.maximizeDesigner = [paperSub] { paperSub->showMaximized(); };
+    p.tileSideBySide = [frame] { frame->TileSideBySide(); };
+    p.tileStacked = [frame] { frame->TileStacked(); };
+    p.showAbout = [this] { FormVer->showCentred(); };
+}
+
+void TForm99::start(const QStringList& arguments)
+{
+    m_data->SyokiForm();
+    FormVer->SyokiForm();
+    FormList->formNew()->SyokiForm();
+    FormPaper->SyokiForm();
+    FormList->SyokiForm();
+    FormList->fontPicker()->SyokiForm();
+    FormList->formCellSet()->SyokiForm();
+    FormList->formListPic()->SyokiForm();
+    Form1->SyokiForm();
+    Form1->show();
+    // The two children side by side, the roster on the left, as a first view.
+    Form1->TileSideBySide();
+
+    const QString file = TForm1::FCommand(arguments);
+    if (!file.isEmpty())
+        m_data->FileLoadAll(file);
+}

@@ -1,0 +1,132 @@
+#include "app/tform1.h"
+#include "app/tform99.h"
+#include "designer/tformpaper.h"
+#include "model/tvdformat.h"
+#include "platform/fakeprinter.h"
+#include "platform/modalguard.h"
+#include "platform/scripteddialogs.h"
+#include "roster/tformlist.h"
+
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartUpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        home = qgetenv("HOME");
+        xdg = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", dir.path().toUtf8());
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    }
+    void TearDown() override
+    {
+        qputenv("HOME", home);
+        if (xdg.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", xdg);
+    }
+
+    QTemporaryDir dir;
+    QByteArray home, xdg;
+    platform::ScriptedDialogs dialogs;
+    platform::FakePrinter printer;
+};
+
+} // namespace
+
+TEST_F(StartUpTest, WithoutArgumentsShowsANewRosterAndDocument)
+{
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin")});
+    EXPECT_TRUE(app.Form1->isVisible());
+    EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("Vantory Tavelin"));
+    EXPECT_EQ(app.model.TableData.rowCount(), 31);
+    EXPECT_EQ(app.model.TableData.colCount(), 11);
+    EXPECT_TRUE(app.model.PaperData.empty());
+    EXPECT_FALSE(app.model.FileData.HensyuB);
+    EXPECT_EQ(app.listWindow->windowTitle(), QStringLiteral("名簿"));
+    EXPECT_EQ(app.paperWindow->windowTitle(), QStringLiteral("書類"));
+    EXPECT_TRUE(app.listWindow->isVisible());
+    EXPECT_TRUE(app.paperWindow->isVisible());
+    // The roster sits on the left of the first arrangement.
+    EXPECT_EQ(app.listWindow->x(), 0);
+    EXPECT_GT(app.paperWindow->x(), 0);
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(StartUpTest, OpensTheFileNamedFirstOnTheCommandLine)
+{
+    Model saved;
+    ResizeTable(saved.TableData, 3, 3);
+    saved.TableData.Row = {20, 25, 25};
+    saved.TableData.Col = {{36, 0, 0}, {90, 0, 0}, {120, 1, 0}};
+    saved.TableData.ListCell[0][1].TextData = QStringLiteral("氏名");
+    saved.TableData.ListCell[1][1].TextData = QStringLiteral("山田太郎");
+    saved.Roster.Title = QStringLiteral("会員名簿");
+    RPaperData field;
+    field.Syu = Syu::List;
+    field.X1 = 40;
+    field.Y1 = 60;
+    field.W = 200;
+    field.H = 30;
+    field.ListCol = 1;
+    field.FontHeight = 20;
+    field.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+    saved.PaperData = {field};
+    const QString path = dir.filePath(QStringLiteral("kaiin.tvd"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WriteTvd(saved));
+    }
+
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin"), path, QStringLiteral("second.tvd")});
+    EXPECT_EQ(app.model.TableData.rowCount(), 3);
+    EXPECT_EQ(app.model.TableData.ListCell[1][1].TextData, QStringLiteral("山田太郎"));
+    EXPECT_EQ(app.model.Roster.Title, QStringLiteral("会員名簿"));
+    EXPECT_EQ(app.data().OpenFileName, path);
+    ASSERT_EQ(app.model.PaperData.size(), 1u);
+    EXPECT_FALSE(app.model.FileData.HensyuB);
+    EXPECT_FALSE(app.FormPaper->editMode());
+    EXPECT_EQ(app.FormPaper->currentRow(), 1);
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(StartUpTest, ADamagedCommandLineFileLeavesTheNewRoster)
+{
+    const QString path = dir.filePath(QStringLiteral("bad.tvd"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a roster at all");
+    }
+    dialogs.expectMessage(DamagedFileMessage, platform::Answer::Ok);
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin"), path});
+    EXPECT_EQ(app.model.TableData.rowCount(), 31);
+    EXPECT_TRUE(app.Form1->isVisible());
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(StartUpTest, TheDocumentWindowIsDisabledWhileAModalWindowIsShown)
+{
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin")});
+    EXPECT_TRUE(app.FormPaper->isEnabled());
+    {
+        platform::ModalScope outer;
+        platform::ModalScope inner;
+        EXPECT_FALSE(app.FormPaper->isEnabled());
+    }
+    EXPECT_TRUE(app.FormPaper->isEnabled());
+}

@@ -1,0 +1,157 @@
+#include "app/tform1.h"
+
+#include "model/tformdata.h"
+#include "platform/scripteddialogs.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::Answer;
+
+namespace {
+
+const QString EndQuestion = QStringLiteral("ファイルを保存しますか。");
+const QString ChangesQuestion = QStringLiteral("変更内容を保存しますか？");
+
+class FrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        model.MyDir = dir.path();
+        ResizeTable(model.TableData, 2, 2);
+        model.TableData.Row = {20, 20};
+        rosterMenu = new QMenu(QStringLiteral("名簿メニュー"), &frame);
+        paperMenu = new QMenu(QStringLiteral("書類メニュー"), &frame);
+        roster = frame.addChild(new QWidget, QStringLiteral("名簿"), {rosterMenu});
+        paper = frame.addChild(new QWidget, QStringLiteral("書類"), {paperMenu});
+        frame.setRosterWindow(roster);
+        frame.setDocumentWindow(paper);
+        frame.SyokiForm();
+        frame.show();
+    }
+
+    QStringList menuTitles() const
+    {
+        QStringList titles;
+        for (QAction* a : frame.menuBar()->actions())
+            titles << a->text();
+        return titles;
+    }
+
+    QTemporaryDir dir;
+    Model model;
+    platform::ScriptedDialogs dialogs;
+    TFormData data{model, dialogs};
+    TForm1 frame{data, dialogs};
+    QMenu* rosterMenu = nullptr;
+    QMenu* paperMenu = nullptr;
+    QMdiSubWindow* roster = nullptr;
+    QMdiSubWindow* paper = nullptr;
+};
+
+} // namespace
+
+TEST_F(FrameTest, EndProgramOnAnUnchangedFileAsksOnce)
+{
+    dialogs.expectMessage(EndQuestion, Answer::No);
+    frame.EndProgram();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(FrameTest, EndProgramOnAChangedFileAsksAgainAndCancelKeepsTheFrame)
+{
+    model.FileData.HensyuB = true;
+    dialogs.expectMessage(EndQuestion, Answer::No);
+    dialogs.expectMessage(ChangesQuestion, Answer::Cancel);
+    frame.EndProgram();
+    EXPECT_TRUE(frame.isVisible());
+
+    dialogs.expectMessage(EndQuestion, Answer::Cancel);
+    frame.EndProgram();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(FrameTest, EndProgramSavesThenClosesWithoutASecondQuestion)
+{
+    model.FileData.HensyuB = true;
+    dialogs.expectMessage(EndQuestion, Answer::Yes);
+    dialogs.expectSaveFile(std::nullopt); // cancelled: nothing closes
+    frame.EndProgram();
+    EXPECT_TRUE(frame.isVisible());
+
+    dialogs.expectMessage(EndQuestion, Answer::Yes);
+    dialogs.expectSaveFile(dir.filePath(QStringLiteral("end")));
+    frame.EndProgram();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("end.tvd"))));
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(FrameTest, CloseQueryAsksOnlyWhenChanged)
+{
+    EXPECT_TRUE(frame.CloseQuery());
+    model.FileData.HensyuB = true;
+    dialogs.expectMessage(ChangesQuestion, Answer::Yes);
+    dialogs.expectSaveFile(std::nullopt);
+    EXPECT_FALSE(frame.close());
+    dialogs.expectMessage(ChangesQuestion, Answer::No);
+    EXPECT_TRUE(frame.close());
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(FrameTest, ArrangementsPutTheRosterFirst)
+{
+    frame.mdiArea()->setActiveSubWindow(paper);
+    frame.TileSideBySide();
+    EXPECT_EQ(roster->x(), 0);
+    EXPECT_GT(paper->x(), 0);
+    EXPECT_EQ(roster->y(), paper->y());
+
+    frame.mdiArea()->setActiveSubWindow(roster);
+    frame.TileStacked();
+    EXPECT_EQ(roster->y(), 0);
+    EXPECT_GT(paper->y(), 0);
+
+    // Already in place: left as they are.
+    const QRect r = roster->geometry(), p = paper->geometry();
+    frame.WindowListPaperV();
+    EXPECT_EQ(roster->geometry(), r);
+    EXPECT_EQ(paper->geometry(), p);
+}
+
+TEST_F(FrameTest, WindowListPaperSwapsLeftEdges)
+{
+    roster->setGeometry(300, 10, 200, 100);
+    paper->setGeometry(0, 40, 250, 120);
+    frame.WindowListPaper();
+    EXPECT_EQ(roster->pos(), QPoint(0, 10));
+    EXPECT_EQ(paper->pos(), QPoint(300, 40));
+}
+
+TEST_F(FrameTest, ChildrenAreNeverDestroyedAndShowTheirMenus)
+{
+    frame.mdiArea()->setActiveSubWindow(roster);
+    EXPECT_EQ(menuTitles(), QStringList{QStringLiteral("名簿メニュー")});
+    frame.mdiArea()->setActiveSubWindow(paper);
+    EXPECT_EQ(menuTitles(), QStringList{QStringLiteral("書類メニュー")});
+
+    QPointer<QMdiSubWindow> watched = paper;
+    paper->close();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(watched);
+    EXPECT_TRUE(paper->isMinimized());
+    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 2);
+}
+
+TEST(FrameCommand, OnlyTheFirstArgumentIsAFile)
+{
+    EXPECT_EQ(TForm1::FCommand({"tavelin"}), QString());
+    EXPECT_EQ(TForm1::FCommand({"tavelin", "a b.tvd", "second.tvd"}), QStringLiteral("a b.tvd"));
+}
