@@ -10,6 +10,7 @@
 #include "roster/tformlistpic.h"
 #include "roster/tformnew.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 
 TForm99::TForm99(platform::Dialogs* dialogs, platform::Printer* printer)
@@ -104,7 +105,9 @@ void TForm99::start(const QStringList& arguments)
     FormList->formListPic()->SyokiForm();
     Form1->SyokiForm();
     Form1->show();
-    // The two children side by side, the roster on the left, as a first view.
+    // The two children side by side, the roster on the left, as a first view; tiled once the
+    // shown frame has its final size, so that the children fit the area.
+    QCoreApplication::processEvents();
     Form1->TileSideBySide();
 
     const QString file = TForm1::FCommand(arguments);
