@@ -1,14 +1,19 @@
 #include "designer/tformpaper.h"
 
 #include "common/helpers.h"
+#include "designer/colorswatch.h"
 #include "designer/overlayshape.h"
 #include "designer/pagegeometry.h"
+#include "designer/tformkomoku.h"
+#include "designer/tmypanelps.h"
+#include "designer/updownbuttons.h"
 #include "model/tformdata.h"
 #include "platform/colors.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "platform/vclscrollbar.h"
+#include "roster/tformfontname.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -16,6 +21,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -69,6 +75,8 @@ TFormPaper::TFormPaper(Model& model, TFormData& data, platform::Dialogs& dialogs
 {
     buildControls();
     buildMenus();
+    // The window sees every key first, whichever of its controls has the focus.
+    qApp->installEventFilter(this);
 }
 
 TFormPaper::~TFormPaper() = default;
@@ -95,19 +103,7 @@ void TFormPaper::buildControls()
     // The second bar: text properties, line and picture properties, the roster browse bar.
     PanelT2H = makePanel(this, 0, BarHeight);
     PanelFont = makePanel(PanelT2H, 420, 26);
-    makeLabel(QStringLiteral("サイズ"), PanelFont, 4, 40);
-    MemoFontHeight = new QLineEdit(PanelFont);
-    MemoFontHeight->setGeometry(46, 2, 40, 22);
-    MemoFontHeight->setAlignment(Qt::AlignCenter);
-    MemoFontHeight->setToolTip(QStringLiteral("フォントサイズを設定します"));
-    MemoFontName = new QLineEdit(PanelFont);
-    MemoFontName->setGeometry(92, 2, 140, 22);
-    MemoFontName->setToolTip(QStringLiteral("フォントを設定します"));
     PanelLinePic = makePanel(PanelT2H, 420, 26);
-    makeLabel(QStringLiteral("線幅"), PanelLinePic, 4, 32);
-    MemoLineWidth = new QLineEdit(QStringLiteral("1"), PanelLinePic);
-    MemoLineWidth->setGeometry(38, 2, 40, 22);
-    MemoLineWidth->setAlignment(Qt::AlignCenter);
 
     PanelListData = makePanel(PanelT2H, 560, 26);
     makeLabel(QStringLiteral("リスト検索"), PanelListData, 6, 70);
@@ -159,6 +155,8 @@ void TFormPaper::buildControls()
                                  platform::toQColor(platform::SysColor::Highlight), PanelPanelB);
     PaintBoxLine = new OverlayShape(OverlayShape::Kind::Custom, Qt::black, PanelPanelB);
     PaintBoxLine->onPaint = [this](QPainter& p) { PaintBoxLinePaint(p); };
+
+    buildEditControls();
 
     // Qt cannot focus a hidden widget: the focus sink is shown with no size.
     MemoB = new QLineEdit(this);
@@ -241,11 +239,25 @@ void TFormPaper::SyokiForm()
     printerScale.FromPg = 1;
     printerScale.ToPg = 1;
     GamenBai = Decimal::fromInt(1);
+    MoveImage(ImageFCMo, 0, 0, 20, 20);
+    MoveImage(ImageBCMo, 0, 0, 20, 20);
+    MoveImage(ImageColorLine, 0, 0, 20, 20);
+    for (QToolButton* b : {SpeedButtonFontBold, SpeedButtonFontItalic, SpeedButtonFontUnderLine,
+                           SpeedButtonFontStrike, SpeedButtonLCR0, SpeedButtonLCR1, SpeedButtonLCR2,
+                           SpeedButtonLockMoji, SpeedButtonLockLine})
+        b->setChecked(false);
+    MemoLineWidth->setText(QStringLiteral("1"));
+    ImageBCMo->setColor(0xFFFFFF);
+    ImageBCMo->setTouka(true);
+    m_formMoji->SyokiForm();
+    m_formKomoku->SyokiForm();
     MoveForm();
     FileNew(0);
     StartForm();
     FontColor = 0;
     LineColorValue = 0;
+    ImageFCMo->setColor(0);
+    ImageColorLine->setColor(0);
 }
 
 void TFormPaper::FileNewItemClick()
@@ -270,6 +282,7 @@ void TFormPaper::FileNew(int Syu)
     ClearPanelPaper();
     SetSetPaperSize();
     SetPanelPaper();
+    forgetElements();
     SetPaperData(0);
     if (hooks.rosterFileNew)
         hooks.rosterFileNew();
@@ -283,6 +296,7 @@ void TFormPaper::NewPaper()
     SetSetPaperSize();
     ClearPanelPaper();
     SetPanelPaper();
+    forgetElements();
     SetPaperData(0);
     SetComboBoxKensaku1();
     SetComboBoxKensaku2();
@@ -290,6 +304,7 @@ void TFormPaper::NewPaper()
 
 void TFormPaper::RebuildPage()
 {
+    forgetElements();
     ClearPanelPaper();
     SetPanelPaper();
     SetPageSize();
@@ -345,6 +360,13 @@ void TFormPaper::SetPanelPaper()
     panel->Image->onMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
         ImagePMouseDown(b, m, x, y);
     };
+    panel->Image->onMouseMove = [this](Qt::KeyboardModifiers m, int x, int y) {
+        ImagePMouseMove(m, x, y);
+    };
+    panel->Image->onMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+        ImagePMouseUp(b, m, x, y);
+    };
+    panel->Image->onDblClick = [this] { ImagePDblClick(); };
     // Wheel turns over the page scroll it, whoever sent them.
     panel->Image->installEventFilter(this);
     panel->show();
@@ -409,6 +431,8 @@ void TFormPaper::MoveForm()
                         std::max(0, height() - (top + ScrollBarThickness)));
     const int vw = PanelB->width();
     const int vh = PanelB->height();
+    SpeedButtonFontName->move(MemoFontName->x() + MemoFontName->width() - 1,
+                              SpeedButtonFontName->y());
     ScrollBarV->widget()->setGeometry(vw, top + 1, ScrollBarThickness, std::max(0, vh - 2));
     ScrollBarH->widget()->setGeometry(1, top + vh, std::max(0, vw - 2), ScrollBarThickness);
 
@@ -709,6 +733,8 @@ int TFormPaper::currentRow() const
 
 void TFormPaper::StartForm()
 {
+    // The element list may have been replaced: no index into the old one may live on.
+    forgetElements();
     SetComboBoxKensaku1();
     SetComboBoxKensaku2();
     Timer1.stop();
@@ -717,6 +743,7 @@ void TFormPaper::StartForm()
     SpeedButtonKirikae->setChecked(false);
     HyojiMode();
     LineMode = 0;
+    ImageBCMo->setTouka(true);
     SyuseiData();
 }
 
@@ -734,6 +761,25 @@ void TFormPaper::SetPaperData(int R)
 
 bool TFormPaper::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        // Seen once, at the control that has the focus, and never consumed.
+        QWidget* target = focusWidget() ? focusWidget() : this;
+        if (watched == target) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            FormKeyDown(key->key(), key->modifiers());
+        }
+        return false;
+    }
+    if (watched == SpeedButtonFontName) {
+        if (event->type() == QEvent::Enter) {
+            if (TFormFontName* picker = hooks.fontPicker ? hooks.fontPicker() : nullptr)
+                picker->ButtonEntered();
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            SpeedButtonFontNameMouseDown();
+            return true;
+        }
+        return false;
+    }
     if (TMyPanel* panel = page(); panel && watched == panel->Image) {
         if (event->type() != QEvent::Wheel)
             return false;
@@ -812,21 +858,4 @@ void TFormPaper::SelectClear()
 {
     for (RPaperData& e : m_model.PaperData)
         e.Select = 0;
-}
-
-// ---------------------------------------------------------------- presses on the page
-
-void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
-{
-    m_model.FileData.HensyuB = true;
-    MemoB->setFocus();
-    if (ImagePDBL) {
-        ImagePDBL = false;
-        return;
-    }
-    if (!editMode()) {
-        Timer1.stop();
-        MCXY.B = false;
-        SrcCXY();
-    }
 }

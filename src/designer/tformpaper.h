@@ -4,14 +4,17 @@
 #include "designer/pagecanvas.h"
 #include "designer/pagecomposer.h"
 #include "designer/textlayout.h"
+#include "designer/tformmoji.h"
 #include "designer/tmypanel.h"
 #include "model/model.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -22,7 +25,12 @@ class QLineEdit;
 class QMenu;
 class QToolButton;
 class TFormData;
+class TFormFontName;
+class TFormKomoku;
+class TMyPanelPS;
 class OverlayShape;
+class ColorSwatch;
+class UpDownButtons;
 
 namespace platform {
 class Dialogs;
@@ -73,6 +81,9 @@ public:
         std::function<void()> tileSideBySide;   // tile, then WindowListPaper
         std::function<void()> tileStacked;      // tile, then WindowListPaperV
         std::function<void()> showAbout;        // the about box
+        // The font picker shared with the roster (TFormList::fontPicker()); without it the
+        // font button does nothing.
+        std::function<TFormFontName*()> fontPicker;
     } hooks;
 
     // The designer's menus in order, for the frame's menu bar while this window is active.
@@ -131,8 +142,70 @@ public:
     void Timer1Timer();
     void SelectClear();
 
-    // --- presses on the page
+    // --- placement tools and picking (the edit toolbar and the page)
+    void ToolButtonMojiClick();
+    void ToolButtonListClick();
+    void ToolButtonPictureClick();
+    void ToolButtonLineClick();
+    void ToolButton3Click();
+    void HensyuSentaku();
     void ImagePMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void ImagePMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    void ImagePMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void ImagePDblClick();
+    void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    void HensyuMoji();
+    void HensyuKomoku();
+    void HensyuBox();
+    void HensyuLine();
+    void HensyuPicture(const QString& FN);
+    // The click test of element i at (x, y); a list field without a size gets it here.
+    bool clickHit(int i, int x, int y);
+    bool hoverHit(int i, int x, int y);
+
+    // --- handles
+    void PanelPSVT();
+    void PanelPSVF();
+    void ShapePSMove();
+    void ShapePSVF();
+    void PanelPSMouseDown(int n, int X, int Y);
+    void PanelPSMouseMove(int n, int X, int Y);
+    void PanelPSMouseUp(int n, int X, int Y);
+    void SpeedButtonLineYokoClick();
+    void SpeedButtonLineTateClick();
+    void SpeedButtonPicTateYokoClick();
+
+    // --- property panels
+    void LoadPanelFont(const RPaperData& e);
+    void SetFontHeight();
+    void SetLineWidth();
+    void SetFontName(const QString& name);
+    void SpeedButtonFontNameMouseDown();
+    void SpeedButtonFontBoldClick();
+    void SpeedButtonFontItalicClick();
+    void SpeedButtonFontUnderLineClick();
+    void SpeedButtonFontStrikeClick();
+    void SpeedButtonLCRClick(int lcr);
+    void MenuItemFCMo1Click();
+    void MenuItemFCMo2Click();
+    void MenuItemBCMo1Click();
+    void MenuItemBCMo2Click();
+    void MenuItemLineColor1Click();
+    void MenuItemLineColor2Click();
+    void SpeedButtonLockMojiClick();
+    void SpeedButtonLockLineClick();
+    void PaperDataSakujo();
+    void Syusei();
+    int GetFontBold() const;
+    int GetFontItalic() const;
+    int GetFontUnderLine() const;
+    int GetFontStrike() const;
+
+    // The selected element, or none when nothing (or no existing element) is selected.
+    RPaperData* selectedElement();
+
+    TFormMoji* formMoji() const { return m_formMoji.get(); }
+    TFormKomoku* formKomoku() const { return m_formKomoku.get(); }
 
     // The page panel, if any; the designer has at most one page.
     TMyPanel* page() const;
@@ -144,6 +217,21 @@ public:
     QString MenuNo;
     int LineMode = 0;
     bool ImagePDBL = false;
+    bool MDS = false;
+    int MDX = 0;
+    int MDY = 0;
+    int MDX2 = 0;
+    int MDY2 = 0;
+    int SX = 0;
+    int SY = 0;
+    RNyuryoku Nyuryoku;
+    bool psmd = false;
+    int psx0 = 0;
+    int psy0 = 0;
+    int psx1 = 0;
+    int psy1 = 0;
+    int psx2 = 0;
+    int psy2 = 0;
     bool Src = false;
     int PageKugiri = 5;
     Decimal GamenBai = Decimal::fromInt(1);
@@ -153,8 +241,9 @@ public:
     designer::PrinterScale printerScale;
     QPainter* printerPainter = nullptr;
     int PageNoS = 1;
-    int FontColor = 0;      // the text-colour swatch
-    int LineColorValue = 0; // the line-colour swatch
+    int FontColor = 0;                   // the text-colour swatch
+    int LineColorValue = 0;              // the line-colour swatch
+    QColor ColorDialogColor = Qt::black; // where the one colour dialog opens
 
     // Controls, named as in the window's layout.
     QFrame* PanelT1 = nullptr;
@@ -166,9 +255,42 @@ public:
     QFrame* PanelT2H = nullptr;
     QFrame* PanelFont = nullptr;
     QLineEdit* MemoFontHeight = nullptr;
+    UpDownButtons* UpDownFSMo = nullptr;
     QLineEdit* MemoFontName = nullptr;
+    QToolButton* SpeedButtonFontName = nullptr;
+    QToolButton* SpeedButtonFontBold = nullptr;
+    QToolButton* SpeedButtonFontItalic = nullptr;
+    QToolButton* SpeedButtonFontUnderLine = nullptr;
+    QToolButton* SpeedButtonFontStrike = nullptr;
+    QFrame* PanelFCMo = nullptr;
+    ColorSwatch* ImageFCMo = nullptr;
+    QFrame* PanelBCMo = nullptr;
+    ColorSwatch* ImageBCMo = nullptr;
+    QToolButton* SpeedButtonLCR0 = nullptr;
+    QToolButton* SpeedButtonLCR1 = nullptr;
+    QToolButton* SpeedButtonLCR2 = nullptr;
+    QToolButton* SpeedButton1 = nullptr; // "修正"
+    QToolButton* SpeedButtonLockMoji = nullptr;
+    QToolButton* SpeedButtonSakujoMoji = nullptr;
+    QMenu* PopupMenuFCMo = nullptr;
+    QMenu* PopupMenuBCMo = nullptr;
+    QMenu* PopupMenuLineColor = nullptr;
     QFrame* PanelLinePic = nullptr;
     QLineEdit* MemoLineWidth = nullptr;
+    UpDownButtons* UpDownLineWidth = nullptr;
+    QFrame* PanelColorLine = nullptr;
+    ColorSwatch* ImageColorLine = nullptr;
+    QToolButton* SpeedButtonLineYoko = nullptr;
+    QToolButton* SpeedButtonLineTate = nullptr;
+    QToolButton* SpeedButtonPicTateYoko = nullptr;
+    QToolButton* SpeedButtonLockLine = nullptr;
+    QToolButton* SpeedButtonSakujiLine = nullptr;
+    QToolButton* ToolButtonMoji = nullptr;
+    QToolButton* ToolButtonList = nullptr;
+    QToolButton* ToolButtonPicture = nullptr;
+    QToolButton* ToolButtonLine = nullptr;
+    QToolButton* ToolButton3 = nullptr;
+    QToolButton* SpeedButton2 = nullptr; // "選択"
     QFrame* PanelListData = nullptr;
     QComboBox* ComboBoxKensaku1 = nullptr;
     QComboBox* ComboBoxKensaku2 = nullptr;
@@ -181,6 +303,8 @@ public:
     OverlayShape* ShapeC = nullptr;
     OverlayShape* ShapeMoji = nullptr;
     OverlayShape* PaintBoxLine = nullptr;
+    TMyPanelPS* PanelPS[4] = {};   // PanelPS1 .. PanelPS4
+    OverlayShape* ShapePS[4] = {}; // ShapePS1 .. ShapePS4
     QTimer Timer1;
 
     QAction* FileNewItem = nullptr;
@@ -196,6 +320,16 @@ protected:
 
 private:
     void buildControls();
+    void buildEditControls();
+    void armTool(const QString& no, bool needsRows);
+    void setPageCursor(Qt::CursorShape shape);
+    void pickElement(int i, int x, int y);
+    void clearSelection();
+    // Forgets every index into the element list the designer holds: the selection, a drag,
+    // the handles and the list-field dialog's target. Used when the list is replaced.
+    void forgetElements();
+    void hidePaintBoxLine();
+    void closeKomokuOn(int deleted);
     void buildMenus();
     designer::CompositionState compositionState() const;
     void wheelSteps(int angleDelta);
@@ -209,4 +343,6 @@ private:
     platform::Printer& m_printer;
     QList<QMenu*> m_menus;
     int m_wheelRemainder = 0;
+    std::unique_ptr<TFormMoji> m_formMoji;
+    std::unique_ptr<TFormKomoku> m_formKomoku;
 };

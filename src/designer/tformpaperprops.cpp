@@ -1,0 +1,512 @@
+// The edit toolbar and the two property panels of the document window, and the commands they
+// carry: font, style, alignment, colours, line width, lock, delete and modify.
+#include "common/helpers.h"
+#include "designer/colorswatch.h"
+#include "designer/overlayshape.h"
+#include "designer/tformkomoku.h"
+#include "designer/tformpaper.h"
+#include "designer/tmypanelps.h"
+#include "designer/updownbuttons.h"
+#include "platform/colors.h"
+#include "platform/dialogs.h"
+#include "roster/tformfontname.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+// Hints come as "short|long" or "short|long|image": the short part is the tool tip, the long
+// one the status tip.
+void setWidgetHint(QWidget* w, const QString& hint)
+{
+    const QStringList parts = hint.split(QLatin1Char('|'));
+    w->setToolTip(parts.value(0));
+    w->setStatusTip(parts.size() > 1 ? parts.value(1) : parts.value(0));
+}
+
+QToolButton* makeButton(QWidget* parent, const QString& text, int x, int w, bool checkable,
+                        const QString& hint = QString())
+{
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setGeometry(x, 1, w, 24);
+    b->setCheckable(checkable);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(true);
+    if (!hint.isEmpty())
+        setWidgetHint(b, hint);
+    return b;
+}
+
+QLabel* makeLabel(const QString& text, QWidget* parent, int x, int w)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(x, 2, w, 22);
+    return label;
+}
+
+// A swatch panel with its picture, which MoveImage puts at (0, 0) 20 x 20 at start-up.
+QFrame* makeSwatchPanel(QWidget* parent, int x, ColorSwatch** image)
+{
+    auto* panel = new QFrame(parent);
+    panel->setGeometry(x, 3, 20, 20);
+    *image = new ColorSwatch(panel);
+    return panel;
+}
+
+} // namespace
+
+void TFormPaper::buildEditControls()
+{
+    // The edit toolbar.
+    ToolButtonMoji =
+        makeButton(PanelToolHen, QStringLiteral("文字"), 2, 50, false,
+                   QStringLiteral("文字を配置|文字を配置したい場所でクリックしてください|0"));
+    ToolButtonList = makeButton(
+        PanelToolHen, QStringLiteral("リスト"), 54, 50, false,
+        QStringLiteral(
+            "リストのデータを配置|データを配置したい場所でクリックして、配置する項目を選択"
+            "してください|1"));
+    ToolButtonPicture = makeButton(
+        PanelToolHen, QStringLiteral("画像"), 106, 50, false,
+        QStringLiteral("画像を配置|画像を配置したい場所でクリックして、配置する画像ファイルを選択"
+                       "してください"));
+    ToolButtonLine = makeButton(
+        PanelToolHen, QStringLiteral("直線"), 158, 50, false,
+        QStringLiteral("直線を配置|直線を配置したい始点と終点の２度クリックしてください"));
+    ToolButton3 = makeButton(PanelToolHen, QStringLiteral("四角"), 210, 50, false,
+                             QStringLiteral("四角を配置"));
+    SpeedButton2 = makeButton(
+        PanelToolHen, QStringLiteral("選択"), 270, 50, false,
+        QStringLiteral(
+            "選択|すでに配置されている文字や画像を修正したい場合、この選択ボタンをクリック"
+            "して文字や図形をクリックしてください"));
+    connect(ToolButtonMoji, &QToolButton::clicked, this, [this] { ToolButtonMojiClick(); });
+    connect(ToolButtonList, &QToolButton::clicked, this, [this] { ToolButtonListClick(); });
+    connect(ToolButtonPicture, &QToolButton::clicked, this, [this] { ToolButtonPictureClick(); });
+    connect(ToolButtonLine, &QToolButton::clicked, this, [this] { ToolButtonLineClick(); });
+    connect(ToolButton3, &QToolButton::clicked, this, [this] { ToolButton3Click(); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { HensyuSentaku(); });
+
+    // Text and list-field properties.
+    PanelFont->resize(730, 26);
+    makeLabel(QStringLiteral("サイズ"), PanelFont, 4, 40);
+    MemoFontHeight = new QLineEdit(PanelFont);
+    MemoFontHeight->setGeometry(46, 2, 40, 22);
+    MemoFontHeight->setAlignment(Qt::AlignCenter);
+    MemoFontHeight->setAttribute(Qt::WA_InputMethodEnabled, false);
+    setWidgetHint(MemoFontHeight, QStringLiteral("フォントサイズ|フォントサイズを設定します"));
+    UpDownFSMo = new UpDownButtons(MemoFontHeight, 6, 300, PanelFont);
+    UpDownFSMo->move(86, 2);
+    UpDownFSMo->onClick = [this] { SetFontHeight(); };
+    connect(MemoFontHeight, &QLineEdit::returnPressed, this, [this] { SetFontHeight(); });
+    MemoFontName = new QLineEdit(PanelFont);
+    MemoFontName->setGeometry(106, 2, 140, 22);
+    setWidgetHint(MemoFontName, QStringLiteral("フォント|フォントを設定します"));
+    SpeedButtonFontName = makeButton(PanelFont, QStringLiteral("▼"), 245, 18, false);
+    SpeedButtonFontName->setAutoRaise(false);
+    SpeedButtonFontName->installEventFilter(this);
+    SpeedButtonFontBold =
+        makeButton(PanelFont, QStringLiteral("B"), 268, 24, true, QStringLiteral("太字"));
+    SpeedButtonFontItalic =
+        makeButton(PanelFont, QStringLiteral("I"), 292, 24, true, QStringLiteral("斜体"));
+    SpeedButtonFontUnderLine =
+        makeButton(PanelFont, QStringLiteral("U"), 316, 24, true, QStringLiteral("下線"));
+    SpeedButtonFontStrike =
+        makeButton(PanelFont, QStringLiteral("S"), 340, 24, true, QStringLiteral("取り消し線"));
+    connect(SpeedButtonFontBold, &QToolButton::clicked, this,
+            [this] { SpeedButtonFontBoldClick(); });
+    connect(SpeedButtonFontItalic, &QToolButton::clicked, this,
+            [this] { SpeedButtonFontItalicClick(); });
+    connect(SpeedButtonFontUnderLine, &QToolButton::clicked, this,
+            [this] { SpeedButtonFontUnderLineClick(); });
+    connect(SpeedButtonFontStrike, &QToolButton::clicked, this,
+            [this] { SpeedButtonFontStrikeClick(); });
+    makeLabel(QStringLiteral("文字色"), PanelFont, 370, 40);
+    PanelFCMo = makeSwatchPanel(PanelFont, 410, &ImageFCMo);
+    makeLabel(QStringLiteral("背景色"), PanelFont, 436, 40);
+    PanelBCMo = makeSwatchPanel(PanelFont, 476, &ImageBCMo);
+    SpeedButtonLCR0 =
+        makeButton(PanelFont, QStringLiteral("左"), 504, 24, true, QStringLiteral("左揃え"));
+    SpeedButtonLCR1 = makeButton(PanelFont, QStringLiteral("中"), 528, 24, true);
+    SpeedButtonLCR2 =
+        makeButton(PanelFont, QStringLiteral("右"), 552, 24, true, QStringLiteral("右揃え"));
+    const QToolButton* lcr[3] = {SpeedButtonLCR0, SpeedButtonLCR1, SpeedButtonLCR2};
+    for (int i = 0; i < 3; ++i)
+        connect(lcr[i], &QToolButton::clicked, this, [this, i] { SpeedButtonLCRClick(i); });
+    SpeedButton1 =
+        makeButton(PanelFont, QStringLiteral("修正"), 582, 44, false,
+                   QStringLiteral("修正|選択されている文字やリストデータの項目を変更します"));
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Syusei(); });
+    SpeedButtonLockMoji =
+        makeButton(PanelFont, QStringLiteral("ロック"), 630, 48, true, QStringLiteral("ロック"));
+    connect(SpeedButtonLockMoji, &QToolButton::clicked, this,
+            [this] { SpeedButtonLockMojiClick(); });
+    SpeedButtonSakujoMoji =
+        makeButton(PanelFont, QStringLiteral("削除"), 680, 44, false, QStringLiteral("削除"));
+    connect(SpeedButtonSakujoMoji, &QToolButton::clicked, this, [this] { PaperDataSakujo(); });
+
+    // Line, box and picture properties.
+    PanelLinePic->resize(420, 26);
+    makeLabel(QStringLiteral("線幅"), PanelLinePic, 4, 32);
+    MemoLineWidth = new QLineEdit(QStringLiteral("1"), PanelLinePic);
+    MemoLineWidth->setGeometry(38, 2, 40, 22);
+    MemoLineWidth->setAlignment(Qt::AlignCenter);
+    MemoLineWidth->setAttribute(Qt::WA_InputMethodEnabled, false);
+    UpDownLineWidth = new UpDownButtons(MemoLineWidth, 1, 100, PanelLinePic);
+    UpDownLineWidth->move(78, 2);
+    UpDownLineWidth->onClick = [this] { SetLineWidth(); };
+    connect(MemoLineWidth, &QLineEdit::returnPressed, this, [this] { SetLineWidth(); });
+    makeLabel(QStringLiteral("直線色"), PanelLinePic, 100, 44);
+    PanelColorLine = makeSwatchPanel(PanelLinePic, 146, &ImageColorLine);
+    SpeedButtonLineYoko = makeButton(PanelLinePic, QStringLiteral("─"), 176, 28, false);
+    SpeedButtonLineTate = makeButton(PanelLinePic, QStringLiteral("│"), 206, 28, false);
+    SpeedButtonPicTateYoko = makeButton(PanelLinePic, QStringLiteral("縦横"), 236, 40, false);
+    connect(SpeedButtonLineYoko, &QToolButton::clicked, this,
+            [this] { SpeedButtonLineYokoClick(); });
+    connect(SpeedButtonLineTate, &QToolButton::clicked, this,
+            [this] { SpeedButtonLineTateClick(); });
+    connect(SpeedButtonPicTateYoko, &QToolButton::clicked, this,
+            [this] { SpeedButtonPicTateYokoClick(); });
+    SpeedButtonLockLine = makeButton(PanelLinePic, QStringLiteral("ロック"), 282, 48, true);
+    connect(SpeedButtonLockLine, &QToolButton::clicked, this,
+            [this] { SpeedButtonLockLineClick(); });
+    SpeedButtonSakujiLine =
+        makeButton(PanelLinePic, QStringLiteral("削除"), 332, 44, false, QStringLiteral("削除"));
+    connect(SpeedButtonSakujiLine, &QToolButton::clicked, this, [this] { PaperDataSakujo(); });
+
+    // The three colour menus, opened where the swatch was clicked.
+    PopupMenuFCMo = new QMenu(this);
+    PopupMenuFCMo->addAction(QStringLiteral("文字の色を設定"), this,
+                             [this] { MenuItemFCMo1Click(); });
+    PopupMenuFCMo->addAction(QStringLiteral("文字の色を標準（黒）に設定"), this,
+                             [this] { MenuItemFCMo2Click(); });
+    PopupMenuBCMo = new QMenu(this);
+    PopupMenuBCMo->addAction(QStringLiteral("文字の背景色を設定"), this,
+                             [this] { MenuItemBCMo1Click(); });
+    PopupMenuBCMo->addAction(QStringLiteral("文字の背景色なし（透過）"), this,
+                             [this] { MenuItemBCMo2Click(); });
+    PopupMenuLineColor = new QMenu(this);
+    PopupMenuLineColor->addAction(QStringLiteral("直線の色を設定"), this,
+                                  [this] { MenuItemLineColor1Click(); });
+    PopupMenuLineColor->addAction(QStringLiteral("直線の色を標準（黒）に設定"), this,
+                                  [this] { MenuItemLineColor2Click(); });
+    ImageFCMo->onClick = [this](const QPoint& at) { PopupMenuFCMo->popup(at); };
+    ImageBCMo->onClick = [this](const QPoint& at) { PopupMenuBCMo->popup(at); };
+    ImageColorLine->onClick = [this](const QPoint& at) { PopupMenuLineColor->popup(at); };
+
+    // Handles and their drag outlines.
+    for (int n = 1; n <= 4; ++n) {
+        auto* handle = new TMyPanelPS(PanelPanelB);
+        handle->onMouseDown = [this, n](int x, int y) { PanelPSMouseDown(n, x, y); };
+        handle->onMouseMove = [this, n](int x, int y) { PanelPSMouseMove(n, x, y); };
+        handle->onMouseUp = [this, n](int x, int y) { PanelPSMouseUp(n, x, y); };
+        PanelPS[n - 1] = handle;
+        ShapePS[n - 1] = new OverlayShape(OverlayShape::Kind::Outline, Qt::black, PanelPanelB);
+    }
+
+    m_formMoji = std::make_unique<TFormMoji>();
+    m_formKomoku = std::make_unique<TFormKomoku>(m_model);
+    m_formKomoku->currentColumn = [this] { return ComboBoxKensaku1->currentIndex(); };
+    m_formKomoku->fontName = [this] { return MemoFontName->text(); };
+    m_formKomoku->fontSize = [this] { return MemoFontHeight->text(); };
+    m_formKomoku->HensyuKomoku = [this] { HensyuKomoku(); };
+}
+
+// ---------------------------------------------------------------- showing an element
+
+void TFormPaper::LoadPanelFont(const RPaperData& e)
+{
+    MemoFontHeight->setText(QString::number(e.FontHeight));
+    MemoFontName->setText(e.FontName);
+    SpeedButtonFontBold->setChecked(e.FontBold == 1);
+    SpeedButtonFontItalic->setChecked(e.FontItalic == 1);
+    SpeedButtonFontUnderLine->setChecked(e.FontUnderLine == 1);
+    SpeedButtonFontStrike->setChecked(e.FontStrike == 1);
+    ImageFCMo->setColor(e.ForeColor);
+    FontColor = e.ForeColor;
+    if (e.BackColorB == 1)
+        ImageBCMo->setColor(e.BackColor);
+    else
+        ImageBCMo->setTouka(true);
+    if (e.Syu == Syu::Text)
+        SpeedButtonLockMoji->setChecked(e.Lock == 1);
+}
+
+int TFormPaper::GetFontBold() const
+{
+    return SpeedButtonFontBold->isChecked() ? 1 : 0;
+}
+
+int TFormPaper::GetFontItalic() const
+{
+    return SpeedButtonFontItalic->isChecked() ? 1 : 0;
+}
+
+int TFormPaper::GetFontUnderLine() const
+{
+    return SpeedButtonFontUnderLine->isChecked() ? 1 : 0;
+}
+
+int TFormPaper::GetFontStrike() const
+{
+    return SpeedButtonFontStrike->isChecked() ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- font
+
+void TFormPaper::SetFontHeight()
+{
+    if (m_model.PaperData.empty())
+        return;
+    if (RPaperData* e = selectedElement())
+        e->FontHeight = FVal(MemoFontHeight->text());
+    SrcImageP(false);
+    Timer1.stop();
+    MCXY.B = false;
+    SrcCXY();
+}
+
+void TFormPaper::SetLineWidth()
+{
+    if (m_model.PaperData.empty())
+        return;
+    if (RPaperData* e = selectedElement())
+        e->LineSize = FVal(MemoLineWidth->text());
+    SrcImageP(false);
+    Timer1.stop();
+    MCXY.B = false;
+    SrcCXY();
+}
+
+void TFormPaper::SetFontName(const QString& name)
+{
+    MemoFontName->setText(name);
+    if (RPaperData* e = selectedElement())
+        e->FontName = name;
+    SrcImageP(false);
+    MCXY.B = false;
+    Timer1.stop();
+    SrcCXY();
+}
+
+void TFormPaper::SpeedButtonFontNameMouseDown()
+{
+    TFormFontName* picker = hooks.fontPicker ? hooks.fontPicker() : nullptr;
+    if (!picker)
+        return;
+    // Under the left edge of the font-name field, just below the button.
+    const QPoint at = MemoFontName->mapToGlobal(QPoint(0, SpeedButtonFontName->height()));
+    picker->TogglePressed(at, MemoFontName->text(), 2,
+                          [this](const QString& name) { SetFontName(name); });
+}
+
+namespace {
+
+// The style commands act on a selected text or list field only.
+bool isTextKind(const RPaperData* e)
+{
+    return e && (e->Syu == Syu::Text || e->Syu == Syu::List);
+}
+
+} // namespace
+
+void TFormPaper::SpeedButtonFontBoldClick()
+{
+    RPaperData* e = selectedElement();
+    if (!isTextKind(e))
+        return;
+    e->FontBold = GetFontBold();
+    SrcImageP(false);
+    PanelPSVT();
+    // The frame follows the bolder (or thinner) text at once.
+    int W = 0, H = 0, AllH = 0;
+    GetTextWidthHeight(SelectData.No, true, W, H, AllH);
+    MCXY.W = W;
+    MCXY.H = AllH;
+    SrcCXY();
+}
+
+void TFormPaper::SpeedButtonFontItalicClick()
+{
+    RPaperData* e = selectedElement();
+    if (!isTextKind(e))
+        return;
+    e->FontItalic = GetFontItalic();
+    SrcImageP(false);
+    PanelPSVT();
+}
+
+void TFormPaper::SpeedButtonFontUnderLineClick()
+{
+    RPaperData* e = selectedElement();
+    if (!isTextKind(e))
+        return;
+    e->FontUnderLine = GetFontUnderLine();
+    SrcImageP(false);
+    PanelPSVT();
+}
+
+void TFormPaper::SpeedButtonFontStrikeClick()
+{
+    RPaperData* e = selectedElement();
+    if (!isTextKind(e))
+        return;
+    e->FontStrike = GetFontStrike();
+    SrcImageP(false);
+    PanelPSVT();
+}
+
+void TFormPaper::SpeedButtonLCRClick(int lcr)
+{
+    // One of the three at most is down; all may be up.
+    QToolButton* buttons[3] = {SpeedButtonLCR0, SpeedButtonLCR1, SpeedButtonLCR2};
+    if (buttons[lcr]->isChecked())
+        for (int i = 0; i < 3; ++i)
+            if (i != lcr)
+                buttons[i]->setChecked(false);
+    for (RPaperData& e : m_model.PaperData)
+        if (e.Select == 1)
+            e.ListLCR = uint8_t(lcr);
+    SrcImageP(false);
+}
+
+// ---------------------------------------------------------------- colours
+
+void TFormPaper::MenuItemFCMo1Click()
+{
+    const std::optional<QColor> chosen = m_dialogs.chooseColor(ColorDialogColor);
+    if (!chosen)
+        return;
+    ColorDialogColor = *chosen;
+    const int value = platform::fromQColor(*chosen);
+    ImageFCMo->setColor(value);
+    FontColor = value;
+    if (RPaperData* e = selectedElement())
+        e->ForeColor = value;
+    SrcImageP(false);
+}
+
+void TFormPaper::MenuItemFCMo2Click()
+{
+    ImageFCMo->setColor(0);
+    FontColor = 0;
+    if (RPaperData* e = selectedElement())
+        e->ForeColor = 0;
+    SrcImageP(false);
+}
+
+void TFormPaper::MenuItemBCMo1Click()
+{
+    const std::optional<QColor> chosen = m_dialogs.chooseColor(ColorDialogColor);
+    if (!chosen)
+        return;
+    ColorDialogColor = *chosen;
+    const int value = platform::fromQColor(*chosen);
+    ImageBCMo->setColor(value);
+    if (RPaperData* e = selectedElement()) {
+        e->BackColor = value;
+        e->BackColorB = 1;
+    }
+    SrcImageP(false);
+}
+
+void TFormPaper::MenuItemBCMo2Click()
+{
+    ImageBCMo->setTouka(true);
+    if (RPaperData* e = selectedElement())
+        e->BackColorB = 0;
+    SrcImageP(false);
+}
+
+void TFormPaper::MenuItemLineColor1Click()
+{
+    const std::optional<QColor> chosen = m_dialogs.chooseColor(ColorDialogColor);
+    if (!chosen)
+        return;
+    ColorDialogColor = *chosen;
+    const int value = platform::fromQColor(*chosen);
+    ImageColorLine->setColor(value);
+    LineColorValue = value;
+    if (RPaperData* e = selectedElement())
+        e->ForeColor = value;
+    SrcImageP(false);
+}
+
+void TFormPaper::MenuItemLineColor2Click()
+{
+    ImageColorLine->setColor(0);
+    LineColorValue = 0;
+    if (RPaperData* e = selectedElement())
+        e->ForeColor = 0;
+    SrcImageP(false);
+}
+
+// ---------------------------------------------------------------- lock, delete, modify
+
+void TFormPaper::SpeedButtonLockMojiClick()
+{
+    if (RPaperData* e = selectedElement())
+        e->Lock = SpeedButtonLockMoji->isChecked() ? 1 : 0;
+    clearSelection();
+    SrcImageP(false);
+    PanelPSVF();
+}
+
+void TFormPaper::SpeedButtonLockLineClick()
+{
+    if (RPaperData* e = selectedElement())
+        e->Lock = SpeedButtonLockLine->isChecked() ? 1 : 0;
+    clearSelection();
+    SrcImageP(false);
+    PanelPSVF();
+}
+
+void TFormPaper::PaperDataSakujo()
+{
+    if (RPaperData* e = selectedElement()) {
+        e->Syu.clear();
+        closeKomokuOn(SelectData.No);
+    }
+    clearSelection();
+    SrcImageP(false);
+    PanelPSVF();
+}
+
+void TFormPaper::Syusei()
+{
+    if (!editMode() || SelectData.Syu == QStringLiteral("0"))
+        return;
+    RPaperData* e = selectedElement();
+    if (!e)
+        return;
+    if (e->Syu == Syu::Text) {
+        ImagePDBL = true;
+        m_formMoji->Nyuryoku = RNyuryoku{false, SelectData.No};
+        m_formMoji->setText(e->Text);
+        MDS = false;
+        if (m_formMoji->Run(this)) {
+            HensyuMoji();
+            m_model.FileData.HensyuB = true;
+        }
+    } else if (e->Syu == Syu::List) {
+        const RPaperData field = *e;
+        m_formKomoku->StartForm(SelectData.No);
+        m_formKomoku->MemoListPicW->setText(QString::number(field.W));
+        m_formKomoku->MemoListPicH->setText(QString::number(field.H));
+        m_formKomoku->ComboBoxKensaku->setCurrentIndex(
+            field.ListCol < m_formKomoku->ComboBoxKensaku->count() ? field.ListCol : -1);
+        m_formKomoku->ComboBoxLCR->setCurrentIndex(std::min<int>(field.ListLCR, 2));
+        m_formKomoku->ComboBoxTCB->setCurrentIndex(std::min<int>(field.ListTCB, 2));
+        m_formKomoku->show();
+        m_formKomoku->raise();
+    }
+}

@@ -1,0 +1,703 @@
+// The placement tools of the document window: arming, presses on the page, picking, dragging,
+// the hover cursor, the rubber band, arrow-key nudging and the commits that write elements.
+#include "common/helpers.h"
+#include "designer/colorswatch.h"
+#include "designer/handlegeometry.h"
+#include "designer/hittest.h"
+#include "designer/overlayshape.h"
+#include "designer/tformkomoku.h"
+#include "designer/tformpaper.h"
+#include "designer/tmypanelps.h"
+#include "model/picture.h"
+#include "platform/dialogs.h"
+#include "platform/drawing.h"
+#include "platform/imagecodec.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace {
+
+const QString PictureFilter =
+    QStringLiteral("すべて (*.gif;*.png;*.jpg;*.jpeg;*.bmp)|*.gif;*.png;*.jpg;*.jpeg;*.bmp|"
+                   "GIF 画像 (*.gif)|*.gif|"
+                   "Portable Network Graphics (*.png)|*.png|"
+                   "JPEG イメージファイル (*.jpg)|*.jpg|"
+                   "JPEG イメージファイル (*.jpeg)|*.jpeg|"
+                   "ビットマップ (*.bmp)|*.bmp");
+
+const QString PictureUnreadable =
+    QStringLiteral("この画像ファイルをよみこむことができませんでした。");
+
+} // namespace
+
+// ---------------------------------------------------------------- tools
+
+void TFormPaper::setPageCursor(Qt::CursorShape shape)
+{
+    if (TMyPanel* panel = page())
+        panel->Image->setCursor(shape);
+}
+
+void TFormPaper::armTool(const QString& no, bool needsRows)
+{
+    if (needsRows && m_model.TableData.rowCount() < 1) {
+        MenuNo.clear();
+        setPageCursor(Qt::ArrowCursor);
+        return;
+    }
+    MenuNo = no;
+    setPageCursor(Qt::CrossCursor);
+    Timer1.stop();
+    MCXY.B = false;
+    SrcCXY();
+}
+
+void TFormPaper::ToolButtonMojiClick()
+{
+    armTool(Syu::Text, false);
+}
+
+void TFormPaper::ToolButtonListClick()
+{
+    armTool(Syu::List, true);
+}
+
+void TFormPaper::ToolButtonPictureClick()
+{
+    armTool(Syu::Picture, false);
+}
+
+void TFormPaper::ToolButtonLineClick()
+{
+    armTool(Syu::Line, true);
+}
+
+void TFormPaper::ToolButton3Click()
+{
+    armTool(Syu::Box, true);
+}
+
+void TFormPaper::HensyuSentaku()
+{
+    MenuNo.clear();
+    LineMode = 0;
+    setPageCursor(Qt::ArrowCursor);
+    Timer1.stop();
+    MCXY.B = false;
+    SrcCXY();
+    SrcImageP(false);
+}
+
+// ---------------------------------------------------------------- selection
+
+RPaperData* TFormPaper::selectedElement()
+{
+    const int no = SelectData.No;
+    if (SelectData.Syu == QStringLiteral("0") || no < 0 || no >= int(m_model.PaperData.size()))
+        return nullptr;
+    return &m_model.PaperData[size_t(no)];
+}
+
+void TFormPaper::clearSelection()
+{
+    SelectData.No = -1;
+    SelectData.X = 0;
+    SelectData.Y = 0;
+    SelectData.Syu = QStringLiteral("0");
+}
+
+void TFormPaper::closeKomokuOn(int deleted)
+{
+    // The dialog must never write into a slot that no longer holds its list field.
+    if (m_formKomoku->isVisible() && !m_formKomoku->Nyuryoku.New &&
+        (deleted < 0 || m_formKomoku->Nyuryoku.No == deleted))
+        m_formKomoku->close();
+}
+
+void TFormPaper::forgetElements()
+{
+    clearSelection();
+    MDS = false;
+    psmd = false;
+    PanelPSVF();
+    ShapePSVF();
+    hidePaintBoxLine();
+    Timer1.stop();
+    MCXY.B = false;
+    MCXY.Syu = 0;
+    SrcCXY();
+    if (m_formKomoku)
+        m_formKomoku->close();
+}
+
+bool TFormPaper::clickHit(int i, int x, int y)
+{
+    RPaperData& e = m_model.PaperData[size_t(i)];
+    if (e.Syu == Syu::Text) {
+        int W = 0, H = 0, AllH = 0;
+        GetTextWidthHeight(i, true, W, H, AllH);
+        return designer::insideOpen(x, y, e.X1, e.Y1, W, AllH);
+    }
+    if (e.Syu == Syu::List) {
+        if (e.W < 1 || e.H < 1) {
+            if (const RListCell* header = designer::rosterCell(m_model, 0, e.ListCol)) {
+                const QFontMetrics fm(platform::fontWithHeight(e.FontName, e.FontHeight));
+                if (e.W < 1)
+                    e.W = fm.horizontalAdvance(header->TextData);
+                if (e.H < 1)
+                    e.H = header->TextData.isEmpty() ? 0 : fm.height();
+            }
+        }
+        return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
+    }
+    if (e.Syu == Syu::Box)
+        return designer::boxOutlineNear(e, MCXY.Page, x, y);
+    if (e.Syu == Syu::Line)
+        return designer::lineNear(e, MCXY.Page, x, y);
+    if (e.Syu == Syu::Picture)
+        return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
+    return false;
+}
+
+bool TFormPaper::hoverHit(int i, int x, int y)
+{
+    RPaperData& e = m_model.PaperData[size_t(i)];
+    if (e.Syu == Syu::List) {
+        if (e.W < 1 || e.H < 1) {
+            int W = 0, H = 0, AllH = 0;
+            GetTextWidthHeight(i, true, W, H, AllH);
+            // A column the roster no longer has gives no size to fill in.
+            if (designer::rosterCell(m_model, 0, e.ListCol)) {
+                if (e.W < 1)
+                    e.W = W;
+                if (e.H < 1)
+                    e.H = H;
+            }
+        }
+        return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
+    }
+    if (e.Syu == Syu::Picture)
+        return e.X1 < x && x < e.X2 && e.Y1 < y && y < e.Y2;
+    return clickHit(i, x, y);
+}
+
+void TFormPaper::pickElement(int i, int x, int y)
+{
+    RPaperData& e = m_model.PaperData[size_t(i)];
+    SelectData.Syu = e.Syu;
+    SelectData.No = i;
+    MDS = true;
+    MDX = e.X1;
+    MDY = e.Y1;
+    SX = x;
+    SY = y;
+    if (e.Syu == Syu::Text || e.Syu == Syu::List) {
+        LoadPanelFont(e);
+        MCXY.B = true;
+        MCXY.X1 = e.X1;
+        MCXY.Y1 = e.Y1;
+        if (e.Syu == Syu::Text) {
+            int W = 0, H = 0, AllH = 0;
+            GetTextWidthHeight(i, true, W, H, AllH);
+            MCXY.W = W;
+            MCXY.H = AllH;
+        } else {
+            MCXY.W = e.W;
+            MCXY.H = e.H;
+        }
+        MCXY.Syu = 2;
+        PanelPSVF();
+        PanelFont->show();
+        PanelLinePic->hide();
+        SelectClear();
+        e.Select = 1;
+        return;
+    }
+    MDX2 = e.X2;
+    MDY2 = e.Y2;
+    MCXY.B = true;
+    MCXY.X1 = e.X1;
+    MCXY.Y1 = e.Y1;
+    MCXY.X2 = e.X2;
+    MCXY.Y2 = e.Y2;
+    MCXY.Syu = e.Syu.toInt();
+    if (e.Syu == Syu::Picture)
+        ShapePSVF();
+    PanelPSVT();
+    PanelFont->hide();
+    PanelLinePic->show();
+}
+
+// ---------------------------------------------------------------- the page's mouse
+
+void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+{
+    m_model.FileData.HensyuB = true;
+    MemoB->setFocus();
+    if (ImagePDBL) {
+        ImagePDBL = false;
+        return;
+    }
+    if (!editMode()) {
+        Timer1.stop();
+        MCXY.B = false;
+        SrcCXY();
+        return;
+    }
+    Timer1.stop();
+    if (MenuNo == Syu::Text) {
+        MCXY.B = true;
+        MCXY.X1 = X;
+        MCXY.Y1 = Y;
+        MCXY.Syu = 1;
+        m_formMoji->Nyuryoku = RNyuryoku{true, 0};
+        m_formMoji->Memo1->clear();
+        PanelFont->show();
+        PanelLinePic->hide();
+        // The dialog may swallow the release of this press.
+        MDS = false;
+        if (m_formMoji->Run(this)) {
+            HensyuMoji();
+            HensyuSentaku();
+        }
+    } else if (MenuNo == Syu::List) {
+        MCXY.B = true;
+        MCXY.X1 = X;
+        MCXY.Y1 = Y;
+        MCXY.Syu = 11;
+        m_formKomoku->StartForm(TFormKomoku::NewElement);
+        m_formKomoku->show();
+        m_formKomoku->raise();
+        PanelFont->show();
+        PanelLinePic->hide();
+    } else if (MenuNo == Syu::Box || MenuNo == Syu::Line) {
+        const int kind = MenuNo.toInt();
+        MCXY.B = true;
+        MCXY.Syu = kind;
+        if (LineMode == 0) {
+            LineMode = 1;
+            MCXY.X1 = X;
+            MCXY.Y1 = Y;
+        } else {
+            LineMode = 0;
+            MCXY.X2 = X;
+            MCXY.Y2 = Y;
+            Nyuryoku.New = true;
+            if (kind == 21)
+                HensyuBox();
+            else
+                HensyuLine();
+            HensyuSentaku();
+        }
+        PanelFont->hide();
+        PanelLinePic->show();
+    } else if (MenuNo == Syu::Picture) {
+        MCXY.B = true;
+        MCXY.X1 = X;
+        MCXY.Y1 = Y;
+        MCXY.Syu = 31;
+        MDS = false;
+        const std::optional<QString> file =
+            m_dialogs.openFile(platform::FileRequest{m_model.MyDir, QString(), PictureFilter});
+        if (file) {
+            Nyuryoku.New = true;
+            HensyuPicture(*file);
+            HensyuSentaku();
+        }
+        PanelFont->hide();
+        PanelLinePic->show();
+    } else {
+        MCXY.X1 = X;
+        MCXY.Y1 = Y;
+        clearSelection();
+        MCXY.B = false;
+        MCXY.Syu = 0;
+        PanelPSVF();
+        // Every hit applies its effects; the last one, drawn on top, stays selected.
+        for (int i = 0; i < int(m_model.PaperData.size()); ++i)
+            if (clickHit(i, X, Y))
+                pickElement(i, X, Y);
+    }
+    Timer1.start();
+    SrcCXY();
+}
+
+void TFormPaper::hidePaintBoxLine()
+{
+    PaintBoxLine->hide();
+    if (PaintBoxLine->parentWidget() != PanelPanelB)
+        PaintBoxLine->setParent(PanelPanelB);
+}
+
+void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
+{
+    if (MDS) {
+        Timer1.stop();
+        ShapeR->hide();
+        ShapeC->hide();
+        ShapeMoji->hide();
+        if (m_model.PaperData.empty())
+            return;
+        if (RPaperData* e = selectedElement(); e && e->Lock == 0) {
+            if (e->Syu == Syu::Text || e->Syu == Syu::List) {
+                e->X1 = X + MDX - SX;
+                e->Y1 = Y + MDY - SY;
+                MCXY.X1 = e->X1;
+                MCXY.Y1 = e->Y1;
+            } else if (e->Syu == Syu::Box || e->Syu == Syu::Line) {
+                e->X1 = X + MDX - SX;
+                e->Y1 = Y + MDY - SY;
+                e->X2 = X + MDX2 - SX;
+                e->Y2 = Y + MDY2 - SY;
+                MCXY.X1 = e->X1;
+                MCXY.Y1 = e->Y1;
+                PanelPSVT();
+            } else if (e->Syu == Syu::Picture) {
+                e->X1 = X + MDX - SX;
+                e->Y1 = Y + MDY - SY;
+                e->X2 = e->X1 + e->W;
+                e->Y2 = e->Y1 + e->H;
+                MCXY.X1 = e->X1;
+                MCXY.Y1 = e->Y1;
+                MCXY.X2 = e->X2;
+                MCXY.Y2 = e->Y2;
+                PanelPSVT();
+            }
+        }
+        SrcImageP(false);
+        return;
+    }
+    if (!editMode())
+        return;
+    bool over = false;
+    for (int i = 0; i < int(m_model.PaperData.size()); ++i)
+        if (hoverHit(i, X, Y))
+            over = true;
+    setPageCursor(over ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    if ((MenuNo == Syu::Box || MenuNo == Syu::Line) && LineMode == 1) {
+        MCXY.Syu = MenuNo.toInt();
+        MCXY.X2 = X;
+        MCXY.Y2 = Y;
+        if (TMyPanel* panel = page()) {
+            if (PaintBoxLine->parentWidget() != panel)
+                PaintBoxLine->setParent(panel);
+            PaintBoxLine->setGeometry(0, 0, panel->width(), panel->height());
+            PaintBoxLine->show();
+            PaintBoxLine->raise();
+            PaintBoxLine->update();
+        }
+    }
+}
+
+void TFormPaper::ImagePMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    MDS = false;
+    if (const RPaperData* e = selectedElement(); e && (e->Syu == Syu::Box || e->Syu == Syu::Line)) {
+        ShapePSVF();
+        hidePaintBoxLine();
+    }
+    if (editMode()) {
+        Timer1.start();
+        SrcCXY();
+    }
+}
+
+void TFormPaper::ImagePDblClick()
+{
+    Syusei();
+}
+
+void TFormPaper::FormKeyDown(int Key, Qt::KeyboardModifiers)
+{
+    int dx = 0;
+    int dy = 0;
+    switch (Key) {
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = -1;
+        break;
+    case Qt::Key_Down:
+        dy = 1;
+        break;
+    default:
+        return;
+    }
+    for (RPaperData& e : m_model.PaperData) {
+        if (e.Select != 1)
+            continue;
+        e.X1 += dx;
+        e.X2 += dx;
+        e.Y1 += dy;
+        e.Y2 += dy;
+    }
+    SrcImageP(false);
+}
+
+// ---------------------------------------------------------------- commits
+
+namespace {
+
+// The element a commit writes: a new one appended, or the one at `no`; none when `no` is
+// outside the list.
+RPaperData* commitTarget(std::vector<RPaperData>& list, const RNyuryoku& target, int* index)
+{
+    if (target.New) {
+        list.emplace_back();
+        *index = int(list.size()) - 1;
+        return &list.back();
+    }
+    if (target.No < 0 || target.No >= int(list.size()))
+        return nullptr;
+    *index = target.No;
+    return &list[size_t(target.No)];
+}
+
+} // namespace
+
+void TFormPaper::HensyuMoji()
+{
+    int index = -1;
+    RPaperData* e = commitTarget(m_model.PaperData, m_formMoji->Nyuryoku, &index);
+    if (!e)
+        return;
+    e->Syu = Syu::Text;
+    e->X1 = MCXY.X1;
+    e->Y1 = MCXY.Y1;
+    e->Text = m_formMoji->text();
+    e->FontHeight = FVal(MemoFontHeight->text());
+    e->FontName = MemoFontName->text();
+    e->FontBold = GetFontBold();
+    e->FontItalic = GetFontItalic();
+    e->FontUnderLine = GetFontUnderLine();
+    e->FontStrike = GetFontStrike();
+    e->ForeColor = ImageFCMo->color();
+    e->BackColor = ImageBCMo->color();
+    SrcImageP(false);
+    int W = 0, H = 0, AllH = 0;
+    GetTextWidthHeight(index, true, W, H, AllH);
+    MCXY.W = W;
+    MCXY.H = AllH;
+    MenuNo = QStringLiteral("0");
+}
+
+void TFormPaper::HensyuKomoku()
+{
+    const RNyuryoku target = m_formKomoku->Nyuryoku;
+    // An existing target must still be a list field: never write into a deleted or foreign slot.
+    if (!target.New && (target.No < 0 || target.No >= int(m_model.PaperData.size()) ||
+                        m_model.PaperData[size_t(target.No)].Syu != Syu::List))
+        return;
+    int index = -1;
+    RPaperData* e = commitTarget(m_model.PaperData, target, &index);
+    if (!e)
+        return;
+    e->Syu = Syu::List;
+    e->X1 = MCXY.X1;
+    e->Y1 = MCXY.Y1;
+    e->ListCol = m_formKomoku->ComboBoxKensaku->currentIndex();
+    e->FontHeight = FVal(MemoFontHeight->text());
+    e->FontName = MemoFontName->text();
+    e->ListLCR = uint8_t(std::max(0, m_formKomoku->ComboBoxLCR->currentIndex()));
+    e->ListTCB = uint8_t(std::max(0, m_formKomoku->ComboBoxTCB->currentIndex()));
+    e->W = IVal(m_formKomoku->MemoListPicW->text());
+    e->H = IVal(m_formKomoku->MemoListPicH->text());
+    MCXY.W = e->W;
+    MCXY.H = e->H;
+    SrcImageP(false);
+    MenuNo = QStringLiteral("0");
+    HensyuSentaku();
+}
+
+void TFormPaper::HensyuBox()
+{
+    int index = -1;
+    RPaperData* e = commitTarget(m_model.PaperData, Nyuryoku, &index);
+    if (!e)
+        return;
+    e->Syu = Syu::Box;
+    e->X1 = MCXY.X1;
+    e->Y1 = MCXY.Y1;
+    e->X2 = MCXY.X2;
+    e->Y2 = MCXY.Y2;
+    e->ForeColor = ImageColorLine->color();
+    e->BackColorB = 0;
+    SelectData.Syu = Syu::Box;
+    SelectData.No = index;
+    SrcImageP(false);
+}
+
+void TFormPaper::HensyuLine()
+{
+    int index = -1;
+    RPaperData* e = commitTarget(m_model.PaperData, Nyuryoku, &index);
+    if (!e)
+        return;
+    e->Syu = Syu::Line;
+    e->X1 = MCXY.X1;
+    e->Y1 = MCXY.Y1;
+    e->X2 = MCXY.X2;
+    e->Y2 = MCXY.Y2;
+    SelectData.Syu = Syu::Line;
+    SelectData.No = index;
+    SrcImageP(false);
+}
+
+void TFormPaper::HensyuPicture(const QString& FN)
+{
+    platform::DecodedImage decoded = platform::readImageFile(FN);
+    if (decoded.image.isNull() || decoded.image.width() <= 0 || decoded.image.height() <= 0) {
+        m_dialogs.message(PictureUnreadable, platform::Buttons::Ok, platform::Icon::Warning);
+        return;
+    }
+    int index = -1;
+    RPaperData* e = commitTarget(m_model.PaperData, Nyuryoku, &index);
+    if (!e)
+        return;
+    const int w = decoded.image.width();
+    const int h = decoded.image.height();
+    m_model.PicData.push_back(Picture::fromImage(std::move(decoded.image)));
+    e->Syu = Syu::Picture;
+    e->X1 = MCXY.X1;
+    e->Y1 = MCXY.Y1;
+    e->W0 = w;
+    e->H0 = h;
+    e->W = w;
+    e->H = h;
+    e->X2 = e->X1 + e->W;
+    e->Y2 = e->Y1 + e->H;
+    e->PicNo = int(m_model.PicData.size()) - 1;
+    SrcImageP(false);
+}
+
+// ---------------------------------------------------------------- handles
+
+void TFormPaper::PanelPSVT()
+{
+    const RPaperData* e = selectedElement();
+    TMyPanel* panel = page();
+    if (!e || !panel || (MCXY.Syu != 22 && MCXY.Syu != 31))
+        return;
+    for (int n = 1; n <= 4; ++n) {
+        TMyPanelPS* handle = PanelPS[n - 1];
+        if (MCXY.Syu == 22 && (n == 2 || n == 4)) {
+            handle->hide();
+            continue;
+        }
+        if (handle->parentWidget() != panel)
+            handle->setParent(panel);
+        const QPoint p = designer::handlePoint(*e, n);
+        handle->move(designer::handleTopLeft(p.x(), p.y()));
+        handle->show();
+        handle->raise();
+    }
+}
+
+void TFormPaper::PanelPSVF()
+{
+    for (TMyPanelPS* handle : PanelPS)
+        handle->hide();
+}
+
+void TFormPaper::ShapePSMove()
+{
+    const RPaperData* e = selectedElement();
+    TMyPanel* panel = page();
+    if (!e || !panel || (MCXY.Syu != 22 && MCXY.Syu != 31))
+        return;
+    for (int n = 1; n <= 4; ++n) {
+        OverlayShape* shape = ShapePS[n - 1];
+        if (MCXY.Syu == 22 && (n == 2 || n == 4)) {
+            shape->hide();
+            continue;
+        }
+        if (shape->parentWidget() != panel)
+            shape->setParent(panel);
+        const QPoint p = designer::handlePoint(*e, n);
+        shape->setGeometry(QRect(designer::handleTopLeft(p.x(), p.y()),
+                                 QSize(designer::PSWidth, designer::PSWidth)));
+        shape->show();
+        shape->raise();
+    }
+}
+
+void TFormPaper::ShapePSVF()
+{
+    for (OverlayShape* shape : ShapePS)
+        shape->hide();
+}
+
+void TFormPaper::PanelPSMouseDown(int n, int X, int Y)
+{
+    psmd = true;
+    psx0 = X;
+    psy0 = Y;
+    if (const RPaperData* e = selectedElement()) {
+        const QPoint p = designer::handlePoint(*e, n);
+        psx1 = p.x();
+        psy1 = p.y();
+    }
+}
+
+void TFormPaper::PanelPSMouseMove(int n, int X, int Y)
+{
+    if (!psmd || SelectData.Syu == QStringLiteral("0"))
+        return;
+    RPaperData* e = selectedElement();
+    if (!e)
+        return;
+    psx2 = X + psx1 - psx0;
+    psy2 = Y + psy1 - psy0;
+    if (!designer::dragHandle(*e, n, MCXY.Syu, psx2, psy2))
+        return;
+    SrcImageP(false);
+    PanelPSVF();
+    ShapePSMove();
+}
+
+void TFormPaper::PanelPSMouseUp(int, int, int)
+{
+    psmd = false;
+    SrcImageP(false);
+    PanelPSVT();
+    ShapePSVF();
+}
+
+void TFormPaper::SpeedButtonLineYokoClick()
+{
+    RPaperData* e = selectedElement();
+    if (!e || e->Syu != Syu::Line)
+        return;
+    designer::makeLineHorizontal(*e);
+    SrcImageP(false);
+    PanelPSVT();
+}
+
+void TFormPaper::SpeedButtonLineTateClick()
+{
+    RPaperData* e = selectedElement();
+    if (!e || e->Syu != Syu::Line)
+        return;
+    designer::makeLineVertical(*e);
+    SrcImageP(false);
+    PanelPSVT();
+}
+
+void TFormPaper::SpeedButtonPicTateYokoClick()
+{
+    RPaperData* e = selectedElement();
+    if (!e || e->Syu != Syu::Picture)
+        return;
+    designer::restorePictureAspect(*e);
+    ShapePSVF();
+    SrcImageP(false);
+    PanelPSVT();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+// A resize handle: an 11 x 11 white square with a black outline on the page. It reports its
+// presses, moves and releases in its own coordinates; moves arrive while it is pressed.
+class TMyPanelPS : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int PSWidth = 11;
+
+    explicit TMyPanelPS(QWidget* owner);
+    void Pro() {}
+
+    std::function<void(int, int)> onMouseDown;
+    std::function<void(int, int)> onMouseMove;
+    std::function<void(int, int)> onMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
