@@ -291,7 +291,7 @@ void TableGrower::store(int row, int col, const QString& text)
     cell.TextData = text;
 }
 
-PasteResult PasteText(RTableData& t, int SX1, int SY1, const QString& text, const RCopyData& copy)
+PasteResult PasteText(RTableData& t, int SX1, int SY1, const QString& text, RCopyData& copy)
 {
     PasteResult result;
     result.SX2 = SX1;
@@ -300,10 +300,10 @@ PasteResult PasteText(RTableData& t, int SX1, int SY1, const QString& text, cons
     if (lines.empty())
         return result;
 
-    // Places of the buffered pictures that non-empty text takes over in this paste.
+    // Text pasted into a place takes precedence over the buffered picture for that place, in
+    // this paste and in later ones: the entry is dropped from the buffer.
     const size_t bufRows = copy.BMData.size();
     const size_t bufCols = bufRows ? copy.BMData[0].size() : 0;
-    std::vector<std::vector<bool>> textTaken(bufRows, std::vector<bool>(bufCols, false));
 
     TableGrower grower(t);
     for (size_t j = 0; j < lines.size(); ++j) {
@@ -314,8 +314,8 @@ PasteResult PasteText(RTableData& t, int SX1, int SY1, const QString& text, cons
             grower.ensureRow(i);
             grower.ensureColumn(k);
             grower.store(i, k, fields[l]);
-            if (!fields[l].isEmpty() && j < bufRows && size_t(l) < bufCols)
-                textTaken[j][size_t(l)] = true;
+            if (!fields[l].isEmpty() && j < bufRows && size_t(l) < copy.BMData[j].size())
+                copy.BMData[j][size_t(l)].reset();
         }
     }
     result.SY2 = SY1 + int(lines.size()) - 1;
@@ -330,7 +330,7 @@ PasteResult PasteText(RTableData& t, int SX1, int SY1, const QString& text, cons
                 const PictureRef& pic = copy.BMData[l][c];
                 const int row = SY1 + int(l);
                 const int col = SX1 + int(c);
-                if (!pic || textTaken[l][c] || row < 1 || col < 1 || !inTable(t, row, col))
+                if (!pic || row < 1 || col < 1 || !inTable(t, row, col))
                     continue;
                 RListCell& cell = t.ListCell[size_t(row)][size_t(col)];
                 cell.Syu = 1;

@@ -84,7 +84,7 @@ struct PasteResult
     int SY2 = 0;
     bool grew = false;
 };
-PasteResult PasteText(RTableData& t, int SX1, int SY1, const QString& text, const RCopyData& copy);
+PasteResult PasteText(RTableData& t, int SX1, int SY1, const QString& text, RCopyData& copy);
 
 // A bitmap pasted into a data cell makes it a picture cell; header and number cells stay.
 void PasteBitmap(RTableData& t, int SX1, int SY1, const PictureRef& picture);

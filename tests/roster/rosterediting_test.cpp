@@ -7,6 +7,12 @@ using namespace roster;
 
 namespace {
 
+// A paste without a copied picture buffer.
+PasteResult PasteText(RTableData& t, int x, int y, const QString& text, RCopyData&& copy)
+{
+    return roster::PasteText(t, x, y, text, copy);
+}
+
 RTableData newTable(int rows = 30, int cols = 10)
 {
     RTableData t;
@@ -169,9 +175,11 @@ TEST(RosterEditing, PicturesTravelWithACopyUnlessTextLandsThere)
     EXPECT_EQ(t.ListCell[8][4].Syu, 0);
     EXPECT_EQ(text(t, 4, 8), "words");
     EXPECT_EQ(t.ListCell[8][5].BMPData, blue);
-    // The buffer still holds both for the next paste.
+    // The place the text took has left the buffer; the other picture stays for later pastes.
     PasteText(t, 4, 10, clip, copy);
-    EXPECT_EQ(t.ListCell[10][4].BMPData, red);
+    EXPECT_EQ(t.ListCell[10][4].Syu, 0);
+    EXPECT_FALSE(t.ListCell[10][4].BMPData);
+    EXPECT_EQ(t.ListCell[10][5].BMPData, blue);
 
     // Header and number cells never receive pictures.
     PasteText(t, 0, 0, clip, copy);
