@@ -1,0 +1,122 @@
+#include "designer/handlegeometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+RPaperData picture(int x1, int y1, int w, int h, int w0 = 0, int h0 = 0)
+{
+    RPaperData e;
+    e.Syu = Syu::Picture;
+    e.X1 = x1;
+    e.Y1 = y1;
+    e.W = w;
+    e.H = h;
+    e.X2 = x1 + w;
+    e.Y2 = y1 + h;
+    e.W0 = w0;
+    e.H0 = h0;
+    return e;
+}
+
+} // namespace
+
+TEST(HandleGeometry, HandleIsCentredOnItsPoint)
+{
+    EXPECT_EQ(designer::handleTopLeft(20, 30), QPoint(15, 25));
+    EXPECT_EQ(designer::handleTopLeft(120, 80), QPoint(115, 75));
+}
+
+TEST(HandleGeometry, TopLeftHandleOfAPictureStopsTenPixelsShort)
+{
+    struct Case
+    {
+        int dx, dy, x1, y1;
+    };
+    for (const Case c : {Case{95, 45, 90, 40}, {200, 0, 90, 0}}) {
+        RPaperData e = picture(0, 0, 100, 50);
+        ASSERT_TRUE(designer::dragHandle(e, 1, 31, c.dx, c.dy));
+        EXPECT_EQ(e.X1, c.x1);
+        EXPECT_EQ(e.Y1, c.y1);
+        EXPECT_EQ(e.W, 100 - c.x1);
+        EXPECT_EQ(e.H, 50 - c.y1);
+    }
+}
+
+TEST(HandleGeometry, BottomRightHandleCannotPassTheTopLeftCorner)
+{
+    RPaperData e = picture(0, 0, 100, 50);
+    designer::dragHandle(e, 3, 31, -30, 20);
+    EXPECT_EQ(e.X2, 10);
+    EXPECT_EQ(e.Y2, 20);
+    EXPECT_EQ(e.W, 10);
+}
+
+TEST(HandleGeometry, CheckPicSizeMovesTheSideThatWasDragged)
+{
+    RPaperData e = picture(0, 0, 100, 50);
+    e.X1 = 95;
+    e.Y1 = 45;
+    designer::CheckPicSize(e, 2); // a right handle: X2 gives way, the top one: Y1
+    EXPECT_EQ(e.X2, 105);
+    EXPECT_EQ(e.Y1, 40);
+}
+
+TEST(HandleGeometry, LineEndHandlesHaveNoMinimumAndOnlyTheEndMovesWAndH)
+{
+    RPaperData line;
+    line.Syu = Syu::Line;
+    line.X1 = 10;
+    line.Y1 = 10;
+    line.X2 = 90;
+    line.Y2 = 50;
+    ASSERT_TRUE(designer::dragHandle(line, 1, 22, 20, 20));
+    EXPECT_EQ(line.W, 0);
+    ASSERT_TRUE(designer::dragHandle(line, 3, 22, 20, 20));
+    EXPECT_EQ(QPoint(line.X2, line.Y2), QPoint(20, 20));
+    EXPECT_EQ(line.W, 0);
+    EXPECT_EQ(line.H, 0);
+    // A start or end handle on a box does nothing.
+    EXPECT_FALSE(designer::dragHandle(line, 1, 21, 0, 0));
+}
+
+TEST(HandleGeometry, HorizontalAndVerticalTakeTheSmallerCoordinate)
+{
+    RPaperData line;
+    line.X1 = 10;
+    line.Y1 = 80;
+    line.X2 = 90;
+    line.Y2 = 20;
+    designer::makeLineHorizontal(line);
+    EXPECT_EQ(line.Y1, 20);
+    EXPECT_EQ(line.Y2, 20);
+    designer::makeLineVertical(line);
+    EXPECT_EQ(line.X1, 10);
+    EXPECT_EQ(line.X2, 10);
+}
+
+TEST(HandleGeometry, AspectRestoreShrinksToTheNaturalProportions)
+{
+    struct Case
+    {
+        int w0, h0, w, h, ew, eh;
+    };
+    for (const Case c : {Case{400, 300, 200, 200, 200, 150},
+                         {400, 300, 100, 200, 100, 75},
+                         {300, 400, 200, 200, 150, 200}}) {
+        RPaperData e = picture(10, 20, c.w, c.h, c.w0, c.h0);
+        designer::restorePictureAspect(e);
+        EXPECT_EQ(QSize(e.W, e.H), QSize(c.ew, c.eh)) << c.w0 << "x" << c.h0;
+        EXPECT_EQ(QPoint(e.X2, e.Y2), QPoint(10 + c.ew, 20 + c.eh));
+    }
+}
+
+TEST(HandleGeometry, AspectRestoreWithoutNaturalSizeChangesNothing)
+{
+    for (const QSize natural : {QSize(0, 300), QSize(400, 0), QSize(0, 0)}) {
+        RPaperData e = picture(10, 20, 200, 200, natural.width(), natural.height());
+        const RPaperData before = e;
+        designer::restorePictureAspect(e);
+        EXPECT_EQ(e, before);
+    }
+}

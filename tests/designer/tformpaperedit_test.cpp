@@ -1,0 +1,632 @@
+#include "designer/colorswatch.h"
+#include "designer/overlayshape.h"
+#include "designer/tformkomoku.h"
+#include "designer/tformmoji.h"
+#include "designer/tformpaper.h"
+#include "designer/tmypanelps.h"
+#include "designer/updownbuttons.h"
+#include "designertestutil.h"
+#include "model/tformdata.h"
+#include "platform/fakeprinter.h"
+#include "platform/scripteddialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+RPaperData text(int x1, int y1, const QString& t)
+{
+    RPaperData e;
+    e.Syu = Syu::Text;
+    e.X1 = x1;
+    e.Y1 = y1;
+    e.Text = t;
+    e.FontHeight = 20;
+    e.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+    return e;
+}
+
+RPaperData line(int x1, int y1, int x2, int y2)
+{
+    RPaperData e;
+    e.Syu = Syu::Line;
+    e.X1 = x1;
+    e.Y1 = y1;
+    e.X2 = x2;
+    e.Y2 = y2;
+    return e;
+}
+
+RPaperData pictureElement(int x1, int y1, int w, int h, int w0, int h0, int picNo)
+{
+    RPaperData e;
+    e.Syu = Syu::Picture;
+    e.X1 = x1;
+    e.Y1 = y1;
+    e.W = w;
+    e.H = h;
+    e.X2 = x1 + w;
+    e.Y2 = y1 + h;
+    e.W0 = w0;
+    e.H0 = h0;
+    e.PicNo = picNo;
+    return e;
+}
+
+// Answers the text dialog once it is up: types `typed` and presses "決定", or closes it.
+void answerTextDialog(TFormMoji* dialog, const QString& typed, bool ok)
+{
+    QTimer::singleShot(0, dialog, [dialog, typed, ok] {
+        if (!dialog->isVisible())
+            return;
+        QTest::keyClicks(dialog->Memo1, typed);
+        if (ok)
+            QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        else
+            dialog->reject();
+    });
+}
+
+class Editing : public ::testing::Test
+{
+protected:
+    Editing() : data(model, dialogs), form(model, data, dialogs, printer)
+    {
+        form.resize(1000, 800);
+        form.hooks.rosterFileNew = [this] {
+            fillRoster(model, 3, 5);
+            form.NewPaper();
+        };
+        form.SyokiForm();
+        data.hooks.startDesigner = [this] { form.StartForm(); };
+        data.hooks.rebuildDesignerPage = [this] { form.RebuildPage(); };
+        data.hooks.showDesigner = [this] { form.ShowAfterRead(); };
+        form.SpeedButtonKirikae->click(); // edit mode
+    }
+
+    QWidget* image() { return form.page()->Image; }
+    void press(int x, int y) { QTest::mousePress(image(), Qt::LeftButton, {}, QPoint(x, y)); }
+    void release(int x, int y) { QTest::mouseRelease(image(), Qt::LeftButton, {}, QPoint(x, y)); }
+    void click(int x, int y) { QTest::mouseClick(image(), Qt::LeftButton, {}, QPoint(x, y)); }
+    // A move with a button held (a drag); QTest sends it as an event.
+    void moveTo(int x, int y) { QTest::mouseMove(image(), QPoint(x, y)); }
+    // A move with no button: QTest would only move the desktop's pointer, so send the event.
+    void hover(int x, int y)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), image()->mapToGlobal(QPointF(x, y)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(image(), &move);
+    }
+    void key(Qt::Key k) { QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, k); }
+    QString path(const QString& name) { return dir.filePath(name); }
+    void expectNoStrayDialogs()
+    {
+        EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+    }
+
+    QTemporaryDir dir;
+    Model model;
+    platform::ScriptedDialogs dialogs;
+    platform::FakePrinter printer;
+    TFormData data;
+    TFormPaper form;
+};
+
+} // namespace
+
+TEST_F(Editing, ToolbarCarriesItsCaptionsAndHints)
+{
+    EXPECT_EQ(form.ToolButtonMoji->text(), "文字");
+    EXPECT_EQ(form.ToolButtonMoji->toolTip(), "文字を配置");
+    EXPECT_EQ(form.ToolButtonMoji->statusTip(), "文字を配置したい場所でクリックしてください");
+    EXPECT_EQ(form.ToolButtonList->text(), "リスト");
+    EXPECT_EQ(form.ToolButtonPicture->text(), "画像");
+    EXPECT_EQ(form.ToolButtonLine->text(), "直線");
+    EXPECT_EQ(form.ToolButton3->text(), "四角");
+    EXPECT_EQ(form.ToolButton3->toolTip(), "四角を配置");
+    EXPECT_EQ(form.SpeedButton2->text(), "選択");
+    EXPECT_EQ(form.SpeedButton1->text(), "修正");
+    EXPECT_EQ(form.MemoFontHeight->toolTip(), "フォントサイズ");
+    EXPECT_EQ(form.MemoFontName->text(), "ＭＳ Ｐゴシック");
+    EXPECT_EQ(form.MemoLineWidth->text(), "1");
+    EXPECT_TRUE(form.ImageBCMo->touka());
+    EXPECT_EQ(form.ImageFCMo->color(), 0);
+    EXPECT_EQ(form.ImageFCMo->geometry(), QRect(0, 0, 20, 20));
+    EXPECT_FALSE(form.SpeedButtonFontBold->isChecked());
+    EXPECT_EQ(form.SpeedButtonFontName->x(),
+              form.MemoFontName->x() + form.MemoFontName->width() - 1);
+}
+
+TEST_F(Editing, ListLineAndBoxToolsNeedRosterRows)
+{
+    model.TableData = RTableData();
+    for (QToolButton* tool : {form.ToolButtonList, form.ToolButtonLine, form.ToolButton3}) {
+        form.MenuNo = QStringLiteral("1");
+        tool->click();
+        EXPECT_TRUE(form.MenuNo.isEmpty());
+    }
+    form.ToolButtonPicture->click();
+    EXPECT_EQ(form.MenuNo, "31");
+    fillRoster(model, 3, 1);
+    form.ToolButtonLine->click();
+    EXPECT_EQ(form.MenuNo, "22");
+    EXPECT_EQ(image()->cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(Editing, LineAndBoxArePickedOnTheirOutlines)
+{
+    model.PaperData = {line(10, 10, 100, 10), box(10, 100, 100, 150, Red)};
+    form.SrcImageP(false);
+    struct Case
+    {
+        int x, y, selected;
+    };
+    for (const Case c : {Case{50, 9, 0}, {50, 8, -1}, {50, 100, 1}, {100, 125, 1}, {50, 125, -1}}) {
+        click(c.x, c.y);
+        EXPECT_EQ(form.SelectData.No, c.selected) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(Editing, TextEdgesAreStrict)
+{
+    model.PaperData = {text(100, 100, QStringLiteral("あいう"))};
+    form.SrcImageP(false);
+    click(100, 105);
+    EXPECT_EQ(form.SelectData.No, -1);
+    click(101, 105);
+    EXPECT_EQ(form.SelectData.No, 0);
+    EXPECT_EQ(form.SelectData.Syu, "1");
+    EXPECT_EQ(form.MCXY.Syu, 2);
+    EXPECT_EQ(form.MCXY.W > 0 && form.MCXY.H > 0, true);
+    click(101, 100);
+    EXPECT_EQ(form.SelectData.No, -1);
+}
+
+TEST_F(Editing, LastHitWinsWhileEarlierHitsKeepTheirEffects)
+{
+    RPaperData under = text(100, 100, QStringLiteral("下の文字"));
+    under.FontHeight = 30;
+    model.PaperData = {under, text(100, 100, QStringLiteral("上の文字")), line(90, 110, 300, 110)};
+    model.PaperData[1].FontHeight = 24;
+    model.PaperData[1].Select = 1;
+    form.SrcImageP(false);
+    click(120, 110);
+    // The line, drawn last, is selected; the texts were hit before it: the second one loaded
+    // the panel and is the one marked.
+    EXPECT_EQ(form.SelectData.No, 2);
+    EXPECT_EQ(form.SelectData.Syu, "22");
+    EXPECT_EQ(form.MemoFontHeight->text(), "24");
+    EXPECT_EQ(model.PaperData[0].Select, 0);
+    EXPECT_EQ(model.PaperData[1].Select, 1);
+    EXPECT_TRUE(form.PanelLinePic->isVisibleTo(&form));
+    EXPECT_FALSE(form.PanelFont->isVisibleTo(&form));
+}
+
+TEST_F(Editing, DragMovesWithoutClampingButNotALockedElement)
+{
+    model.PaperData = {text(100, 100, QStringLiteral("文字")), line(10, 300, 100, 300)};
+    form.SrcImageP(false);
+    press(110, 110);
+    moveTo(10, 20);
+    release(10, 20);
+    EXPECT_EQ(QPoint(model.PaperData[0].X1, model.PaperData[0].Y1), QPoint(0, 10));
+    press(12, 18);
+    moveTo(1, 1);
+    release(1, 1);
+    EXPECT_EQ(QPoint(model.PaperData[0].X1, model.PaperData[0].Y1), QPoint(-11, -7));
+
+    press(50, 300);
+    moveTo(60, 320);
+    release(60, 320);
+    EXPECT_EQ(model.PaperData[1].X1, 20);
+    EXPECT_EQ(model.PaperData[1].Y2, 320);
+
+    model.PaperData[1].Lock = 1;
+    press(50, 320);
+    moveTo(80, 400);
+    release(80, 400);
+    EXPECT_EQ(model.PaperData[1].X1, 20);
+    EXPECT_EQ(model.PaperData[1].Y1, 320);
+    EXPECT_EQ(form.SelectData.No, 1);
+}
+
+TEST_F(Editing, MarksSurviveAClickOnEmptyPaperAndArrowsMoveThem)
+{
+    model.PaperData = {text(100, 100, QStringLiteral("文字")),
+                       text(300, 300, QStringLiteral("他"))};
+    model.PaperData[0].Lock = 1;
+    form.SrcImageP(false);
+    click(110, 110);
+    click(600, 600);
+    EXPECT_EQ(form.SelectData.No, -1);
+    EXPECT_EQ(model.PaperData[0].Select, 1);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    EXPECT_EQ(QPoint(model.PaperData[0].X1, model.PaperData[0].Y1), QPoint(102, 101));
+    EXPECT_EQ(QPoint(model.PaperData[0].X2, model.PaperData[0].Y2), QPoint(2, 1));
+    EXPECT_EQ(model.PaperData[1].X1, 300);
+    // The alignment buttons act on the mark too.
+    form.SpeedButtonLCR2->click();
+    EXPECT_EQ(model.PaperData[0].ListLCR, 2);
+    EXPECT_EQ(model.PaperData[1].ListLCR, 0);
+}
+
+TEST_F(Editing, ListFieldSizeIsFilledOnFirstHoverAndSaved)
+{
+    model.PaperData = {listField(100, 100, 0, 0, 1)};
+    hover(500, 500);
+    const int w = model.PaperData[0].W;
+    const int h = model.PaperData[0].H;
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+    EXPECT_EQ(image()->cursor().shape(), Qt::ArrowCursor);
+    hover(101, 101);
+    EXPECT_EQ(image()->cursor().shape(), Qt::SizeAllCursor);
+
+    ASSERT_TRUE(data.FileSaveAll(path("hover.tvd")));
+    model.PaperData.clear();
+    ASSERT_TRUE(data.FileLoadAll(path("hover.tvd")));
+    ASSERT_EQ(model.PaperData.size(), 1u);
+    EXPECT_EQ(model.PaperData[0].W, w);
+    EXPECT_EQ(model.PaperData[0].H, h);
+}
+
+TEST_F(Editing, LineModeCarriesOverACancelledText)
+{
+    form.ToolButtonLine->click();
+    click(10, 10);
+    EXPECT_EQ(form.LineMode, 1);
+    form.ToolButtonMoji->click();
+    answerTextDialog(form.formMoji(), QString(), false);
+    click(50, 50);
+    EXPECT_EQ(form.MenuNo, "1"); // still armed
+    EXPECT_TRUE(model.PaperData.empty());
+    form.ToolButtonLine->click();
+    click(200, 50);
+    ASSERT_EQ(model.PaperData.size(), 1u);
+    EXPECT_EQ(model.PaperData[0].Syu, "22");
+    EXPECT_EQ(QRect(QPoint(model.PaperData[0].X1, model.PaperData[0].Y1),
+                    QPoint(model.PaperData[0].X2, model.PaperData[0].Y2)),
+              QRect(QPoint(50, 50), QPoint(200, 50)));
+    EXPECT_EQ(form.LineMode, 0);
+    EXPECT_TRUE(form.MenuNo.isEmpty());
+}
+
+TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
+{
+    form.LineColorValue = Blue;
+    form.ImageColorLine->setColor(Blue);
+    form.ToolButton3->click();
+    click(100, 120);
+    hover(200, 220);
+    EXPECT_TRUE(form.PaintBoxLine->isVisibleTo(form.page()));
+    EXPECT_EQ(QPoint(form.MCXY.X2, form.MCXY.Y2), QPoint(200, 220));
+    click(90, 80);
+    ASSERT_EQ(model.PaperData.size(), 1u);
+    const RPaperData& b = model.PaperData[0];
+    EXPECT_EQ(b.Syu, "21");
+    EXPECT_EQ(QList<int>({b.X1, b.Y1, b.X2, b.Y2}), QList<int>({100, 120, 90, 80}));
+    EXPECT_EQ(b.ForeColor, Blue);
+    EXPECT_EQ(b.LineSize, 0);
+    EXPECT_EQ(form.SelectData.No, 0);
+    EXPECT_FALSE(form.PaintBoxLine->isVisibleTo(form.page()));
+}
+
+TEST_F(Editing, LineHandlesSitOnTheEndPoints)
+{
+    model.PaperData = {line(20, 30, 120, 80)};
+    form.SrcImageP(false);
+    click(70, 55);
+    ASSERT_EQ(form.SelectData.No, 0);
+    EXPECT_EQ(form.PanelPS[0]->geometry(), QRect(15, 25, 11, 11));
+    EXPECT_EQ(form.PanelPS[2]->geometry(), QRect(115, 75, 11, 11));
+    EXPECT_TRUE(form.PanelPS[0]->isVisibleTo(form.page()));
+    EXPECT_FALSE(form.PanelPS[1]->isVisibleTo(form.page()));
+    // Horizontal takes the upper end.
+    form.SpeedButtonLineYoko->click();
+    EXPECT_EQ(model.PaperData[0].Y2, 30);
+    EXPECT_EQ(form.PanelPS[2]->geometry().topLeft(), QPoint(115, 25));
+}
+
+TEST_F(Editing, DraggingAPictureHandleKeepsTenPixels)
+{
+    model.PicData.push_back(Picture::fromImage(QImage(100, 50, QImage::Format_RGB32)));
+    model.PaperData = {pictureElement(0, 0, 100, 50, 100, 50, 0)};
+    model.PaperData[0].Lock = 1; // handles ignore the lock
+    form.SrcImageP(false);
+    click(50, 25);
+    ASSERT_EQ(form.MCXY.Syu, 31);
+    TMyPanelPS* topLeft = form.PanelPS[0];
+    ASSERT_EQ(topLeft->geometry(), QRect(-5, -5, 11, 11));
+    QTest::mousePress(topLeft, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(topLeft, QPoint(100, 50));
+    EXPECT_TRUE(form.ShapePS[0]->isVisibleTo(form.page()));
+    EXPECT_FALSE(topLeft->isVisibleTo(form.page()));
+    QTest::mouseRelease(topLeft, Qt::LeftButton, {}, QPoint(100, 50));
+    const RPaperData& p = model.PaperData[0];
+    EXPECT_EQ(QPoint(p.X1, p.Y1), QPoint(90, 40));
+    EXPECT_EQ(QSize(p.W, p.H), QSize(10, 10));
+    EXPECT_EQ(topLeft->geometry().topLeft(), QPoint(85, 35));
+    EXPECT_FALSE(form.ShapePS[0]->isVisibleTo(form.page()));
+}
+
+TEST_F(Editing, AspectButtonRestoresTheNaturalProportions)
+{
+    model.PicData.push_back(Picture::fromImage(QImage(400, 300, QImage::Format_RGB32)));
+    model.PaperData = {pictureElement(10, 10, 200, 200, 400, 300, 0)};
+    form.SrcImageP(false);
+    click(50, 50);
+    form.SpeedButtonPicTateYoko->click();
+    EXPECT_EQ(QSize(model.PaperData[0].W, model.PaperData[0].H), QSize(200, 150));
+    EXPECT_EQ(model.PaperData[0].Y2, 160);
+}
+
+TEST_F(Editing, DeleteLeavesASlotAndTheSaveWritesOneFewer)
+{
+    model.PaperData = {line(10, 10, 100, 10), line(10, 30, 100, 30), line(10, 50, 100, 50),
+                       line(10, 70, 100, 70), line(10, 90, 100, 90)};
+    form.SrcImageP(false);
+    click(50, 50);
+    ASSERT_EQ(form.SelectData.No, 2);
+    form.SpeedButtonSakujiLine->click();
+    ASSERT_EQ(model.PaperData.size(), 5u);
+    EXPECT_TRUE(model.PaperData[2].Syu.isEmpty());
+    EXPECT_EQ(form.SelectData.No, -1);
+    EXPECT_FALSE(form.PanelPS[0]->isVisibleTo(form.page()));
+    click(50, 50);
+    EXPECT_EQ(form.SelectData.No, -1); // a deleted slot is never hit
+    EXPECT_EQ(model.PaperData[3].Y1, 70);
+
+    ASSERT_TRUE(data.FileSaveAll(path("deleted.tvd")));
+    ASSERT_TRUE(data.FileLoadAll(path("deleted.tvd")));
+    EXPECT_EQ(model.PaperData.size(), 4u);
+}
+
+TEST_F(Editing, LockClearsTheSelectionSoDeleteDeletesNothing)
+{
+    model.PaperData = {text(100, 100, QStringLiteral("文字"))};
+    form.SrcImageP(false);
+    click(110, 110);
+    form.SpeedButtonLockMoji->click();
+    EXPECT_EQ(model.PaperData[0].Lock, 1);
+    EXPECT_EQ(form.SelectData.Syu, "0");
+    form.SpeedButtonSakujoMoji->click();
+    EXPECT_EQ(model.PaperData[0].Syu, "1");
+    // Picking it again loads the lock button.
+    form.SpeedButtonLockMoji->setChecked(false);
+    click(110, 110);
+    EXPECT_TRUE(form.SpeedButtonLockMoji->isChecked());
+}
+
+TEST_F(Editing, ModifyAfterNudgeReturnsToThePickedPosition)
+{
+    model.PaperData = {text(100, 100, QStringLiteral("文字"))};
+    form.SrcImageP(false);
+    click(110, 110);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(model.PaperData[0].X1, 103);
+    model.FileData.HensyuB = false;
+    answerTextDialog(form.formMoji(), QStringLiteral("xy"), true);
+    form.SpeedButton1->click();
+    EXPECT_EQ(model.PaperData[0].X1, 100);
+    EXPECT_EQ(model.PaperData[0].Text, "xy文字");
+    EXPECT_TRUE(model.FileData.HensyuB);
+    ASSERT_EQ(model.PaperData.size(), 1u);
+    // The next press on the page is swallowed.
+    click(400, 400);
+    EXPECT_FALSE(form.ImagePDBL);
+    EXPECT_EQ(form.SelectData.No, 0);
+}
+
+TEST_F(Editing, ModifyDoesNothingForALine)
+{
+    model.PaperData = {line(10, 10, 100, 10)};
+    form.SrcImageP(false);
+    click(50, 10);
+    form.SpeedButton1->click();
+    EXPECT_FALSE(form.formKomoku()->isVisible());
+    EXPECT_FALSE(form.ImagePDBL);
+}
+
+TEST_F(Editing, BoldWidensTheFrameItalicDoesNot)
+{
+    // A face with a real bold cut, so that bold is measurably wider.
+    model.PaperData = {text(100, 100, QStringLiteral("Wide and bolder text"))};
+    model.PaperData[0].FontName = QStringLiteral("DejaVu Sans");
+    form.SrcImageP(false);
+    click(110, 110);
+    const int before = form.MCXY.W;
+    form.SpeedButtonFontItalic->click();
+    EXPECT_EQ(model.PaperData[0].FontItalic, 1);
+    EXPECT_EQ(form.MCXY.W, before);
+    form.SpeedButtonFontBold->click();
+    EXPECT_EQ(model.PaperData[0].FontBold, 1);
+    EXPECT_GT(form.MCXY.W, before);
+}
+
+TEST_F(Editing, ColourCommandsUseOneDialogAndACancelChangesNothing)
+{
+    model.PaperData = {text(100, 100, QStringLiteral("文字"))};
+    form.SrcImageP(false);
+    click(110, 110);
+    EXPECT_TRUE(form.ImageBCMo->touka());
+    dialogs.expectColor(std::nullopt);
+    form.MenuItemBCMo1Click();
+    EXPECT_TRUE(form.ImageBCMo->touka());
+    EXPECT_EQ(model.PaperData[0].BackColorB, 0);
+
+    dialogs.expectColor(QColor(0, 0, 255));
+    form.MenuItemBCMo1Click();
+    EXPECT_EQ(model.PaperData[0].BackColor, Blue);
+    EXPECT_EQ(model.PaperData[0].BackColorB, 1);
+    EXPECT_FALSE(form.ImageBCMo->touka());
+    form.MenuItemBCMo2Click();
+    EXPECT_EQ(model.PaperData[0].BackColorB, 0);
+    EXPECT_EQ(model.PaperData[0].BackColor, Blue);
+    EXPECT_TRUE(form.ImageBCMo->touka());
+
+    dialogs.expectColor(QColor(255, 0, 0));
+    form.MenuItemFCMo1Click();
+    EXPECT_EQ(model.PaperData[0].ForeColor, Red);
+    form.MenuItemFCMo2Click();
+    EXPECT_EQ(model.PaperData[0].ForeColor, 0);
+    expectNoStrayDialogs();
+}
+
+TEST_F(Editing, FontSizeAndLineWidthStepWithinTheirRanges)
+{
+    model.PaperData = {line(10, 10, 100, 10)};
+    form.SrcImageP(false);
+    click(50, 10);
+    form.MemoLineWidth->setText(QStringLiteral("100"));
+    form.UpDownLineWidth->up->click();
+    EXPECT_EQ(form.MemoLineWidth->text(), "100");
+    EXPECT_EQ(model.PaperData[0].LineSize, 100);
+    form.UpDownLineWidth->down->click();
+    EXPECT_EQ(model.PaperData[0].LineSize, 99);
+    form.MemoFontHeight->setText(QStringLiteral("6"));
+    form.UpDownFSMo->down->click();
+    EXPECT_EQ(form.MemoFontHeight->text(), "6");
+    // No kind check: the line takes the font size too.
+    EXPECT_EQ(model.PaperData[0].FontHeight, 6);
+}
+
+TEST_F(Editing, UnreadablePictureFileIsReported)
+{
+    const QString bad = path("broken.png");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture at all");
+    }
+    form.ToolButtonPicture->click();
+    dialogs.expectOpenFile(bad);
+    dialogs.expectMessage(QStringLiteral("この画像ファイルをよみこむことができませんでした。"),
+                          platform::Answer::Ok);
+    click(30, 30);
+    EXPECT_TRUE(model.PaperData.empty());
+    EXPECT_TRUE(model.PicData.empty());
+    EXPECT_TRUE(form.MenuNo.isEmpty());
+    expectNoStrayDialogs();
+}
+
+TEST_F(Editing, PlacedPictureShowsFourHandlesAtItsCorners)
+{
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path("p.png")));
+    form.ToolButtonPicture->click();
+    dialogs.expectOpenFile(path("p.png"));
+    click(30, 30);
+    ASSERT_EQ(model.PaperData.size(), 1u);
+    ASSERT_EQ(model.PicData.size(), 1u);
+    const RPaperData& p = model.PaperData[0];
+    EXPECT_EQ(QList<int>({p.X1, p.Y1, p.X2, p.Y2, p.W0, p.H0, p.W, p.H, p.PicNo}),
+              QList<int>({30, 30, 90, 70, 60, 40, 60, 40, 0}));
+    click(50, 50);
+    EXPECT_EQ(form.PanelPS[1]->geometry().topLeft(), QPoint(85, 25));
+    EXPECT_EQ(form.PanelPS[3]->geometry().topLeft(), QPoint(25, 65));
+    EXPECT_EQ(form.page()->Image->bitmap.pixelColor(40, 40), QColor(255, 0, 0));
+    expectNoStrayDialogs();
+}
+
+TEST_F(Editing, ListFieldDialogSizesFromTheColumn)
+{
+    TFormKomoku* k = form.formKomoku();
+    model.TableData.ListCell[0][2].TextData.clear();
+    for (int r = 1; r < model.TableData.rowCount(); ++r)
+        model.TableData.ListCell[r][2].TextData.clear();
+    form.ComboBoxKensaku1->setCurrentIndex(2);
+    k->StartForm(TFormKomoku::NewElement);
+    EXPECT_EQ(k->ComboBoxKensaku->currentIndex(), 2);
+    EXPECT_EQ(k->MemoListPicW->text(), "10");
+    EXPECT_EQ(k->MemoListPicH->text(), "10");
+
+    model.TableData.ListCell[3][2].Syu = 1;
+    k->ComboBoxKensakuChange();
+    EXPECT_EQ(k->MemoListPicW->text(), "160");
+    EXPECT_EQ(k->MemoListPicH->text(), "160");
+    k->CheckBoxAutoWH->setChecked(false);
+    k->MemoListPicW->setText(QStringLiteral("33"));
+    k->ComboBoxKensakuChange();
+    EXPECT_EQ(k->MemoListPicW->text(), "33");
+}
+
+TEST_F(Editing, ListFieldIsPlacedAndModifiedThroughItsDialog)
+{
+    form.ToolButtonList->click();
+    click(40, 50);
+    TFormKomoku* k = form.formKomoku();
+    ASSERT_TRUE(k->isVisible());
+    k->ComboBoxKensaku->setCurrentIndex(1);
+    k->MemoListPicW->setText(QStringLiteral("120"));
+    k->MemoListPicH->setText(QStringLiteral("30"));
+    k->ComboBoxLCR->setCurrentIndex(1);
+    k->ComboBoxTCB->setCurrentIndex(2);
+    QTest::mouseClick(k->Button1, Qt::LeftButton);
+    EXPECT_FALSE(k->isVisible());
+    ASSERT_EQ(model.PaperData.size(), 1u);
+    const RPaperData& f = model.PaperData[0];
+    EXPECT_EQ(QList<int>({f.X1, f.Y1, f.W, f.H, f.ListCol, f.ListLCR, f.ListTCB}),
+              QList<int>({40, 50, 120, 30, 1, 1, 2}));
+    EXPECT_TRUE(form.MenuNo.isEmpty());
+
+    // Modifying the element with index 0 rewrites it; it does not append.
+    click(60, 60);
+    form.SpeedButton1->click();
+    ASSERT_TRUE(k->isVisible());
+    EXPECT_EQ(k->MemoListPicW->text(), "120");
+    EXPECT_EQ(k->ComboBoxTCB->currentIndex(), 2);
+    k->MemoListPicW->setText(QStringLiteral("80"));
+    k->Button1->click();
+    ASSERT_EQ(model.PaperData.size(), 1u);
+    EXPECT_EQ(model.PaperData[0].W, 80);
+}
+
+TEST_F(Editing, DeletingOrReplacingTheListFieldClosesItsDialog)
+{
+    model.PaperData = {listField(100, 100, 80, 30, 1), line(10, 10, 100, 10)};
+    form.SrcImageP(false);
+    click(110, 110);
+    form.SpeedButton1->click();
+    TFormKomoku* k = form.formKomoku();
+    ASSERT_TRUE(k->isVisible());
+    form.SpeedButtonSakujoMoji->click();
+    EXPECT_FALSE(k->isVisible());
+    // Even when forced, the commit never writes into the deleted slot.
+    k->HensyuKomoku();
+    EXPECT_TRUE(model.PaperData[0].Syu.isEmpty());
+    EXPECT_EQ(model.PaperData.size(), 2u);
+
+    // Selection and dialog do not outlive the document they point into.
+    model.PaperData = {listField(100, 100, 80, 30, 1), line(10, 10, 100, 10)};
+    click(110, 110);
+    form.SpeedButton1->click();
+    ASSERT_TRUE(data.FileSaveAll(path("replace.tvd")));
+    model.PaperData.push_back(line(0, 0, 5, 5));
+    click(50, 10);
+    ASSERT_EQ(form.SelectData.No, 1);
+    form.SpeedButton1->click();
+    ASSERT_TRUE(data.FileLoadAll(path("replace.tvd")));
+    EXPECT_EQ(form.SelectData.No, -1);
+    EXPECT_EQ(form.SelectData.Syu, "0");
+    EXPECT_FALSE(form.PanelPS[0]->isVisibleTo(form.page()));
+    form.SpeedButtonSakujiLine->click();
+    EXPECT_EQ(model.PaperData[1].Syu, "22");
+}
