@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -629,4 +630,93 @@ TEST_F(Editing, DeletingOrReplacingTheListFieldClosesItsDialog)
     EXPECT_FALSE(form.PanelPS[0]->isVisibleTo(form.page()));
     form.SpeedButtonSakujiLine->click();
     EXPECT_EQ(model.PaperData[1].Syu, "22");
+}
+
+// A whole document made with the pointer and the keyboard only, saved and opened again.
+TEST_F(Editing, DocumentMadeByHandSurvivesSaveAndOpen)
+{
+    QImage photo(80, 60, QImage::Format_RGB32);
+    photo.fill(QColor(0, 128, 0));
+    ASSERT_TRUE(photo.save(path("photo.png")));
+    auto clickButton = [](QWidget* b) { QTest::mouseClick(b, Qt::LeftButton); };
+
+    // A text.
+    clickButton(form.ToolButtonMoji);
+    answerTextDialog(form.formMoji(), QStringLiteral("Hello"), true);
+    click(100, 100);
+    // A list field on the second column.
+    clickButton(form.ToolButtonList);
+    click(100, 200);
+    TFormKomoku* k = form.formKomoku();
+    ASSERT_TRUE(k->isVisible());
+    QTest::keyClick(k->ComboBoxKensaku, Qt::Key_Down);
+    QTest::keyClick(k->ComboBoxLCR, Qt::Key_Down);
+    clickButton(k->Button1);
+    // A box, a line and a picture.
+    clickButton(form.ToolButton3);
+    click(300, 300);
+    click(400, 380);
+    clickButton(form.ToolButtonLine);
+    click(50, 500);
+    click(250, 520);
+    clickButton(form.ToolButtonPicture);
+    dialogs.expectOpenFile(path("photo.png"));
+    click(400, 100);
+    // One more line, to be deleted.
+    clickButton(form.ToolButtonLine);
+    click(50, 600);
+    click(250, 600);
+    ASSERT_EQ(model.PaperData.size(), 6u);
+
+    // Move the text by dragging and nudge it with the arrow keys.
+    press(105, 105);
+    moveTo(125, 115);
+    release(125, 115);
+    key(Qt::Key_Left);
+    // Resize the picture by its bottom-right handle.
+    click(420, 120);
+    ASSERT_EQ(form.SelectData.No, 4);
+    QTest::mousePress(form.PanelPS[2], Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(form.PanelPS[2], QPoint(45, 25));
+    QTest::mouseRelease(form.PanelPS[2], Qt::LeftButton, {}, QPoint(45, 25));
+    // Recolour and widen the line.
+    click(150, 510);
+    ASSERT_EQ(form.SelectData.No, 3);
+    dialogs.expectColor(QColor(255, 0, 0));
+    QTest::mouseClick(form.ImageColorLine, Qt::LeftButton);
+    ASSERT_TRUE(form.PopupMenuLineColor->isVisible());
+    QTest::keyClick(form.PopupMenuLineColor, Qt::Key_Down);
+    QTest::keyClick(form.PopupMenuLineColor, Qt::Key_Return);
+    clickButton(form.UpDownLineWidth->up);
+    // Lock the box.
+    click(300, 340);
+    ASSERT_EQ(form.SelectData.No, 2);
+    clickButton(form.SpeedButtonLockLine);
+    // Delete the last line.
+    click(150, 600);
+    ASSERT_EQ(form.SelectData.No, 5);
+    clickButton(form.SpeedButtonSakujiLine);
+    expectNoStrayDialogs();
+
+    const std::vector<RPaperData> made = model.PaperData;
+    ASSERT_EQ(made[0].Text, "Hello");
+    EXPECT_EQ(QPoint(made[0].X1, made[0].Y1), QPoint(119, 110));
+    EXPECT_EQ(made[1].Syu, "18");
+    EXPECT_EQ(made[1].ListCol, 1);
+    EXPECT_EQ(made[1].ListLCR, 1);
+    EXPECT_EQ(made[2].Lock, 1);
+    EXPECT_EQ(made[3].ForeColor, Red);
+    EXPECT_EQ(made[3].LineSize, 2);
+    EXPECT_EQ(QSize(made[4].W, made[4].H), QSize(120, 80));
+    EXPECT_TRUE(made[5].Syu.isEmpty());
+
+    ASSERT_TRUE(data.FileSaveAll(path("byhand.tvd")));
+    model.PaperData.clear();
+    model.PicData.clear();
+    ASSERT_TRUE(data.FileLoadAll(path("byhand.tvd")));
+    const std::vector<RPaperData> expected(made.begin(), made.begin() + 5);
+    EXPECT_EQ(model.PaperData, expected);
+    ASSERT_EQ(model.PicData.size(), 1u);
+    EXPECT_EQ(model.PicData[0]->image().size(), QSize(80, 60));
+    expectNoStrayDialogs();
 }
