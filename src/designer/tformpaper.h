@@ -329,6 +329,7 @@ private:
     // the handles and the list-field dialog's target. Used when the list is replaced.
     void forgetElements();
     void hidePaintBoxLine();
+    void showKomoku();
     void closeKomokuOn(int deleted);
     void buildMenus();
     designer::CompositionState compositionState() const;

@@ -506,7 +506,6 @@ void TFormPaper::Syusei()
             field.ListCol < m_formKomoku->ComboBoxKensaku->count() ? field.ListCol : -1);
         m_formKomoku->ComboBoxLCR->setCurrentIndex(std::min<int>(field.ListLCR, 2));
         m_formKomoku->ComboBoxTCB->setCurrentIndex(std::min<int>(field.ListTCB, 2));
-        m_formKomoku->show();
-        m_formKomoku->raise();
+        showKomoku();
     }
 }

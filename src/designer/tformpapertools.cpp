@@ -270,8 +270,7 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
         MCXY.Y1 = Y;
         MCXY.Syu = 11;
         m_formKomoku->StartForm(TFormKomoku::NewElement);
-        m_formKomoku->show();
-        m_formKomoku->raise();
+        showKomoku();
         PanelFont->show();
         PanelLinePic->hide();
     } else if (MenuNo == Syu::Box || MenuNo == Syu::Line) {
@@ -324,6 +323,19 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
     }
     Timer1.start();
     SrcCXY();
+}
+
+void TFormPaper::showKomoku()
+{
+    // Centred over the designer when it comes up; left where the user put it while open.
+    if (!m_formKomoku->isVisible()) {
+        const QRect over(mapToGlobal(QPoint(0, 0)), size());
+        m_formKomoku->move(over.center() -
+                           QPoint(m_formKomoku->width() / 2, m_formKomoku->height() / 2));
+    }
+    m_formKomoku->show();
+    m_formKomoku->raise();
+    m_formKomoku->activateWindow();
 }
 
 void TFormPaper::hidePaintBoxLine()
