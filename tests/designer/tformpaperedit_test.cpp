@@ -9,6 +9,7 @@
 #include "model/tformdata.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
+#include "roster/tformfontname.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -719,4 +720,22 @@ TEST_F(Editing, DocumentMadeByHandSurvivesSaveAndOpen)
     ASSERT_EQ(model.PicData.size(), 1u);
     EXPECT_EQ(model.PicData[0]->image().size(), QSize(80, 60));
     expectNoStrayDialogs();
+}
+
+TEST_F(Editing, FontPickerChoiceGoesToTheSelectedText)
+{
+    TFormFontName picker;
+    picker.SyokiForm();
+    form.hooks.fontPicker = [&picker] { return &picker; };
+    model.PaperData = {text(100, 100, QStringLiteral("文字"))};
+    form.SrcImageP(false);
+    click(110, 110);
+    QTest::mouseClick(form.SpeedButtonFontName, Qt::LeftButton);
+    ASSERT_TRUE(picker.isVisible());
+    EXPECT_EQ(picker.Ret, 2);
+    ASSERT_GT(picker.FontNameList.size(), 1);
+    picker.Image1MouseUp(TFormFontName::RowHeight + 5);
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_EQ(model.PaperData[0].FontName, picker.FontNameList[1]);
+    EXPECT_EQ(form.MemoFontName->text(), picker.FontNameList[1]);
 }
