@@ -91,6 +91,7 @@ void TForm99::wire()
     p.tileSideBySide = [frame] { frame->TileSideBySide(); };
     p.tileStacked = [frame] { frame->TileStacked(); };
     p.showAbout = [this] { FormVer->showCentred(); };
+    p.fontPicker = [list] { return list->fontPicker(); };
 }
 
 void TForm99::start(const QStringList& arguments)
