@@ -3,6 +3,8 @@
 #include "platform/codepage932.h"
 #include "platform/imagecodec.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -362,4 +364,30 @@ TEST(TvdFormat, LinesEndAtCrLfOrLoneCrOrLf)
               (QStringList{"a", "b", "c", "d", ""}));
     EXPECT_EQ(blockLines(QStringLiteral("x")), QStringList{"x"});
     EXPECT_TRUE(blockLines(QString()).isEmpty());
+}
+
+TEST(TvdReader, TheShippedSamplesOpenAndSaveBackUnchanged)
+{
+    const QDir samples(QStringLiteral(TAVELIN_SOURCE_DIR "/samples"));
+    const QStringList files = samples.entryList({QStringLiteral("*.tvd")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        QFile f(samples.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = f.readAll();
+        const TvdResult r = ReadTvd(bytes, 20);
+        const TvdContent& c = content(r);
+        EXPECT_EQ(c.undecodableRosterPictures, 0) << name.toStdString();
+        // Taken into a model and written again, the file is the same byte for byte.
+        Model m;
+        m.TableData = c.TableData;
+        m.Roster.Title = c.Title.value_or(QString());
+        m.Roster.FontSize = c.FontSize;
+        m.Roster.FontName = c.FontName;
+        m.PaperData = c.PaperData;
+        m.PicData = c.PicData;
+        m.PaperSetting = c.PaperSetting;
+        m.ListSetting = c.ListSetting;
+        EXPECT_EQ(WriteTvd(m), bytes) << name.toStdString();
+    }
 }
