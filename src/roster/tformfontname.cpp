@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 class FontListView : public QWidget
@@ -47,6 +48,14 @@ TFormFontName::TFormFontName(QWidget* parent) : QWidget(parent, Qt::Window)
     Panel1 = new FontListView(this);
     SB1 = new platform::VclScrollBar(Qt::Vertical, this);
     SB1->onChange = [this] { SB1Change(); };
+    // The bar's page is the panel's height, but a click beside the thumb moves three rows.
+    connect(SB1->widget(), &QScrollBar::actionTriggered, this, [this](int action) {
+        QScrollBar* bar = SB1->widget();
+        if (action == QAbstractSlider::SliderPageStepAdd)
+            bar->setSliderPosition(std::min(bar->value() + LargeStep, bar->maximum()));
+        else if (action == QAbstractSlider::SliderPageStepSub)
+            bar->setSliderPosition(std::max(bar->value() - LargeStep, bar->minimum()));
+    });
     SyokiForm();
 }
 
@@ -56,7 +65,6 @@ void TFormFontName::SyokiForm()
     setMaximumWidth(250);
     resize(250, 240);
     SB1->widget()->setSingleStep(RowHeight);
-    SB1->widget()->setPageStep(60);
     MakeFontNameList();
     MoveForm();
 }

@@ -20,6 +20,7 @@ public:
 
     static constexpr int RowHeight = 20;
     static constexpr int NameHeight = 14;
+    static constexpr int LargeStep = 60;
 
     void SyokiForm();
     void MakeFontNameList();

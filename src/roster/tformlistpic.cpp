@@ -75,8 +75,8 @@ void TFormListPic::SyokiForm()
 
 void TFormListPic::StartForm(PictureRef picture)
 {
+    // The size the user left the window at is kept from one picture to the next.
     ListPic = std::move(picture);
-    resize(506, 286);
     if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
         move(main->geometry().center() - QPoint(width() / 2, height() / 2));
     MoveForm();
