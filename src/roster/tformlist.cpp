@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
@@ -97,6 +98,8 @@ public:
         setLineWrapMode(QPlainTextEdit::NoWrap);
         setContextMenuPolicy(Qt::NoContextMenu);
         setAttribute(Qt::WA_InputMethodEnabled, true);
+        // A TAB inside a cell would split it in two on the clipboard; Tab moves on instead.
+        setTabChangesFocus(true);
         document()->setDocumentMargin(1);
         setViewportMargins(3, 1, 0, 0);
     }
@@ -188,6 +191,15 @@ void TFormList::buildControls()
     MemoTitle->setGeometry(58, 3, 300, 22);
     connect(MemoTitle, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_model.Roster.Title = text; });
+    PanelTool = new QFrame(PanelT1);
+    PanelTool->setGeometry(PanelHeader->x() + PanelHeader->width(), 0, 200, 28);
+    auto* ToolBar1 = new QToolBar(PanelTool);
+    ToolBar1->setGeometry(0, 0, 200, 28);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    PreviewButton = ToolBar1->addAction(QStringLiteral("印刷プレビュー"), this, [this] {
+        if (StartPreView)
+            StartPreView();
+    });
 
     PanelT = new QFrame(this);
     label(QStringLiteral("フォントサイズ"), PanelT, QRect(6, 5, 84, 18));
@@ -282,6 +294,8 @@ void TFormList::buildMenus()
     addItem(file, QStringLiteral("開く"), [this] { m_data.FileLoadStart(); });
     addItem(file, QStringLiteral("名前を付けて保存"), [this] { m_data.FileSaveStart(); });
     file->addSeparator();
+    hookItem(file, QStringLiteral("印刷プレビュー"), &TFormList::StartPreView);
+    file->addSeparator();
     hookItem(file, QStringLiteral("終了"), &TFormList::EndProgram);
 
     auto* edit = new QMenu(QStringLiteral("編集"), this);
@@ -316,6 +330,8 @@ void TFormList::buildMenus()
 void TFormList::SyokiForm()
 {
     setWindowTitle(QStringLiteral("名簿"));
+    // The preview button is offered once a preview window is wired in.
+    PreviewButton->setVisible(bool(StartPreView));
     m_model.Roster.FontName = Font_name;
     m_model.Roster.FontSize = QString::number(Font_size);
     m_model.Roster.FixColor = Fix_Color;
@@ -832,11 +848,14 @@ void TFormList::CutItemClick()
     const QString text = roster::CopySelection(m_model.TableData, selection(), CopyData);
     // Linux clipboards end lines with LF alone.
     platform::setClipboardText(roster::toEditorLineBreaks(text));
+    HideMemoN();
+    repaintAll();
 }
 
 void TFormList::PasteItemClick()
 {
-    if (focusWidget() == MemoTitle && MemoTitle->isVisible() && !MemoN->isVisible()) {
+    // The editor may still be open over its cell while the user has gone on to the title.
+    if (focusWidget() == MemoTitle && MemoTitle->isVisible()) {
         if (platform::clipboardHasText()) {
             MemoTitle->setText(MemoTitle->text() + platform::clipboardText());
             MemoTitle->end(false);

@@ -113,6 +113,7 @@ public:
     // What belongs to other windows; empty hooks do nothing and hide their menu items.
     std::function<void()> RepaintPaper;     // the document page's redraw
     std::function<void()> NewPaper;         // the document reset to a new empty page
+    std::function<void()> StartPreView;     // "印刷プレビュー": the roster print preview
     std::function<void()> EndProgram;       // "終了"
     std::function<void()> MaximizeList;     // "名簿を表示"
     std::function<void()> MaximizePaper;    // "書類を表示"
@@ -152,6 +153,8 @@ public:
     // Controls.
     QFrame* PanelT1 = nullptr;
     QFrame* PanelHeader = nullptr;
+    QFrame* PanelTool = nullptr;
+    QAction* PreviewButton = nullptr; // the tool bar's "印刷プレビュー"
     QLineEdit* MemoTitle = nullptr;
     QFrame* PanelT = nullptr;
     QLineEdit* MemoFontSize = nullptr;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -161,6 +162,10 @@ TEST_F(RosterWindow, EditorSitsOverTheCellAndStoresEveryKeystroke)
     EXPECT_GE(paperRepaints, before + 2);
     EXPECT_TRUE(model.FileData.HensyuB);
 
+    // Tab never puts a TAB into a cell, where it would split the cell on the clipboard.
+    QTest::keyClick(list->MemoN, Qt::Key_Tab);
+    EXPECT_EQ(text(2, 3), "ab");
+
     // Enter in the last cell of the last row goes back to (1, 1).
     model.FileData.HensyuB = false;
     clickCell(10, 30);
@@ -183,22 +188,38 @@ TEST_F(RosterWindow, ShortcutsActOnCellsWhileTheEditorHasTheFocus)
     EXPECT_EQ(text(1, 2), "r");
     EXPECT_FALSE(list->MemoN->isVisible());
 
-    // Copy from the editor copies the selected cell, with Linux line ends.
+    // Copy from the editor copies the selected cell, with Linux line ends, and leaves it open.
     clickCell(1, 1);
     QTest::keyClick(list->MemoN, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "p\n");
+    EXPECT_TRUE(list->MemoN->isVisible());
+
+    // Cut closes the editor; the cell keeps its text until the next paste.
+    QTest::keyClick(list->MemoN, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(list->MemoN->isVisible());
+    EXPECT_EQ(text(1, 1), "p");
 }
 
 TEST_F(RosterWindow, PasteIntoTheTitleAppends)
 {
-    list->MemoTitle->setText("名簿");
-    list->MemoTitle->setFocus();
-    list->MemoTitle->setCursorPosition(0);
-    platform::setClipboardText("2024");
-    list->PasteItemClick();
-    EXPECT_EQ(list->MemoTitle->text(), "名簿2024");
-    EXPECT_EQ(model.Roster.Title, "名簿2024");
-    EXPECT_EQ(list->MemoTitle->cursorPosition(), 6);
+    // The cell editor may still be open over its cell when the user goes on to the title.
+    for (const bool editorOpen : {false, true}) {
+        SCOPED_TRACE(editorOpen);
+        table().ListCell[1][1].TextData = "cell";
+        if (editorOpen) {
+            clickCell(1, 1);
+            ASSERT_TRUE(list->MemoN->isVisible());
+        }
+        list->MemoTitle->setText("名簿");
+        list->MemoTitle->setFocus();
+        list->MemoTitle->setCursorPosition(0);
+        platform::setClipboardText("2024");
+        QTest::keyClick(list->MemoTitle, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(list->MemoTitle->text(), "名簿2024");
+        EXPECT_EQ(model.Roster.Title, "名簿2024");
+        EXPECT_EQ(list->MemoTitle->cursorPosition(), 6);
+        EXPECT_EQ(text(1, 1), "cell");
+    }
 }
 
 TEST_F(RosterWindow, APendingCutDoesNotReachANewRoster)
@@ -425,4 +446,59 @@ TEST_F(RosterWindow, FontPickerTogglesAndReportsTheChoice)
     EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(list->MemoFontName->text(), second);
     EXPECT_EQ(model.Roster.FontName, second);
+}
+
+TEST_F(RosterWindow, PrintPreviewIsOfferedOnceWiredIn)
+{
+    QMenu* file = list->menus().value(0);
+    ASSERT_NE(file, nullptr);
+    auto visibleItems = [file] {
+        emit file->aboutToShow();
+        QStringList items;
+        for (QAction* a : file->actions())
+            if (a->isVisible())
+                items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return items;
+    };
+    // Not wired: neither the menu item nor the tool button is there.
+    list->StartPreView = nullptr;
+    list->EndProgram = [] {};
+    list->SyokiForm();
+    EXPECT_FALSE(visibleItems().contains("印刷プレビュー"));
+    EXPECT_FALSE(list->PreviewButton->isVisible());
+
+    int previews = 0;
+    list->StartPreView = [&] { ++previews; };
+    list->SyokiForm();
+    EXPECT_EQ(visibleItems(), QStringList({"新規作成", "開く", "名前を付けて保存", "-",
+                                           "印刷プレビュー", "-", "終了"}));
+    EXPECT_TRUE(list->PreviewButton->isVisible());
+    list->PreviewButton->trigger();
+    for (QAction* a : file->actions())
+        if (a->text() == "印刷プレビュー")
+            a->trigger();
+    EXPECT_EQ(previews, 2);
+}
+
+TEST_F(RosterWindow, FontPickerScrollsByRowsAndByThreeRowsAPage)
+{
+    TFormFontName* picker = list->fontPicker();
+    picker->FontNameList.clear();
+    for (int i = 0; i < 60; ++i)
+        picker->FontNameList << QStringLiteral("face %1").arg(i);
+    picker->StartForm("face 0", 1, nullptr);
+    ASSERT_EQ(picker->SB1->Position(), 0);
+    QScrollBar* bar = picker->SB1->widget();
+    const struct
+    {
+        QAbstractSlider::SliderAction action;
+        int position;
+    } steps[] = {
+        {QAbstractSlider::SliderPageStepAdd, 60},  {QAbstractSlider::SliderSingleStepAdd, 80},
+        {QAbstractSlider::SliderPageStepAdd, 140}, {QAbstractSlider::SliderPageStepSub, 80},
+        {QAbstractSlider::SliderPageStepSub, 20},  {QAbstractSlider::SliderPageStepSub, 0}};
+    for (const auto& step : steps) {
+        bar->triggerAction(step.action);
+        EXPECT_EQ(picker->SB1->Position(), step.position);
+    }
 }
