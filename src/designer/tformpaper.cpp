@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -35,7 +36,8 @@ namespace {
 
 constexpr int ScrollBarThickness = 17;
 constexpr int BarHeight = 28;
-constexpr int WheelStep = 30; // the vertical bar's small step
+constexpr int WheelStep = 30; // the scroll bars' small step
+constexpr int LargeStep = 90; // the scroll bars' step for a click beside the thumb
 const QString Font_name = QStringLiteral("ＭＳ Ｐゴシック");
 
 QFrame* makePanel(QWidget* parent, int w, int h)
@@ -119,7 +121,8 @@ void TFormPaper::buildControls()
     ComboBoxKensaku2->setCompleter(nullptr); // completion is done on textEdited
     ComboBoxKensaku2->setMaxVisibleItems(10);
     for (QComboBox* box : {ComboBoxKensaku1, ComboBoxKensaku2}) {
-        box->setFocusPolicy(Qt::StrongFocus);
+        // Not tab stops, and never focused by a wheel turn.
+        box->setFocusPolicy(Qt::ClickFocus);
         box->installEventFilter(this);
         if (box->lineEdit())
             box->lineEdit()->installEventFilter(this);
@@ -140,8 +143,19 @@ void TFormPaper::buildControls()
     ScrollBarV = new platform::VclScrollBar(Qt::Vertical, this);
     ScrollBarH = new platform::VclScrollBar(Qt::Horizontal, this);
     for (platform::VclScrollBar* bar : {ScrollBarV, ScrollBarH}) {
-        bar->widget()->setFocusPolicy(Qt::NoFocus);
-        bar->widget()->setSingleStep(WheelStep);
+        QScrollBar* w = bar->widget();
+        w->setFocusPolicy(Qt::NoFocus);
+        w->setSingleStep(WheelStep);
+        // The thumb is as long as the viewport, but a click beside it moves by the large step,
+        // not by a whole viewport. The action has moved the slider, not yet the value.
+        connect(w, &QAbstractSlider::actionTriggered, this, [w](int action) {
+            if (action == QAbstractSlider::SliderPageStepAdd)
+                w->setSliderPosition(std::min(w->value() + LargeStep, w->maximum()));
+            else if (action == QAbstractSlider::SliderPageStepSub)
+                w->setSliderPosition(std::max(w->value() - LargeStep, w->minimum()));
+        });
+        // A wheel turn over a bar scrolls the page as anywhere else in the window.
+        w->installEventFilter(this);
     }
     ScrollBarV->onChange = [this] { ScrollBarVChange(); };
     ScrollBarH->onChange = [this] { ScrollBarHChange(); };
@@ -630,8 +644,18 @@ void TFormPaper::SpeedButtonKirikaeClick()
     SrcImageP(false);
 }
 
+void TFormPaper::keepFocusOutOf(std::initializer_list<QWidget*> leaving)
+{
+    // Qt hands the focus of a control being hidden to the next one in the tab chain, which
+    // would leave the font-size field or a browse box selected for typing; the sink takes it.
+    for (QWidget* panel : leaving)
+        if (widgetOrChildHasFocus(panel))
+            MemoB->setFocus();
+}
+
 void TFormPaper::HensyuMode()
 {
+    keepFocusOutOf({PanelListData});
     LabelKirikae->setText(QStringLiteral("編集"));
     PanelToolHen->show();
     PanelToolHen->raise();
@@ -642,6 +666,7 @@ void TFormPaper::HensyuMode()
 
 void TFormPaper::HyojiMode()
 {
+    keepFocusOutOf({PanelFont, PanelLinePic});
     LabelKirikae->setText(QStringLiteral("データ表示"));
     PanelListData->show();
     PanelToolHen->hide();
@@ -779,6 +804,12 @@ bool TFormPaper::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         return false;
+    }
+    if (watched == ScrollBarV->widget() || watched == ScrollBarH->widget()) {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        wheelSteps(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
     }
     if (TMyPanel* panel = page(); panel && watched == panel->Image) {
         if (event->type() != QEvent::Wheel)

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -337,6 +338,8 @@ private:
     void completeRowBox(const QString& typed);
     bool browseBoxHasFocus() const;
     void putOnPage(QWidget* overlay);
+    // Moves the keyboard focus to the sink when it is inside one of the panels about to hide.
+    void keepFocusOutOf(std::initializer_list<QWidget*> leaving);
 
     Model& m_model;
     TFormData& m_data;

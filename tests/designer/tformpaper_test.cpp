@@ -112,6 +112,79 @@ TEST_F(Designer, WheelScrollsUnlessABrowseBoxHasTheFocus)
     EXPECT_EQ(form.ScrollBarV->Position(), 60);
 }
 
+TEST_F(Designer, ScrollBarsStepThirtyByArrowOrWheelAndNinetyBesideTheThumb)
+{
+    // 500 wide: the page (793) scrolls horizontally as well; limits 410 (V) and 325 (H).
+    form.resize(500, 800);
+    form.MoveForm();
+    struct Case
+    {
+        bool vertical;
+        QAbstractSlider::SliderAction action;
+        int from;
+        int to;
+    } cases[] = {
+        {true, QAbstractSlider::SliderPageStepAdd, 100, 190},
+        {true, QAbstractSlider::SliderPageStepSub, 100, 10},
+        {true, QAbstractSlider::SliderPageStepSub, 50, 0},
+        {true, QAbstractSlider::SliderPageStepAdd, 380, 410},
+        {true, QAbstractSlider::SliderSingleStepAdd, 100, 130},
+        {true, QAbstractSlider::SliderSingleStepSub, 100, 70},
+        {false, QAbstractSlider::SliderPageStepAdd, 100, 190},
+        {false, QAbstractSlider::SliderPageStepAdd, 300, 325},
+        {false, QAbstractSlider::SliderSingleStepAdd, 100, 130},
+    };
+    for (const Case& c : cases) {
+        platform::VclScrollBar* bar = c.vertical ? form.ScrollBarV : form.ScrollBarH;
+        bar->setPosition(c.from);
+        bar->widget()->triggerAction(c.action);
+        EXPECT_EQ(bar->Position(), c.to)
+            << (c.vertical ? "V " : "H ") << c.action << " from " << c.from;
+    }
+    EXPECT_EQ(form.page()->x(), -(130 - 5)); // the last case leaves the page scrolled by 130
+
+    // A wheel notch over either bar scrolls the page down by the small step, nothing more.
+    form.ScrollBarV->setPosition(0);
+    form.ScrollBarH->setPosition(0);
+    for (platform::VclScrollBar* bar : {form.ScrollBarV, form.ScrollBarH}) {
+        QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar->widget(), &down);
+    }
+    EXPECT_EQ(form.ScrollBarV->Position(), 60);
+    EXPECT_EQ(form.ScrollBarH->Position(), 0);
+}
+
+TEST_F(Designer, SwitchingModesNeverLeavesTheFocusInAFieldThatGoesAway)
+{
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    struct Case
+    {
+        bool toEdit; // the mode switched to
+        QWidget* focused;
+    } cases[] = {
+        {true, form.ComboBoxKensaku2->lineEdit()},
+        {false, form.MemoFontHeight},
+    };
+    for (const Case& c : cases) {
+        form.SpeedButtonKirikae->setChecked(!c.toEdit);
+        form.SpeedButtonKirikaeClick();
+        c.focused->setFocus();
+        QApplication::processEvents();
+        if (!c.focused->hasFocus())
+            GTEST_SKIP() << "no focus on this platform";
+        form.SpeedButtonKirikae->setChecked(c.toEdit);
+        form.SpeedButtonKirikaeClick();
+        QApplication::processEvents();
+        EXPECT_TRUE(form.MemoB->hasFocus()) << "to edit mode: " << c.toEdit;
+    }
+    // The browse boxes are no tab stops.
+    EXPECT_FALSE(form.ComboBoxKensaku1->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(form.ComboBoxKensaku2->focusPolicy() & Qt::TabFocus);
+}
+
 TEST_F(Designer, ChoosingARowRepaintsChoosingAColumnDoesNot)
 {
     model.PaperData = {listField(100, 100, 200, 40, 1)};
