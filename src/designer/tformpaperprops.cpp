@@ -303,8 +303,10 @@ void TFormPaper::SpeedButtonFontNameMouseDown()
     TFormFontName* picker = hooks.fontPicker ? hooks.fontPicker() : nullptr;
     if (!picker)
         return;
-    // Under the left edge of the font-name field, just below the button.
-    const QPoint at = MemoFontName->mapToGlobal(QPoint(0, SpeedButtonFontName->height()));
+    // The button's left edge less the font-name field's width (under the field's left edge),
+    // and the button's bottom.
+    const QPoint at = SpeedButtonFontName->mapToGlobal(
+        QPoint(-MemoFontName->width(), SpeedButtonFontName->height()));
     picker->TogglePressed(at, MemoFontName->text(), 2,
                           [this](const QString& name) { SetFontName(name); });
 }

@@ -733,6 +733,10 @@ TEST_F(Editing, FontPickerChoiceGoesToTheSelectedText)
     QTest::mouseClick(form.SpeedButtonFontName, Qt::LeftButton);
     ASSERT_TRUE(picker.isVisible());
     EXPECT_EQ(picker.Ret, 2);
+    // Under the font-name field's left edge, just below the button.
+    const QPoint button = form.SpeedButtonFontName->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(picker.pos(), QPoint(button.x() - form.MemoFontName->width(),
+                                   button.y() + form.SpeedButtonFontName->height()));
     ASSERT_GT(picker.FontNameList.size(), 1);
     picker.Image1MouseUp(TFormFontName::RowHeight + 5);
     EXPECT_FALSE(picker.isVisible());
