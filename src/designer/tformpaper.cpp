@@ -533,7 +533,9 @@ void TFormPaper::resizeEvent(QResizeEvent*)
 
 void TFormPaper::N12Click()
 {
-    if (!m_printer.pageSetupDialog(this))
+    // Owned by the frame: the document window is disabled while a modal window is up, and a
+    // dialog inside it would be disabled with it.
+    if (!m_printer.pageSetupDialog(window()))
         return;
     GetPaperSize();
     SetPageSize();

@@ -12,9 +12,10 @@ void FakePrinter::setPaper(int paperCode, int orientationCode)
     }
 }
 
-bool FakePrinter::pageSetupDialog(QWidget*)
+bool FakePrinter::pageSetupDialog(QWidget* parent)
 {
     ++pageSetupCount;
+    pageSetupParent = parent;
     return onPageSetup ? onPageSetup(*this) : false;
 }
 

@@ -31,6 +31,7 @@ public:
     // the dialog was confirmed. Without it the dialog is cancelled.
     std::function<bool(FakePrinter&)> onPageSetup;
     int pageSetupCount = 0;
+    QWidget* pageSetupParent = nullptr; // the owner the last paper setup dialog was given
 };
 
 } // namespace platform

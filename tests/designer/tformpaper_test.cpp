@@ -290,6 +290,17 @@ TEST_F(Designer, PaperSetupTakesTheNewPaperOnlyWhenConfirmed)
     EXPECT_EQ(model.PaperSetting.MemoWmm, "297");
 }
 
+TEST_F(Designer, PaperSetupDialogIsOwnedOutsideTheDisabledDocumentWindow)
+{
+    // In the program the document window sits in the frame and is disabled while a modal
+    // window is up; a dialog owned by it could not be used.
+    QWidget frame;
+    form.setParent(&frame);
+    form.N12Click();
+    form.setParent(nullptr);
+    EXPECT_EQ(printer.pageSetupParent, &frame);
+}
+
 TEST_F(Designer, PressInDisplayModeMarksTheFileChangedAndHidesTheCaret)
 {
     form.show();
