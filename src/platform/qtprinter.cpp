@@ -2,6 +2,8 @@
 
 #include "platform/modalguard.h"
 
+#include <QCoreApplication>
+#include <QGroupBox>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
@@ -88,6 +90,11 @@ bool QtPrinter::pageSetupDialog(QWidget* parent)
 {
     QPageSetupDialog dialog(m_printer.get(), parent);
     dialog.setWindowTitle(QStringLiteral("用紙設定"));
+    // The orientation group carries the program's own caption, whatever Qt's translation says.
+    const QString orientation = QCoreApplication::translate("QPageSetupWidget", "Orientation");
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+        if (group->title() == orientation)
+            group->setTitle(QStringLiteral("用紙の向き"));
     const ModalScope scope;
     return dialog.exec() == QDialog::Accepted;
 }
