@@ -7,6 +7,7 @@
 #include "roster/tformcellset.h"
 #include "roster/tformfontname.h"
 #include "roster/tformlist.h"
+#include "roster/tformhelp.h"
 #include "roster/tformlistpic.h"
 #include "roster/tformnew.h"
 
@@ -104,6 +105,7 @@ void TForm99::start(const QStringList& arguments)
     FormList->fontPicker()->SyokiForm();
     FormList->formCellSet()->SyokiForm();
     FormList->formListPic()->SyokiForm();
+    FormList->formHelp()->SyokiForm();
     Form1->SyokiForm();
     Form1->show();
     // The two children side by side, the roster on the left, as a first view; tiled once the

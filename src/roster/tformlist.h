@@ -109,6 +109,7 @@ public:
     TFormNew* formNew() const { return m_formNew; }
     TFormCellSet* formCellSet() const { return m_cellSet; }
     TFormListPic* formListPic() const { return m_listPic; }
+    TFormHelp* formHelp() const { return m_help; }
 
     // What belongs to other windows; empty hooks do nothing and hide their menu items.
     std::function<void()> RepaintPaper;     // the document page's redraw
