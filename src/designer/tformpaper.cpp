@@ -509,15 +509,8 @@ void TFormPaper::FormMouseWheelUp()
 
 void TFormPaper::wheelSteps(int angleDelta)
 {
-    m_wheelRemainder += angleDelta;
-    while (m_wheelRemainder <= -120) {
-        m_wheelRemainder += 120;
-        FormMouseWheelDown();
-    }
-    while (m_wheelRemainder >= 120) {
-        m_wheelRemainder -= 120;
-        FormMouseWheelUp();
-    }
+    m_wheelRemainder.turn(
+        angleDelta, [this] { FormMouseWheelDown(); }, [this] { FormMouseWheelUp(); });
 }
 
 void TFormPaper::wheelEvent(QWheelEvent* event)

@@ -8,6 +8,7 @@
 #include "designer/tmypanel.h"
 #include "model/model.h"
 
+#include "platform/wheel.h"
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -346,7 +347,7 @@ private:
     platform::Dialogs& m_dialogs;
     platform::Printer& m_printer;
     QList<QMenu*> m_menus;
-    int m_wheelRemainder = 0;
+    platform::WheelNotches m_wheelRemainder;
     std::unique_ptr<TFormMoji> m_formMoji;
     std::unique_ptr<TFormKomoku> m_formKomoku;
 };

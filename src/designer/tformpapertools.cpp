@@ -13,26 +13,13 @@
 #include "platform/drawing.h"
 #include "platform/imagecodec.h"
 
+#include "roster/picturefile.h"
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
-
-namespace {
-
-const QString PictureFilter =
-    QStringLiteral("すべて (*.gif;*.png;*.jpg;*.jpeg;*.bmp)|*.gif;*.png;*.jpg;*.jpeg;*.bmp|"
-                   "GIF 画像 (*.gif)|*.gif|"
-                   "Portable Network Graphics (*.png)|*.png|"
-                   "JPEG イメージファイル (*.jpg)|*.jpg|"
-                   "JPEG イメージファイル (*.jpeg)|*.jpeg|"
-                   "ビットマップ (*.bmp)|*.bmp");
-
-const QString PictureUnreadable =
-    QStringLiteral("この画像ファイルをよみこむことができませんでした。");
-
-} // namespace
 
 // ---------------------------------------------------------------- tools
 
@@ -300,8 +287,8 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
         MCXY.Y1 = Y;
         MCXY.Syu = 31;
         MDS = false;
-        const std::optional<QString> file =
-            m_dialogs.openFile(platform::FileRequest{m_model.MyDir, QString(), PictureFilter});
+        const std::optional<QString> file = m_dialogs.openFile(
+            platform::FileRequest{m_model.MyDir, QString(), roster::RosterPictureFilter});
         if (file) {
             Nyuryoku.New = true;
             HensyuPicture(*file);
@@ -567,7 +554,8 @@ void TFormPaper::HensyuPicture(const QString& FN)
 {
     platform::DecodedImage decoded = platform::readImageFile(FN);
     if (decoded.image.isNull() || decoded.image.width() <= 0 || decoded.image.height() <= 0) {
-        m_dialogs.message(PictureUnreadable, platform::Buttons::Ok, platform::Icon::Warning);
+        m_dialogs.message(roster::PictureLoadFailedMessage, platform::Buttons::Ok,
+                          platform::Icon::Warning);
         return;
     }
     int index = -1;

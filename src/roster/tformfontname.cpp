@@ -227,14 +227,7 @@ void TFormFontName::changeEvent(QEvent* event)
 
 void TFormFontName::wheelEvent(QWheelEvent* event)
 {
-    m_wheel += event->angleDelta().y();
-    while (m_wheel <= -120) {
-        m_wheel += 120;
-        FormMouseWheelDown();
-    }
-    while (m_wheel >= 120) {
-        m_wheel -= 120;
-        FormMouseWheelUp();
-    }
+    m_wheel.turn(
+        event->angleDelta().y(), [this] { FormMouseWheelDown(); }, [this] { FormMouseWheelUp(); });
     event->accept();
 }

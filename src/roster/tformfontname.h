@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/wheel.h"
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -68,5 +69,5 @@ private:
 
     std::function<void(const QString&)> m_callback;
     int m_offset = 0;
-    int m_wheel = 0;
+    platform::WheelNotches m_wheel;
 };

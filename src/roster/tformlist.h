@@ -5,6 +5,7 @@
 #include "roster/gridpainter.h"
 #include "roster/rosterediting.h"
 
+#include "platform/wheel.h"
 #include <QImage>
 #include <QList>
 #include <QWidget>
@@ -210,6 +211,6 @@ private:
     QImage m_image;
     roster::ScaledPictureCache m_pictureCache;
     PointerShape m_shape = PointerShape::Arrow;
-    int m_wheel = 0;
+    platform::WheelNotches m_wheel;
     bool m_inMoveForm = false;
 };
