@@ -36,6 +36,24 @@ inline RPaperData box(int x1, int y1, int x2, int y2, int fill, int lineColor = 
     return e;
 }
 
+// A picture element drawn at W x H whose stored picture is W0 x H0.
+inline RPaperData pictureElement(int x1, int y1, int w, int h, int w0 = 0, int h0 = 0,
+                                 int picNo = 0)
+{
+    RPaperData e;
+    e.Syu = Syu::Picture;
+    e.X1 = x1;
+    e.Y1 = y1;
+    e.W = w;
+    e.H = h;
+    e.X2 = x1 + w;
+    e.Y2 = y1 + h;
+    e.W0 = w0;
+    e.H0 = h0;
+    e.PicNo = picNo;
+    return e;
+}
+
 inline RPaperData listField(int x1, int y1, int w, int h, int col, int lcr = 0, int tcb = 0)
 {
     RPaperData e;

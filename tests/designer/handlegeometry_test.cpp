@@ -1,23 +1,10 @@
 #include "designer/handlegeometry.h"
 
+#include "designertestutil.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-RPaperData picture(int x1, int y1, int w, int h, int w0 = 0, int h0 = 0)
-{
-    RPaperData e;
-    e.Syu = Syu::Picture;
-    e.X1 = x1;
-    e.Y1 = y1;
-    e.W = w;
-    e.H = h;
-    e.X2 = x1 + w;
-    e.Y2 = y1 + h;
-    e.W0 = w0;
-    e.H0 = h0;
-    return e;
-}
 
 } // namespace
 
@@ -34,7 +21,7 @@ TEST(HandleGeometry, TopLeftHandleOfAPictureStopsTenPixelsShort)
         int dx, dy, x1, y1;
     };
     for (const Case c : {Case{95, 45, 90, 40}, {200, 0, 90, 0}}) {
-        RPaperData e = picture(0, 0, 100, 50);
+        RPaperData e = pictureElement(0, 0, 100, 50);
         ASSERT_TRUE(designer::dragHandle(e, 1, 31, c.dx, c.dy));
         EXPECT_EQ(e.X1, c.x1);
         EXPECT_EQ(e.Y1, c.y1);
@@ -45,7 +32,7 @@ TEST(HandleGeometry, TopLeftHandleOfAPictureStopsTenPixelsShort)
 
 TEST(HandleGeometry, BottomRightHandleCannotPassTheTopLeftCorner)
 {
-    RPaperData e = picture(0, 0, 100, 50);
+    RPaperData e = pictureElement(0, 0, 100, 50);
     designer::dragHandle(e, 3, 31, -30, 20);
     EXPECT_EQ(e.X2, 10);
     EXPECT_EQ(e.Y2, 20);
@@ -54,7 +41,7 @@ TEST(HandleGeometry, BottomRightHandleCannotPassTheTopLeftCorner)
 
 TEST(HandleGeometry, CheckPicSizeMovesTheSideThatWasDragged)
 {
-    RPaperData e = picture(0, 0, 100, 50);
+    RPaperData e = pictureElement(0, 0, 100, 50);
     e.X1 = 95;
     e.Y1 = 45;
     designer::CheckPicSize(e, 2); // a right handle: X2 gives way, the top one: Y1
@@ -104,7 +91,7 @@ TEST(HandleGeometry, AspectRestoreShrinksToTheNaturalProportions)
     for (const Case c : {Case{400, 300, 200, 200, 200, 150},
                          {400, 300, 100, 200, 100, 75},
                          {300, 400, 200, 200, 150, 200}}) {
-        RPaperData e = picture(10, 20, c.w, c.h, c.w0, c.h0);
+        RPaperData e = pictureElement(10, 20, c.w, c.h, c.w0, c.h0);
         designer::restorePictureAspect(e);
         EXPECT_EQ(QSize(e.W, e.H), QSize(c.ew, c.eh)) << c.w0 << "x" << c.h0;
         EXPECT_EQ(QPoint(e.X2, e.Y2), QPoint(10 + c.ew, 20 + c.eh));
@@ -114,7 +101,7 @@ TEST(HandleGeometry, AspectRestoreShrinksToTheNaturalProportions)
 TEST(HandleGeometry, AspectRestoreWithoutNaturalSizeChangesNothing)
 {
     for (const QSize natural : {QSize(0, 300), QSize(400, 0), QSize(0, 0)}) {
-        RPaperData e = picture(10, 20, 200, 200, natural.width(), natural.height());
+        RPaperData e = pictureElement(10, 20, 200, 200, natural.width(), natural.height());
         const RPaperData before = e;
         designer::restorePictureAspect(e);
         EXPECT_EQ(e, before);

@@ -52,22 +52,6 @@ RPaperData line(int x1, int y1, int x2, int y2)
     return e;
 }
 
-RPaperData pictureElement(int x1, int y1, int w, int h, int w0, int h0, int picNo)
-{
-    RPaperData e;
-    e.Syu = Syu::Picture;
-    e.X1 = x1;
-    e.Y1 = y1;
-    e.W = w;
-    e.H = h;
-    e.X2 = x1 + w;
-    e.Y2 = y1 + h;
-    e.W0 = w0;
-    e.H0 = h0;
-    e.PicNo = picNo;
-    return e;
-}
-
 // Answers the text dialog once it is up: types `typed` and presses "決定", or closes it.
 void answerTextDialog(TFormMoji* dialog, const QString& typed, bool ok)
 {
