@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-} // namespace
-
 TEST(HandleGeometry, HandleIsCentredOnItsPoint)
 {
     EXPECT_EQ(designer::handleTopLeft(20, 30), QPoint(15, 25));
