@@ -61,6 +61,13 @@ void TFormData::CheckDir()
     platform::createFolder(m_model.MyDir);
 }
 
+void TFormData::markChanged(Change what)
+{
+    m_model.FileData.HensyuB = true;
+    if (hooks.changed)
+        hooks.changed(what);
+}
+
 bool TFormData::AskSaveChanges()
 {
     if (!m_model.FileData.HensyuB)

@@ -33,6 +33,17 @@ public:
     // on failure tells the user and returns false, leaving any previous file intact.
     bool FileSaveAll(const QString& path);
 
+    // What a change touched, so that the windows showing that part can follow it.
+    enum class Change {
+        Cells,       // roster cell values or pictures, the title, the roster's look
+        RosterShape, // the roster's item names (row 0) or its numbers of rows or columns
+        Document,    // the document's elements, pictures or paper
+    };
+    // Every command that changes what the file would hold reports it here: the file is marked
+    // changed, so closing asks about saving, and the windows showing the changed part follow.
+    // Only save, open and new clear the mark.
+    void markChanged(Change what);
+
     // Asks "変更内容を保存しますか？" when the file is dirty. True when the caller may go on
     // (No, or Yes and the save succeeded, or nothing to ask).
     bool AskSaveChanges();
@@ -59,6 +70,7 @@ public:
         std::function<void()> refreshPreviewPaper;    // the preview's SetPageSize
         std::function<void()> showDesigner;           // SrcImageP, MoveForm, show the window
         std::function<void()> refreshPrinterSettings; // before writing the roster print block
+        std::function<void(Change)> changed;          // after markChanged
     } hooks;
 
     Model& model() { return m_model; }
