@@ -78,19 +78,21 @@ void TForm1::showMenusOf(QMdiSubWindow* child)
         menuBar()->addMenu(menu);
 }
 
+QSize initialFrameSize(QSize available, QSize decorations, int menuBarHeight)
+{
+    const QSize client =
+        QSize(1000, 800).boundedTo(available - decorations - QSize(0, menuBarHeight));
+    return {client.width(), client.height() + menuBarHeight};
+}
+
 void TForm1::SyokiForm()
 {
     setWindowTitle(QStringLiteral("Vantory Tavelin"));
     m_toolBar->setFixedHeight(25);
-    // The client area is 1000 x 800 where the screen can hold it.
-    QSize client(1000, 800);
     QRect available(0, 0, 1280, 1024);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         available = screen->availableGeometry();
-    const QSize frameExtra(16, 64);
-    client = client.boundedTo(available.size() - frameExtra);
-    resize(client.width(), client.height() + m_toolBar->height() + menuBar()->sizeHint().height() +
-                               statusBar()->sizeHint().height());
+    resize(initialFrameSize(available.size(), QSize(16, 64), menuBar()->sizeHint().height()));
     move(available.center() - rect().center());
 }
 

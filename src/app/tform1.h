@@ -16,6 +16,11 @@ class Dialogs;
 
 // A child of the frame that is never destroyed: closing it only minimises it, because the
 // roster and the document windows live for the whole run.
+// The frame's size for a client area of 1000 x 800 where the screen can hold it. The client
+// area is everything under the menu bar (tool bar, workspace and status bar), so only the menu
+// bar is added; `decorations` is what the window manager's frame takes from the screen.
+QSize initialFrameSize(QSize available, QSize decorations, int menuBarHeight);
+
 class KeptSubWindow : public QMdiSubWindow
 {
     Q_OBJECT

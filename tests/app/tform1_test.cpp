@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -154,4 +155,29 @@ TEST(FrameCommand, OnlyTheFirstArgumentIsAFile)
 {
     EXPECT_EQ(TForm1::FCommand({"tavelin"}), QString());
     EXPECT_EQ(TForm1::FCommand({"tavelin", "a b.tvd", "second.tvd"}), QStringLiteral("a b.tvd"));
+}
+
+TEST(InitialFrameSize, TheClientAreaUnderTheMenuBarIs1000By800WhereTheScreenHoldsIt)
+{
+    struct Case
+    {
+        QSize available;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {{1920, 1040}, {1000, 822}}, // tool bar and status bar are inside the 800
+        {{1016, 886}, {1000, 822}},  // just room enough
+        {{800, 600}, {784, 536}},    // a small screen: the window fits it, decorations included
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(initialFrameSize(c.available, QSize(16, 64), 22), c.expected)
+            << c.available.width() << "x" << c.available.height();
+}
+
+TEST_F(FrameTest, TheToolBarAndStatusBarShareTheClientAreaWithTheWorkspace)
+{
+    // Whatever the screen, the frame is its client area plus the menu bar only.
+    const QSize expected = initialFrameSize(frame.screen()->availableGeometry().size(),
+                                            QSize(16, 64), frame.menuBar()->sizeHint().height());
+    EXPECT_EQ(frame.size(), expected);
 }
