@@ -101,8 +101,6 @@ QStringList drawnLines(const QString& text, bool single)
 
 } // namespace
 
-CellFont::CellFont() : CellFont(QString(), 0.0) {}
-
 CellFont::CellFont(const QString& family, double height, FontStyle style)
 {
     installFontSubstitutions();

@@ -38,8 +38,6 @@ void installFontSubstitutions();
 class CellFont
 {
 public:
-    // The default face at its default size.
-    CellFont();
     // A positive height is the character cell, a negative one the em size, 0 the default size.
     CellFont(const QString& family, double height, FontStyle style = {});
 
