@@ -159,6 +159,8 @@ void CellFont::drawLine(QPainter& painter, double left, double top, const QStrin
 QFont fontWithHeight(const QString& family, int height, FontStyle style)
 {
     installFontSubstitutions();
+    // A damaged file may carry any height, even one whose negation does not fit an int.
+    height = std::clamp(height, -int(MaxCellHeight), int(MaxCellHeight));
     if (height == 0)
         return makeFont(family, DefaultPixelSize, style);
     if (height < 0)

@@ -1,8 +1,10 @@
 #include "platform/drawing.h"
 
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace platform;
 
@@ -75,6 +77,11 @@ TEST(CellFont, NegativeHeightIsTheEmSizeAndZeroTheDefault)
     EXPECT_NEAR(CellFont(Gothic, -20).advance(QStringLiteral("会")), 20.0, 0.05);
     EXPECT_NEAR(CellFont(Gothic, -125).advance(QStringLiteral("会員証")), 375.0, 0.1);
     EXPECT_NEAR(CellFont(Gothic, 0).advance(QStringLiteral("会")), 13.0, 0.05);
+    // Heights from a damaged file are bounded rather than overflowing.
+    for (int height : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        EXPECT_LE(CellFont(Gothic, height).height(), 40000.0);
+        EXPECT_LE(QFontInfo(fontWithHeight(Gothic, height)).pixelSize(), 40000);
+    }
 }
 
 TEST(CellFont, ScaledFontDrawsTheSameLayoutLarger)
