@@ -73,19 +73,23 @@ bool PageCanvas::FDrawText(int x1, int y1, int x2, int y2, int allH, const QStri
         m_painter.fillRect(platform::ltrb(dx(x1), dy(y1), dx(x2), dy(allH)),
                            platform::toQColor(backColor));
 
-    const int height =
-        m_printer ? truncScaled(fontHeight, m_scale.PrinterBai) : truncScaled(fontHeight, GamenBai);
-    m_painter.setFont(platform::fontWithHeight(fontName, height, style));
+    // The text was measured on the screen; on paper it is that layout scaled by the factor of
+    // every coordinate, glyphs and advances alike, so it fills its scaled rectangle as it did
+    // on the screen. A font height rounded to device pixels would scale the glyphs by another
+    // factor than the rectangle and cut the end of a text off or shift a centred one.
+    const platform::CellFont screenFont(fontName, truncScaled(fontHeight, GamenBai), style);
+    const platform::CellFont font =
+        m_printer ? screenFont.scaled(m_scale.PrinterBai.toDouble()) : screenFont;
     m_painter.setPen(platform::toQColor(foreColor));
     m_painter.setBrush(Qt::NoBrush);
 
     if (lines.size() < 2) {
-        platform::DrawText(m_painter, t, platform::ltrb(dx(x1), dy(y1), dx(x2), dy(y2)),
+        platform::DrawText(m_painter, font, t, platform::ltrb(dx(x1), dy(y1), dx(x2), dy(y2)),
                            int(flgDT));
     } else {
         const int d = y2 - y1;
         for (int k = 0; k < int(lines.size()); ++k)
-            platform::DrawText(m_painter, lines[k],
+            platform::DrawText(m_painter, font, lines[k],
                                platform::ltrb(dx(x1), dy(y1 + k * d), dx(x2), dy(y2 + k * d)),
                                int(flgDT));
     }

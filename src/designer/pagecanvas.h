@@ -9,8 +9,8 @@
 
 // The one drawing path of the document page over QPainter: the designer's page image and the
 // printed sheet both go through it, so screen and paper never disagree. Arguments are page
-// pixels; on the printer each coordinate v becomes trunc(v x PrinterBai) - poffset, and font
-// heights and pen widths trunc(value x PrinterBai).
+// pixels; on the printer each coordinate v becomes trunc(v x PrinterBai) - poffset, pen widths
+// trunc(value x PrinterBai), and a text is its screen layout scaled by PrinterBai.
 namespace designer {
 
 struct PrinterScale

@@ -15,7 +15,7 @@ platform::FontStyle styleOf(const RPaperData& e)
 
 TextMetrics measureElement(const RPaperData& e, const QString& text)
 {
-    return measureText(platform::fontWithHeight(e.FontName, e.FontHeight, styleOf(e)), text);
+    return measureText(platform::CellFont(e.FontName, e.FontHeight, styleOf(e)), text);
 }
 
 bool drawTextElement(PageCanvas& canvas, const RPaperData& e, int x1, int y1, int x2, int y2,

@@ -8,7 +8,11 @@ namespace designer {
 
 Decimal PPP(int screenPixelsPerInch)
 {
-    return Decimal::fromInt(567) / (Decimal::fromInt(1440) / Decimal::fromInt(screenPixelsPerInch));
+    // 567 / (1440 / P) is stored, the inner quotient is not: rounding 1440 / 168 to 8.5714
+    // first would give 66.1502 instead of 66.15. So it is one quotient, rounded once.
+    if (screenPixelsPerInch <= 0)
+        return Decimal();
+    return Decimal::fromInt(567) * Decimal::fromInt(screenPixelsPerInch) / Decimal::fromInt(1440);
 }
 
 Decimal millimetresFromDevice(int devicePixels, int dotsPerInch)

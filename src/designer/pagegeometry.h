@@ -8,7 +8,7 @@
 namespace designer {
 
 // Screen pixels per centimetre: 567 twips per centimetre against 1440 twips per inch, so 96 dpi
-// gives 37.8 rather than 37.795.
+// gives 37.8 rather than 37.795, and 168 dpi 66.15. A resolution of 0 or less gives 0.
 Decimal PPP(int screenPixelsPerInch);
 
 // Whole millimetres of a sheet side measured in device pixels at the given resolution

@@ -9,7 +9,8 @@ namespace designer {
 
 // The size of a picture of pictureWidth x pictureHeight scaled, enlarged or reduced, to fit
 // inside boxWidth x boxHeight with its proportions kept. The scale factor is held with four
-// decimals and the sides are truncated, so a 300 x 200 picture in a 100 x 80 box is 100 x 66.
+// decimals and the sides are the exact quotients truncated, so a 300 x 200 picture in a 100 x 80
+// box is 100 x 66 and 1152 x 1023 in 276 x 113 is 127 x 112.
 // Nothing fits (no value) when any side is 0 or less.
 std::optional<QSize> fitPicture(int pictureWidth, int pictureHeight, int boxWidth, int boxHeight);
 

@@ -2,7 +2,6 @@
 
 #include "common/helpers.h"
 
-#include <QFontMetrics>
 #include <algorithm>
 
 namespace designer {
@@ -12,17 +11,16 @@ QStringList textLines(const QString& text)
     return SplitW(text, QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-TextMetrics measureText(const QFont& font, const QString& text)
+TextMetrics measureText(const platform::CellFont& font, const QString& text)
 {
     TextMetrics m;
     const QStringList lines = textLines(text);
     if (lines.isEmpty())
         return m;
-    const QFontMetrics fm(font);
     for (const QString& line : lines)
-        m.W = std::max(m.W, fm.horizontalAdvance(line));
+        m.W = std::max(m.W, font.width(line));
     // Every line of one font has the same cell height.
-    m.H = fm.height();
+    m.H = font.lineHeight();
     m.AllH = int(lines.size()) * m.H;
     return m;
 }

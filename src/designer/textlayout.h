@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFont>
+#include "platform/drawing.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +21,9 @@ struct TextMetrics
 // adds no empty line.
 QStringList textLines(const QString& text);
 
-TextMetrics measureText(const QFont& font, const QString& text);
+// W is the widest line's whole-pixel width (its advance rounded up, so a rectangle that wide
+// clips nothing of it), H the font's cell height.
+TextMetrics measureText(const platform::CellFont& font, const QString& text);
 
 // A rectangle with exclusive right and bottom, in page pixels.
 struct Ltrb

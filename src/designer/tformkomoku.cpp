@@ -93,9 +93,8 @@ void TFormKomoku::SetComboBoxKensaku()
 
 void TFormKomoku::SetWH()
 {
-    const QFont font = platform::fontWithHeight(fontName ? fontName() : QString(),
-                                                fontSize ? IVal(fontSize()) : 0);
-    const QFontMetrics fm(font);
+    const platform::CellFont font(fontName ? fontName() : QString(),
+                                  fontSize ? IVal(fontSize()) : 0);
     int w = MinSide;
     int h = MinSide;
     const int col = ComboBoxKensaku->currentIndex();

@@ -131,12 +131,14 @@ bool TFormPaper::clickHit(int i, int x, int y)
     }
     if (e.Syu == Syu::List) {
         if (e.W < 1 || e.H < 1) {
-            if (const RListCell* header = designer::rosterCell(m_model, 0, e.ListCol)) {
-                const QFontMetrics fm(platform::fontWithHeight(e.FontName, e.FontHeight));
+            if (designer::rosterCell(m_model, 0, e.ListCol)) {
+                // Measured as the page measures it, so the box is the one drawn.
+                int W = 0, H = 0, AllH = 0;
+                GetTextWidthHeight(i, true, W, H, AllH);
                 if (e.W < 1)
-                    e.W = fm.horizontalAdvance(header->TextData);
+                    e.W = W;
                 if (e.H < 1)
-                    e.H = header->TextData.isEmpty() ? 0 : fm.height();
+                    e.H = H;
             }
         }
         return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);

@@ -1,8 +1,10 @@
 #include "platform/drawing.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -32,6 +34,15 @@ void installFontSubstitutions()
 
 namespace {
 
+// The size a CellFont loads its face at. Large enough that the font engine's 1/64-pixel
+// rounding of advances and outlines is far below what any scaled text shows, small enough that
+// glyphs drawn at screen sizes still come from the engine's glyph cache.
+constexpr int ReferencePixelSize = 256;
+// A damaged file may ask for any height; beyond this a text only costs time to draw.
+constexpr double MaxCellHeight = 32767.0;
+// The em size of the default font (height 0).
+constexpr int DefaultPixelSize = 13;
+
 QFont makeFont(const QString& family, int pixelSize, FontStyle style)
 {
     QFont f(family);
@@ -40,13 +51,15 @@ QFont makeFont(const QString& family, int pixelSize, FontStyle style)
     f.setItalic(style.italic);
     f.setUnderline(style.underline);
     f.setStrikeOut(style.strikeOut);
-    // Exact metrics: the pixel measurements drive the layout arithmetic.
+    // Unhinted outlines and advances grow in proportion to the size; hinted ones snap to the
+    // pixel grid of each size and would not.
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
 }
 
-// The pixel size whose cell height equals `height`, found once per face and height.
+// The pixel size whose cell height is the tallest not above `height`, found once per face and
+// height.
 int pixelSizeForCellHeight(const QString& family, int height, bool bold)
 {
     static QHash<QString, int> cache;
@@ -79,37 +92,120 @@ QStringList linesOf(const QString& text)
     return t.split(QLatin1Char('\n'));
 }
 
+QStringList drawnLines(const QString& text, bool single)
+{
+    if (!single)
+        return linesOf(text);
+    return {QString(text).remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char(' '))};
+}
+
 } // namespace
+
+CellFont::CellFont(const QString& family, double height, FontStyle style)
+{
+    installFontSubstitutions();
+    m_face = makeFont(family, ReferencePixelSize, style);
+    const QFontMetricsF fm(m_face);
+    m_ascent = fm.ascent();
+    m_descent = fm.descent();
+    const double cell = m_ascent + m_descent;
+    height = std::clamp(height, -MaxCellHeight, MaxCellHeight);
+    if (height > 0 && cell > 0)
+        m_scale = height / cell;
+    else if (height < 0)
+        m_scale = -height / ReferencePixelSize;
+    else
+        m_scale = double(DefaultPixelSize) / ReferencePixelSize;
+}
+
+CellFont CellFont::scaled(double factor) const
+{
+    CellFont f = *this;
+    f.m_scale = m_scale * std::max(factor, 0.0);
+    return f;
+}
+
+double CellFont::advance(const QString& line) const
+{
+    return QFontMetricsF(m_face).horizontalAdvance(line) * m_scale;
+}
+
+int CellFont::width(const QString& line) const
+{
+    // Scaling leaves a whole advance a hair above or below its value; only the hair above
+    // must not cost a pixel.
+    return int(std::ceil(advance(line) - 1e-6));
+}
+
+int CellFont::lineHeight() const
+{
+    return int(std::lround(height()));
+}
+
+void CellFont::drawLine(QPainter& painter, double left, double top, const QString& line) const
+{
+    if (line.isEmpty() || m_scale <= 0)
+        return;
+    painter.save();
+    // The glyphs are the reference face's, scaled with the same factor as the measures, so
+    // what is drawn is what was measured, on any device.
+    painter.translate(left, top + ascent());
+    painter.scale(m_scale, m_scale);
+    painter.setFont(m_face);
+    painter.drawText(QPointF(0, 0), line);
+    painter.restore();
+}
 
 QFont fontWithHeight(const QString& family, int height, FontStyle style)
 {
     installFontSubstitutions();
+    // A damaged file may carry any height, even one whose negation does not fit an int.
+    height = std::clamp(height, -int(MaxCellHeight), int(MaxCellHeight));
     if (height == 0)
-        return makeFont(family, 13, style);
+        return makeFont(family, DefaultPixelSize, style);
     if (height < 0)
         return makeFont(family, -height, style);
     return makeFont(family, pixelSizeForCellHeight(family, height, style.bold), style);
 }
 
-QSize textExtent(const QFont& font, const QString& text, bool singleLine)
+QSize textExtent(const CellFont& font, const QString& text, bool singleLine)
 {
-    const QFontMetrics fm(font);
-    if (singleLine)
-        return QSize(fm.horizontalAdvance(text), fm.height());
-    const QStringList lines = linesOf(text);
+    const QStringList lines = drawnLines(text, singleLine);
     int w = 0;
     for (const QString& line : lines)
-        w = std::max(w, fm.horizontalAdvance(line));
-    return QSize(w, fm.height() * int(lines.size()));
+        w = std::max(w, font.width(line));
+    return QSize(w, font.lineHeight() * int(lines.size()));
+}
+
+void DrawText(QPainter& painter, const CellFont& font, const QString& text, const QRect& rect,
+              int flags)
+{
+    const bool single = flags & DT_SINGLELINE;
+    const QStringList lines = drawnLines(text, single);
+    const int w = rect.width();
+    int y = rect.top();
+    if (single && (flags & DT_VCENTER))
+        y = rect.top() + (rect.height() - font.lineHeight()) / 2;
+
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    for (const QString& line : lines) {
+        int x = rect.left();
+        if (flags & DT_CENTER)
+            x += (w - font.width(line)) / 2;
+        else if (flags & DT_RIGHT)
+            x += w - font.width(line);
+        font.drawLine(painter, x, y, line);
+        y += font.lineHeight();
+    }
+    painter.restore();
 }
 
 void DrawText(QPainter& painter, const QString& text, const QRect& rect, int flags)
 {
     const QFontMetrics fm(painter.font());
     const bool single = flags & DT_SINGLELINE;
-    const QStringList lines = single ? QStringList{QString(text).remove(QLatin1Char('\r'))
-                                                       .replace(QLatin1Char('\n'), QLatin1Char(' '))}
-                                     : linesOf(text);
+    const QStringList lines = drawnLines(text, single);
     const int w = rect.width();
     int y = rect.top();
     if (single && (flags & DT_VCENTER))

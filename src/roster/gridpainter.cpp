@@ -128,8 +128,8 @@ bool PaintGrid(QImage& image, const GridPaintInput& in, ScaledPictureCache* cach
     lineTo(p, X1, 0, X1, H);
     p.setPen(lineColor);
 
-    const QFont rosterFont = platform::fontWithHeight(in.fontName, in.fontSize);
-    p.setFont(rosterFont);
+    // Cells take the roster's height exactly, so the vertical placement below is right.
+    const platform::CellFont rosterFont(in.fontName, in.fontSize);
     p.setPen(Qt::black);
     const int single = platform::DT_SINGLELINE;
     const int centred = platform::DT_CENTER | platform::DT_VCENTER | single;
@@ -137,24 +137,23 @@ bool PaintGrid(QImage& image, const GridPaintInput& in, ScaledPictureCache* cach
     // Header row.
     const int headerRowH = t.Row.empty() ? 0 : t.Row[0];
     if (rows > 0) {
-        DrawText(p, t.ListCell[0][0].TextData, ltrb(3, 2, w0 - 3, in.DHeight - 2), centred);
+        DrawText(p, rosterFont, t.ListCell[0][0].TextData, ltrb(3, 2, w0 - 3, in.DHeight - 2),
+                 centred);
         int64_t x = w0;
         for (int i = in.PosH + 1; x < W && i < cols; ++i) {
             const int cw = t.Col[size_t(i)].Width;
             const RListCell& cell = t.ListCell[0][size_t(i)];
             if (cell.Syu == 0) {
-                QFont f = rosterFont;
-                const int tw = QFontMetrics(f).horizontalAdvance(cell.TextData);
+                platform::CellFont f = rosterFont;
+                const int tw = f.width(cell.TextData);
                 if (tw > cw - 6) {
                     // The column name shrinks to fit; a column too narrow for any text still
                     // gets the smallest font rather than a size of zero or below.
                     const int h = int(int64_t(cw - 6) * in.fontSize / std::max(tw, 1));
-                    f = platform::fontWithHeight(in.fontName, std::max(h, 1));
+                    f = platform::CellFont(in.fontName, std::max(h, 1));
                 }
-                p.setFont(f);
-                DrawText(p, cell.TextData, ltrb(int(x) + 3, 2, int(x) + cw - 3, in.DHeight - 2),
+                DrawText(p, f, cell.TextData, ltrb(int(x) + 3, 2, int(x) + cw - 3, in.DHeight - 2),
                          centred);
-                p.setFont(rosterFont);
             } else if (cell.Syu == 1 && cell.BMPData) {
                 if (auto fit =
                         fitPicture(cell.BMPData->width(), cell.BMPData->height(), cw, headerRowH))
@@ -166,14 +165,14 @@ bool PaintGrid(QImage& image, const GridPaintInput& in, ScaledPictureCache* cach
     }
 
     // Data rows.
-    const int hA = QFontMetrics(rosterFont).height();
+    const int hA = rosterFont.lineHeight();
     int64_t y = in.DHeight;
     int64_t x = w0;
     for (int r = in.PosV + 1; y < H && r < rows; ++r) {
         const int rh = t.Row[size_t(r)];
         const auto& line = t.ListCell[size_t(r)];
         const int yi = int(y);
-        DrawText(p, line[0].TextData, ltrb(3, yi + 2, w0 - 2, yi + rh - 2), centred);
+        DrawText(p, rosterFont, line[0].TextData, ltrb(3, yi + 2, w0 - 2, yi + rh - 2), centred);
         x = w0;
         for (int c = in.PosH + 1; x < W && c < cols; ++c) {
             const RColSet& cs = t.Col[size_t(c)];
@@ -182,7 +181,7 @@ bool PaintGrid(QImage& image, const GridPaintInput& in, ScaledPictureCache* cach
             if (cell.Syu == 0) {
                 const int py = cs.TCB == 1 ? (rh - hA) / 2 : cs.TCB == 2 ? rh - hA - 3 : 0;
                 if (!cell.TextData.isEmpty())
-                    DrawText(p, cell.TextData,
+                    DrawText(p, rosterFont, cell.TextData,
                              ltrb(xi + 5, yi + 2 + py, xi + cs.Width - 2, yi + rh - 2),
                              alignFlags(cs.Align) | single);
             } else if (cell.Syu == 1 && cell.BMPData && cell.BMPData->width() > 0 &&

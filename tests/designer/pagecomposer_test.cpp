@@ -1,9 +1,13 @@
 #include "designer/pagecomposer.h"
+#include "designer/pagegeometry.h"
 #include "designertestutil.h"
 #include "platform/colors.h"
+#include "platform/fakeprinter.h"
 
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace designer;
 
@@ -213,4 +217,165 @@ TEST(PageComposer, PrinterDrawsTextsLinesAndBoxesOnlyInsideThePageRange)
         composePage(model, canvas, {});
     }
     EXPECT_EQ(pixel(sheet, 10, 10), QColor(Qt::white));
+}
+
+namespace {
+
+// The smallest rectangle holding every pixel that is not white inside `area`; empty when there
+// is none.
+QRect inkWithin(const QImage& image, const QRect& area)
+{
+    const QRect a = area.intersected(image.rect());
+    int left = a.right() + 1, right = a.left() - 1, top = a.bottom() + 1, bottom = a.top() - 1;
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = a.left(); x <= a.right(); ++x) {
+            if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+RPaperData fixedText(int x1, int y1, const QString& text, int height)
+{
+    RPaperData e;
+    e.Syu = Syu::Text;
+    e.X1 = x1;
+    e.Y1 = y1;
+    e.Text = text;
+    e.FontHeight = height;
+    e.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+    return e;
+}
+
+// The scale of an A4 sheet printed at 600 dpi from the page a 96 dpi screen shows:
+// 7015 device pixels over a page 1122 pixels high.
+PrinterScale a4PrinterScale()
+{
+    const platform::FakePrinter printer;
+    const int pageHeight = pageExtentFromText(
+        pagePixels(millimetresFromDevice(printer.sheet.height(), printer.dpi.y()), PPP(96))
+            .toString());
+    PrinterScale scale;
+    scale.PrinterBai =
+        Decimal::fromInt(printer.physicalPageSize().height()) / Decimal::fromInt(pageHeight);
+    scale.poffset = printer.printableOffset();
+    return scale;
+}
+
+// A part of the printed sheet, as a printer of the given scale would see it: device pixels
+// covering the page area (0, 0)-(pageWidth, pageHeight), at the printer's resolution.
+QImage printedSheet(Model& model, const PrinterScale& scale, int pageWidth, int pageHeight,
+                    const CompositionState& state)
+{
+    const double bai = scale.PrinterBai.toDouble();
+    QImage sheet(int(pageWidth * bai), int(pageHeight * bai), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    const int dotsPerMetre = int(std::lround(600 / 0.0254));
+    sheet.setDotsPerMeterX(dotsPerMetre);
+    sheet.setDotsPerMeterY(dotsPerMetre);
+    QPainter painter(&sheet);
+    // The sheet image starts at the page's corner; the printable offset is undone here.
+    painter.translate(scale.poffset);
+    PageCanvas canvas(painter, scale);
+    composePage(model, canvas, state);
+    return sheet;
+}
+
+} // namespace
+
+TEST(PageComposer, EveryFontHeightGivesACellOfThatHeight)
+{
+    struct Face
+    {
+        const char* name;
+        bool bold;
+    };
+    for (const Face face : {Face{"ＭＳ Ｐゴシック", false}, Face{"ＭＳ 明朝", false},
+                            Face{"ＭＳ Ｐゴシック", true}}) {
+        Model model;
+        model.PaperData = {fixedText(0, 0, QStringLiteral("会員証 Card\r\nAddress"), 20)};
+        model.PaperData[0].FontName = QString::fromUtf8(face.name);
+        model.PaperData[0].FontBold = face.bold ? 1 : 0;
+        QStringList wrong;
+        for (int height = 6; height <= 300; ++height) {
+            model.PaperData[0].FontHeight = height;
+            const TextMetrics m = GetTextWidthHeight(model, 0, false, 0);
+            if (m.H != height || m.AllH != 2 * height)
+                wrong << QStringLiteral("%1->%2").arg(height).arg(m.H);
+        }
+        EXPECT_TRUE(wrong.isEmpty()) << face.name << (face.bold ? " bold: " : ": ")
+                                     << wrong.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(PageComposer, PrintedTextIsTheScreenLayoutScaled)
+{
+    Model model;
+    fillRoster(model, 3, 1);
+    model.TableData.ListCell[1][1].TextData =
+        QStringLiteral("東京都千代田区丸の内一丁目2番3号 Tavelin Bldg. 5F");
+    model.TableData.ListCell[1][2].TextData = QStringLiteral("山田 太郎 Yamada");
+    model.PaperData = {fixedText(20, 10, QStringLiteral("MEMBER CARD, 2026 会員証"), 20),
+                       listField(20, 50, 420, 20, 1),        // left-aligned address
+                       listField(20, 90, 300, 24, 2, 1, 1)}; // centred value
+    const CompositionState state{false, 1, 480, 130};
+    const QImage screen = compose(model, state, {480, 130});
+    const PrinterScale scale = a4PrinterScale();
+    ASSERT_EQ(scale.PrinterBai.toString(), "6.2522");
+    const QImage paper = printedSheet(model, scale, 480, 130, state);
+    const double bai = scale.PrinterBai.toDouble();
+
+    // Each element's band of the page, and the ink found there on screen and on paper (paper
+    // ink brought back to page pixels).
+    const QRect bands[] = {{0, 10, 480, 20}, {0, 50, 480, 20}, {0, 90, 480, 24}};
+    for (int i = 0; i < 3; ++i) {
+        const QRect band = bands[i];
+        const QRect onScreen = inkWithin(screen, band);
+        const QRect deviceBand(int(band.left() * bai), int(band.top() * bai),
+                               int(band.width() * bai), int(band.height() * bai));
+        const QRect onPaper = inkWithin(paper, deviceBand);
+        ASSERT_FALSE(onScreen.isEmpty()) << i;
+        ASSERT_FALSE(onPaper.isEmpty()) << i;
+        EXPECT_NEAR(onPaper.left() / bai, onScreen.left(), 1.0) << "element " << i;
+        EXPECT_NEAR((onPaper.right() + 1) / bai, onScreen.right() + 1, 1.0) << "element " << i;
+        EXPECT_NEAR(onPaper.top() / bai, onScreen.top(), 1.0) << "element " << i;
+        EXPECT_NEAR((onPaper.bottom() + 1) / bai, onScreen.bottom() + 1, 1.0) << "element " << i;
+    }
+}
+
+TEST(PageComposer, PrintedTextLosesNothingToItsRectangle)
+{
+    struct Case
+    {
+        const char* text;
+        int height;
+    };
+    const PrinterScale scale = a4PrinterScale();
+    for (const Case c : {Case{"MEMBER CARD, 2026 会員証", 20},
+                         Case{"東京都千代田区丸の内一丁目2番3号 Tavelin Bldg. 5F", 20},
+                         Case{"Wide letters WWW MMM", 9}, Case{"会員証", 57}}) {
+        Model model;
+        model.PaperData = {fixedText(20, 10, QString::fromUtf8(c.text), c.height)};
+        const QImage paper = printedSheet(model, scale, 480, 80, {});
+        // The same text with room to spare: a rectangle far wider than its measured width.
+        QImage unclipped(paper.size(), QImage::Format_RGB32);
+        unclipped.fill(Qt::white);
+        {
+            QPainter painter(&unclipped);
+            painter.translate(scale.poffset);
+            PageCanvas canvas(painter, scale);
+            const RPaperData& e = model.PaperData[0];
+            canvas.FDrawText(e.X1, e.Y1, 470, e.Y1 + c.height, e.Y1 + c.height, e.Text, e.FontName,
+                             c.height, 32, 0, 0, 0, 0, 0, 0, 0, 0);
+        }
+        const QRect whole = inkWithin(unclipped, unclipped.rect());
+        ASSERT_FALSE(whole.isEmpty()) << c.text;
+        EXPECT_EQ(inkWithin(paper, paper.rect()), whole) << c.text << " at " << c.height;
+    }
 }

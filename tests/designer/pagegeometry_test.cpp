@@ -9,6 +9,9 @@ TEST(PageGeometry, PixelsPerCentimetreFollowTheScreen)
     EXPECT_EQ(PPP(96).toString(), "37.8");
     EXPECT_EQ(PPP(120).toString(), "47.25");
     EXPECT_EQ(PPP(144).toString(), "56.7");
+    // 1440 / 168 is 8.571428...; rounding it to 8.5714 first would give 66.1502.
+    EXPECT_EQ(PPP(168).toString(), "66.15");
+    EXPECT_EQ(PPP(0).toString(), "0");
 }
 
 TEST(PageGeometry, A4PageSizeAtScreenResolutions)

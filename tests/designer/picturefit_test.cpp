@@ -16,6 +16,8 @@ TEST(PictureFit, KeepsProportionsEnlargingOrReducing)
              Case{300, 200, 100, 50, {75, 50}},  // B 3, then 4
              Case{100, 400, 100, 50, {12, 50}},  // B 1, then 8
              Case{40, 30, 160, 120, {160, 120}}, // enlarged
+             // B = 9.0531: 1023 / B is 112.99997, which rounds to 113 at four decimals.
+             Case{1152, 1023, 276, 113, {127, 112}},
          }) {
         const std::optional<QSize> s = fitPicture(c.mw, c.mh, c.w, c.h);
         ASSERT_TRUE(s.has_value());

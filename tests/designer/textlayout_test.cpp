@@ -1,32 +1,30 @@
 #include "designer/textlayout.h"
 #include "platform/drawing.h"
 
-#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 using namespace designer;
 
 namespace {
-QFont gothic(int height)
+platform::CellFont gothic(int height)
 {
-    return platform::fontWithHeight(QStringLiteral("ＭＳ Ｐゴシック"), height);
+    return platform::CellFont(QStringLiteral("ＭＳ Ｐゴシック"), height);
 }
 } // namespace
 
 TEST(TextLayout, TwoLinesMeasureTheWiderLineAndTwoCellHeights)
 {
-    const QFont font = gothic(20);
-    const QFontMetrics fm(font);
+    const platform::CellFont font = gothic(20);
     const TextMetrics m = measureText(font, QStringLiteral("ab\r\nabcdefgh"));
-    EXPECT_EQ(m.W, fm.horizontalAdvance(QStringLiteral("abcdefgh")));
-    EXPECT_GT(m.W, fm.horizontalAdvance(QStringLiteral("ab")));
+    EXPECT_EQ(m.W, font.width(QStringLiteral("abcdefgh")));
+    EXPECT_GT(m.W, font.width(QStringLiteral("ab")));
     EXPECT_EQ(m.H, 20); // the font height is the character cell height
     EXPECT_EQ(m.AllH, 2 * m.H);
 }
 
 TEST(TextLayout, TrailingLineBreakAddsNoLineAndEmptyTextMeasuresNothing)
 {
-    const QFont font = gothic(16);
+    const platform::CellFont font = gothic(16);
     const TextMetrics plain = measureText(font, QStringLiteral("名簿"));
     const TextMetrics trailing = measureText(font, QStringLiteral("名簿\r\n"));
     EXPECT_EQ(trailing.W, plain.W);

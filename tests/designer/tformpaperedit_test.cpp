@@ -271,6 +271,16 @@ TEST_F(Editing, ListFieldSizeIsFilledOnFirstHoverAndSaved)
     EXPECT_EQ(model.PaperData[0].H, h);
 }
 
+TEST_F(Editing, ListFieldSizeFilledByAClickIsTheSizeThePageDraws)
+{
+    model.PaperData = {listField(100, 100, 0, 0, 1)};
+    model.PaperData[0].FontHeight = 19;
+    model.PaperData[0].FontBold = 1;
+    click(500, 500); // every element is hit-tested, the unsized field sized
+    EXPECT_EQ(model.PaperData[0].W, designer::GetTextWidthHeight(model, 0, true, 0).W);
+    EXPECT_EQ(model.PaperData[0].H, 19);
+}
+
 TEST_F(Editing, LineModeCarriesOverACancelledText)
 {
     form.ToolButtonLine->click();
