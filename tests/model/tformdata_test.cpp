@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 using platform::Answer;
 
 namespace {
@@ -26,6 +31,33 @@ void writeAll(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// A disk that is full after `bytes` more bytes, for this process only: a file-size limit, with
+// the signal that would end the process ignored so the write fails with EFBIG instead. Both
+// are put back when the test is done with them.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = SIG_DFL;
+    bool m_active = false;
+};
 
 class FileServiceTest : public ::testing::Test
 {
@@ -144,6 +176,56 @@ TEST_F(FileServiceTest, CancelledOrFailedSaveReportsFalseAndKeepsTheFlag)
     EXPECT_FALSE(data.FileSaveStart());
     EXPECT_EQ(readAll(path(QStringLiteral("busy.tvd/keep"))), QByteArray("keep"));
     EXPECT_EQ(dialogs.messages.size(), 3);
+}
+
+TEST_F(FileServiceTest, SaveOntoAFullDiskFailsWithTheReasonAndKeepsThePreviousFile)
+{
+    // A small file stays in the writer's buffer until the flush; a large one fails in a write.
+    struct Case
+    {
+        const char* name;
+        int rows;
+        rlim_t room;
+    };
+    const Case cases[] = {{"small", 4, 64}, {"large", 4000, 64 * 1024}};
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const QString target = path(QStringLiteral("full.tvd"));
+        const QByteArray previous = readAll(otherFile());
+        writeAll(target, previous);
+        QFile::remove(path(QStringLiteral("other.tvd")));
+
+        ResizeTable(model.TableData, 3, tc.rows);
+        model.TableData.Row.assign(size_t(tc.rows), 20);
+        for (int r = 1; r < tc.rows; ++r)
+            model.TableData.ListCell[size_t(r)][1].TextData = QStringLiteral("行 %1 の名前").arg(r);
+        const qsizetype size = WriteTvd(model).size();
+        ASSERT_GT(size, qsizetype(tc.room));
+        ASSERT_EQ(size < 16 * 1024, tc.rows < 100) << size;
+
+        bool saved = true;
+        {
+            FileSizeLimit full(tc.room);
+            ASSERT_TRUE(full.active());
+            saved = data.FileSaveAll(target);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(readAll(target), previous);
+        // Nothing half written is left beside it either.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"full.tvd"});
+        EXPECT_EQ(dialogs.messages.size(), 1);
+        const QString message = dialogs.messages.join(QLatin1Char('|'));
+        dialogs.messages.clear();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("ファイルを保存できませんでした。\r\n") +
+                                       target))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("Unknown error"))) << message.toStdString();
+    }
+    // With room again the same save goes through.
+    EXPECT_TRUE(data.FileSaveAll(path(QStringLiteral("full.tvd"))));
+    EXPECT_EQ(readAll(path(QStringLiteral("full.tvd"))), WriteTvd(model));
 }
 
 TEST_F(FileServiceTest, OpenAsksAboutChangesAndStopsWhenTheSaveIsCancelled)
