@@ -4,13 +4,14 @@
 #include "platform/imagecodec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
 
 quint64 nextPictureId()
 {
-    static quint64 next = 0;
+    static std::atomic<quint64> next = 0;
     return ++next;
 }
 
@@ -46,6 +47,7 @@ std::shared_ptr<Picture> Picture::fromImage(QImage image)
 {
     auto p = std::shared_ptr<Picture>(new Picture);
     p->m_probed = true;
+    p->m_size = QSize(0, 0);
     if (image.isNull())
         return p;
     const QImage stored = withinJpegSides(platform::flattenOnWhite(image));

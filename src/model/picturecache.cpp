@@ -2,8 +2,9 @@
 
 PictureCache& PictureCache::instance()
 {
-    static PictureCache cache;
-    return cache;
+    // Never destroyed: a picture still held by a static at exit may forget itself after main.
+    static PictureCache* cache = new PictureCache;
+    return *cache;
 }
 
 QImage PictureCache::find(quint64 picture, QSize size)

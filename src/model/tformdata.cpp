@@ -4,6 +4,7 @@
 #include "model/tvdformat.h"
 #include "platform/desktop.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,15 +30,17 @@ QString folderOf(const QString& path)
 }
 
 // The system's reason for the last failed call on `file`. Qt reports a short write as a success
-// and leaves "Unknown error" behind; errno, read right after the call, still names the cause.
+// and leaves only its "Unknown error" behind; errno, read right after the call, still names the
+// cause.
 QString failureReason(const QFileDevice& file, int savedErrno)
 {
-    if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty() &&
-        file.errorString() != QStringLiteral("Unknown error"))
-        return file.errorString();
+    const QString unknown = QCoreApplication::translate("QIODevice", "Unknown error");
+    const QString qtReason = file.errorString();
+    if (file.error() != QFileDevice::NoError && !qtReason.isEmpty() && qtReason != unknown)
+        return qtReason;
     if (savedErrno != 0)
         return QString::fromLocal8Bit(std::strerror(savedErrno));
-    return file.errorString();
+    return qtReason;
 }
 
 // Writes bytes to a temporary file beside path and renames it over path only when every byte
