@@ -48,6 +48,12 @@ public:
                   int backColor, int backColorB, int page);
     // A picture stretched to exactly w x h without smoothing. Pictures ignore the page range.
     bool FDrawImage(int x, int y, int w, int h, const QImage& image);
+    // The size in device pixels that FDrawImage gives a w x h picture, so that pictures are
+    // decoded no larger than they are drawn.
+    QSize deviceSize(int w, int h) const
+    {
+        return m_printer ? QSize(scaled(w), scaled(h)) : QSize(w, h);
+    }
 
 private:
     int dx(int v) const;

@@ -41,12 +41,13 @@ void drawPictureListField(const RPaperData& e, const RListCell& cell, PageCanvas
 {
     if (!cell.BMPData)
         return;
-    const QImage& image = cell.BMPData->image();
-    const std::optional<QSize> fitted = fitPicture(image.width(), image.height(), e.W, e.H);
+    const Picture& picture = *cell.BMPData;
+    const std::optional<QSize> fitted = fitPicture(picture.width(), picture.height(), e.W, e.H);
     if (!fitted)
         return;
     const QRect at = placeFitted(e.X1, e.Y1, e.W, e.H, *fitted, e.ListLCR, e.ListTCB);
-    canvas.FDrawImage(at.x(), at.y(), at.width(), at.height(), image);
+    canvas.FDrawImage(at.x(), at.y(), at.width(), at.height(),
+                      picture.image(canvas.deviceSize(at.width(), at.height())));
 }
 
 } // namespace
@@ -130,8 +131,8 @@ void drawPictureElement(Model& model, int r, PageCanvas& canvas)
     const RPaperData& e = model.PaperData[r];
     if (e.PicNo < 0 || e.PicNo >= int(model.PicData.size()) || !model.PicData[e.PicNo])
         return;
-    const QImage& image = model.PicData[e.PicNo]->image();
-    canvas.FDrawImage(e.X1, e.Y1, e.W, e.H, image);
+    canvas.FDrawImage(e.X1, e.Y1, e.W, e.H,
+                      model.PicData[e.PicNo]->image(canvas.deviceSize(e.W, e.H)));
 }
 
 void composePage(Model& model, PageCanvas& canvas, const CompositionState& state)

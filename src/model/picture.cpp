@@ -1,6 +1,40 @@
 #include "model/picture.h"
 
+#include "model/picturecache.h"
 #include "platform/imagecodec.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+quint64 nextPictureId()
+{
+    static std::atomic<quint64> next = 0;
+    return ++next;
+}
+
+// Scales a side over what JPEG records down to fit, keeping the proportions.
+QImage withinJpegSides(const QImage& image)
+{
+    const int longest = std::max(image.width(), image.height());
+    if (longest <= platform::JpegMaxSide)
+        return image;
+    const double f = double(platform::JpegMaxSide) / longest;
+    const int w = std::clamp(int(std::lround(image.width() * f)), 1, platform::JpegMaxSide);
+    const int h = std::clamp(int(std::lround(image.height() * f)), 1, platform::JpegMaxSide);
+    return image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+Picture::Picture() : m_id(nextPictureId()) {}
+
+Picture::~Picture()
+{
+    PictureCache::instance().forget(m_id);
+}
 
 std::shared_ptr<Picture> Picture::fromJpeg(QByteArray jpeg)
 {
@@ -12,23 +46,84 @@ std::shared_ptr<Picture> Picture::fromJpeg(QByteArray jpeg)
 std::shared_ptr<Picture> Picture::fromImage(QImage image)
 {
     auto p = std::shared_ptr<Picture>(new Picture);
-    p->m_image = std::move(image);
-    p->m_decoded = true;
+    p->m_probed = true;
+    p->m_size = QSize(0, 0);
+    if (image.isNull())
+        return p;
+    const QImage stored = withinJpegSides(platform::flattenOnWhite(image));
+    p->m_size = stored.size();
+    p->m_readable = true;
+    p->m_jpeg = platform::encodeJpeg(stored);
+    if (p->m_jpeg.isEmpty())
+        p->m_unencoded = stored;
+    else
+        // Just taken in, it is likely drawn next: the pixels at hand spare the first decode.
+        PictureCache::instance().insert(p->m_id, stored);
     return p;
 }
 
-QByteArray Picture::jpegBytes() const
+QByteArray Picture::jpegBytes(QString* error) const
 {
-    if (m_jpeg.isEmpty() && !m_image.isNull())
-        m_jpeg = platform::encodeJpeg(m_image);
+    if (m_jpeg.isEmpty() && !m_unencoded.isNull()) {
+        QString reason;
+        m_jpeg = platform::encodeJpeg(m_unencoded, &reason);
+        if (m_jpeg.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("画像を保存できませんでした。") +
+                         (reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
+            return {};
+        }
+        m_unencoded = QImage();
+    }
     return m_jpeg;
 }
 
-const QImage& Picture::image() const
+void Picture::probe() const
 {
-    if (!m_decoded) {
-        m_decoded = true;
-        m_image = platform::decodeImage(m_jpeg).image;
+    if (m_probed)
+        return;
+    m_probed = true;
+    const platform::ImageProbe found = platform::probeImage(m_jpeg);
+    m_readable = found.readable();
+    m_size = m_readable ? found.size : QSize(0, 0);
+}
+
+QSize Picture::size() const
+{
+    probe();
+    return m_size;
+}
+
+bool Picture::isDecodable() const
+{
+    probe();
+    return m_readable;
+}
+
+QImage Picture::image(QSize drawn) const
+{
+    if (!isDecodable() || drawn.width() <= 0 || drawn.height() <= 0)
+        return QImage();
+    if (!m_unencoded.isNull())
+        return m_unencoded;
+    const QSize target(std::min(drawn.width(), m_size.width()),
+                       std::min(drawn.height(), m_size.height()));
+    PictureCache& cache = PictureCache::instance();
+    if (QImage kept = cache.find(m_id, target); !kept.isNull())
+        return kept;
+    QImage decoded;
+    if (const QImage whole = cache.find(m_id, m_size); !whole.isNull())
+        decoded = whole.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    else
+        decoded = platform::decodeImage(m_jpeg, target).image;
+    if (!decoded.isNull() && decoded.size() != target)
+        decoded = decoded.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (decoded.isNull()) {
+        // Not tried again on every paint; the bytes are still saved as they are.
+        m_readable = false;
+        m_size = QSize(0, 0);
+        return QImage();
     }
-    return m_image;
+    cache.insert(m_id, decoded);
+    return decoded;
 }

@@ -4,10 +4,14 @@
 #include "model/tvdformat.h"
 #include "platform/desktop.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -23,6 +27,57 @@ QString folderOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : path.left(slash);
+}
+
+// The system's reason for the last failed call on `file`. Qt reports a short write as a success
+// and leaves only its "Unknown error" behind; errno, read right after the call, still names the
+// cause.
+QString failureReason(const QFileDevice& file, int savedErrno)
+{
+    const QString unknown = QCoreApplication::translate("QIODevice", "Unknown error");
+    const QString qtReason = file.errorString();
+    if (file.error() != QFileDevice::NoError && !qtReason.isEmpty() && qtReason != unknown)
+        return qtReason;
+    if (savedErrno != 0)
+        return QString::fromLocal8Bit(std::strerror(savedErrno));
+    return qtReason;
+}
+
+// Writes bytes to a temporary file beside path and renames it over path only when every byte
+// reached the disk: a full disk or a locked folder leaves the previous file as it was. Returns
+// the reason of a failure, empty on success.
+QString writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    // Unbuffered, so a full disk shows in the write that meets it, not in a flush inside commit
+    // whose failure QSaveFile ignores before renaming a short file over the previous one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        errno = 0;
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        const int writeErrno = errno;
+        if (n <= 0) {
+            const QString reason = failureReason(file, writeErrno);
+            file.cancelWriting();
+            return reason;
+        }
+        // A short write: the next call meets the cause and reports it.
+        done += qsizetype(n);
+    }
+    errno = 0;
+    const bool flushed = file.flush();
+    const int flushErrno = errno;
+    if (!flushed) {
+        const QString reason = failureReason(file, flushErrno);
+        file.cancelWriting();
+        return reason;
+    }
+    errno = 0;
+    if (!file.commit())
+        return failureReason(file, errno);
+    return QString();
 }
 
 } // namespace
@@ -116,20 +171,11 @@ bool TFormData::FileSaveAll(const QString& path)
 {
     if (hooks.refreshPrinterSettings)
         hooks.refreshPrinterSettings();
-    const QByteArray bytes = WriteTvd(m_model);
-
-    // A temporary file beside the target, renamed over it only when everything was written:
-    // a full disk or a locked folder leaves the previous file as it was.
-    QSaveFile file(path);
     QString error;
-    if (!file.open(QIODevice::WriteOnly))
-        error = file.errorString();
-    else if (file.write(bytes) != bytes.size())
-        error = file.errorString();
-    if (error.isEmpty() && !file.commit())
-        error = file.errorString();
+    const QByteArray bytes = WriteTvd(m_model, &error);
+    if (error.isEmpty())
+        error = writeWholeFile(path, bytes);
     if (!error.isEmpty()) {
-        file.cancelWriting();
         m_dialogs.message(QStringLiteral("ファイルを保存できませんでした。") + CRLF + path + CRLF +
                               error,
                           platform::Buttons::Ok, platform::Icon::Error);
@@ -205,12 +251,11 @@ bool TFormData::FileLoadAll(const QString& path)
 
     OpenFileName = path;
     refreshAfterRead();
-    if (c.undecodableRosterPictures > 0)
-        m_dialogs.message(QStringLiteral("読み込めない画像が %1 個ありました。")
-                                  .arg(c.undecodableRosterPictures) +
-                              CRLF +
-                              QStringLiteral("その画像は表示されませんが、データは保存されます。"),
-                          platform::Buttons::Ok, platform::Icon::Warning);
+    if (c.undecodablePictures > 0)
+        m_dialogs.message(
+            QStringLiteral("読み込めない画像が %1 個ありました。").arg(c.undecodablePictures) +
+                CRLF + QStringLiteral("その画像は表示されませんが、データは保存されます。"),
+            platform::Buttons::Ok, platform::Icon::Warning);
     return true;
 }
 

@@ -276,7 +276,7 @@ void readRosterPictures(Cursor& in, TvdContent& c)
                 continue;
             cell.BMPData = Picture::fromJpeg(jpeg);
             if (!cell.BMPData->isDecodable())
-                ++c.undecodableRosterPictures;
+                ++c.undecodablePictures;
         }
     }
 }
@@ -339,8 +339,11 @@ void readPictureStore(Cursor& in, TvdContent& c)
     for (qint32 i = 0; i < count; ++i) {
         in.readInt(); // the position number; entries are placed in file order
         const QByteArray jpeg = in.readBytes(in.readInt());
-        if (!jpeg.isEmpty())
-            c.PicData[size_t(i)] = Picture::fromJpeg(jpeg);
+        if (jpeg.isEmpty())
+            continue;
+        c.PicData[size_t(i)] = Picture::fromJpeg(jpeg);
+        if (!c.PicData[size_t(i)]->isDecodable())
+            ++c.undecodablePictures;
     }
 }
 
@@ -440,20 +443,30 @@ TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight)
     return c;
 }
 
-QByteArray WriteTvd(const Model& model)
+QByteArray WriteTvd(const Model& model, QString* pictureError)
 {
+    // The first picture that cannot be encoded names the failure; the rest are written alike.
+    const auto bytesOf = [pictureError](const PictureRef& picture) {
+        if (!picture)
+            return QByteArray();
+        QString error;
+        QByteArray bytes = picture->jpegBytes(&error);
+        if (!error.isEmpty() && pictureError && pictureError->isEmpty())
+            *pictureError = error;
+        return bytes;
+    };
     QByteArray out;
     appendBlock(out, makeHeader(model.Roster.Title));
     appendBlock(out, makeRosterBlock(model));
     for (const auto& row : model.TableData.ListCell)
         for (const RListCell& cell : row)
             if (cell.Syu == 1)
-                appendBlock(out, cell.BMPData ? cell.BMPData->jpegBytes() : QByteArray());
+                appendBlock(out, bytesOf(cell.BMPData));
     appendBlock(out, makePaperBlock(model));
     appendInt(out, qint32(model.PicData.size()));
     for (size_t i = 0; i < model.PicData.size(); ++i) {
         appendInt(out, qint32(i));
-        appendBlock(out, model.PicData[i] ? model.PicData[i]->jpegBytes() : QByteArray());
+        appendBlock(out, bytesOf(model.PicData[i]));
     }
     appendBlock(out, makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingPaper"),
                                       model.PaperSetting));

@@ -31,8 +31,9 @@ struct TvdContent
     QString MemoPrinterNameList;
     RPaperSettingTexts ListSetting;
 
-    // Roster pictures whose bytes do not decode: the cells keep the bytes and draw nothing.
-    int undecodableRosterPictures = 0;
+    // Roster and document pictures that cannot be shown (found from their headers and the size
+    // of their data, without decoding them): they keep their bytes and draw nothing.
+    int undecodablePictures = 0;
 };
 
 struct TvdError
@@ -56,8 +57,9 @@ QString newerVersionMessage();
 TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight);
 
 // Writes the open file. The title is shortened if needed so that the header block stays
-// within the 1000 bytes every reader accepts.
-QByteArray WriteTvd(const Model& model);
+// within the 1000 bytes every reader accepts. A picture that cannot be encoded is written as an
+// empty entry and its reason put into *pictureError, so a caller that saves can refuse the bytes.
+QByteArray WriteTvd(const Model& model, QString* pictureError = nullptr);
 
 // The escapes of texts that may hold line breaks or commas. Lone CR or LF become CR LF first,
 // because a reader ends a line at either.

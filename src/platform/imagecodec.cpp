@@ -6,16 +6,29 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
 
-// The JPEG decoder pads a cut-off stream with a made-up end and returns a picture whose lower
-// part is grey, as if it had read it whole. Walk the markers instead: a stream that ends
-// before its end-of-image marker is refused like any unreadable picture.
-bool jpegReachesItsEnd(const QByteArray& bytes)
+// What the JPEG markers say about a stream, read without decoding it.
+struct JpegLayout
 {
+    bool complete = false;   // the end-of-image marker is reached
+    bool huffman = false;    // a sequential, progressive or lossless Huffman-coded frame
+    qint64 largestPlane = 0; // 8 x 8 blocks of the component with the most of them
+    qint64 entropyBytes = 0; // bytes of entropy-coded data in all scans
+};
+
+// The JPEG decoder pads a cut-off stream with a made-up end and returns a picture whose lower
+// part is grey, as if it had read it whole. Walk the markers instead, and count what the scans
+// hold.
+JpegLayout scanJpeg(const QByteArray& bytes)
+{
+    JpegLayout layout;
     const auto byte = [&bytes](qsizetype i) { return uchar(bytes[i]); };
+    const auto be16 = [&byte](qsizetype i) { return (int(byte(i)) << 8) | byte(i + 1); };
     const qsizetype n = bytes.size();
     qsizetype i = 2; // after the start-of-image marker
     while (i + 1 < n) {
@@ -28,22 +41,52 @@ bool jpegReachesItsEnd(const QByteArray& bytes)
             ++i; // fill byte
             continue;
         }
-        if (marker == 0xD9)
-            return true;
+        if (marker == 0xD9) {
+            layout.complete = true;
+            return layout;
+        }
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x00) {
             i += 2;
             continue;
         }
         if (i + 3 >= n)
-            return false;
-        const qsizetype length = (qsizetype(byte(i + 2)) << 8) | byte(i + 3);
+            return layout;
+        const qsizetype length = be16(i + 2);
         if (length < 2)
-            return false;
+            return layout;
+        // Start of frame: every marker C0..CF except DHT (C4), JPG (C8) and DAC (CC).
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && i + 2 + length <= n && length >= 8) {
+            const qsizetype f = i + 4;
+            const int height = be16(f + 1);
+            const int width = be16(f + 3);
+            const int components = byte(f + 5);
+            // Hierarchical and arithmetic-coded frames can hold a plane in far fewer bits.
+            layout.huffman = marker <= 0xC3;
+            layout.largestPlane = 0;
+            if (length >= 8 + 3 * components && components > 0) {
+                int hMax = 0, vMax = 0;
+                for (int c = 0; c < components; ++c) {
+                    hMax = std::max(hMax, byte(f + 7 + 3 * c) >> 4);
+                    vMax = std::max(vMax, byte(f + 7 + 3 * c) & 0x0F);
+                }
+                for (int c = 0; c < components && hMax > 0 && vMax > 0; ++c) {
+                    const int h = byte(f + 7 + 3 * c) >> 4;
+                    const int v = byte(f + 7 + 3 * c) & 0x0F;
+                    const qint64 cols = (qint64(width) * h + hMax - 1) / hMax;
+                    const qint64 rows = (qint64(height) * v + vMax - 1) / vMax;
+                    layout.largestPlane =
+                        std::max(layout.largestPlane, ((cols + 7) / 8) * ((rows + 7) / 8));
+                }
+            }
+        }
         i += 2 + length;
         if (marker != 0xDA)
             continue;
         // Entropy-coded data: 0xFF is only ever followed by a stuffed 0x00, a restart
         // marker or fill; anything else is the next marker.
+        const qsizetype scanStart = i;
         while (i + 1 < n) {
             if (byte(i) == 0xFF) {
                 const uchar next = byte(i + 1);
@@ -54,41 +97,78 @@ bool jpegReachesItsEnd(const QByteArray& bytes)
                 ++i;
             }
         }
+        layout.entropyBytes += std::max<qsizetype>(std::min(i, n) - scanStart, 0);
     }
-    return false;
+    return layout;
 }
 
-DecodedImage decodeFrom(QIODevice* device)
+// Every block of a Huffman-coded plane takes at least one bit (its DC code), so a stream with
+// fewer bytes than an eighth of its blocks cannot hold the picture it claims: the decoder would
+// paint it grey and call it a success.
+bool jpegHoldsItsPicture(const JpegLayout& layout)
 {
-    QImageReader::setAllocationLimit(ImageAllocationLimitMB);
-    QImageReader reader(device);
-    reader.setAutoTransform(false);
-    DecodedImage result;
-    const QSize size = reader.size();
-    if (size.isValid() &&
-        qint64(size.width()) * size.height() * 4 > qint64(ImageAllocationLimitMB) * 1024 * 1024) {
-        result.error = QStringLiteral("画像が大きすぎます。");
-        return result;
+    return !layout.huffman || layout.entropyBytes * 8 >= layout.largestPlane;
+}
+
+bool tooLargeToDecode(QSize size)
+{
+    return size.isValid() &&
+           qint64(size.width()) * size.height() * 4 > qint64(ImageAllocationLimitMB) * 1024 * 1024;
+}
+
+const QString TooLargeMessage = QStringLiteral("画像が大きすぎます。");
+
+// The checks that need no pixels. On success the returned probe carries the header's size.
+ImageProbe probe(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {QSize(), QStringLiteral("画像データがありません。")};
+    if (bytes.startsWith("\xFF\xD8")) {
+        const JpegLayout layout = scanJpeg(bytes);
+        if (!layout.complete)
+            return {QSize(), QStringLiteral("画像データが途中で切れています。")};
+        if (!jpegHoldsItsPicture(layout))
+            return {QSize(), QStringLiteral("画像データが足りません。")};
     }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return {QSize(), reader.errorString()};
+    if (tooLargeToDecode(size))
+        return {QSize(), TooLargeMessage};
+    return {size, QString()};
+}
+
+} // namespace
+
+ImageProbe probeImage(const QByteArray& bytes)
+{
+    return probe(bytes);
+}
+
+DecodedImage decodeImage(const QByteArray& bytes, QSize scaledTo)
+{
+    const ImageProbe checked = probe(bytes);
+    if (!checked.readable())
+        return {QImage(), checked.error};
+    QImageReader::setAllocationLimit(ImageAllocationLimitMB);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    if (scaledTo.isValid() && !scaledTo.isEmpty() && scaledTo != checked.size)
+        reader.setScaledSize(scaledTo);
+    DecodedImage result;
     if (!reader.read(&result.image)) {
         result.image = QImage();
         result.error = reader.errorString();
     }
     return result;
-}
-
-} // namespace
-
-DecodedImage decodeImage(const QByteArray& bytes)
-{
-    if (bytes.isEmpty())
-        return {QImage(), QStringLiteral("画像データがありません。")};
-    if (bytes.startsWith("\xFF\xD8") && !jpegReachesItsEnd(bytes))
-        return {QImage(), QStringLiteral("画像データが途中で切れています。")};
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    return decodeFrom(&buffer);
 }
 
 DecodedImage readImageFile(const QString& path)
@@ -98,27 +178,33 @@ DecodedImage readImageFile(const QString& path)
         return {QImage(), file.errorString()};
     // A picture file larger than any picture we would decode is not read into memory.
     if (file.size() > qint64(ImageAllocationLimitMB) * 1024 * 1024)
-        return {QImage(), QStringLiteral("画像が大きすぎます。")};
+        return {QImage(), TooLargeMessage};
     // Read whole, so that a cut-off JPEG file is recognised as such.
     return decodeImage(file.readAll());
 }
 
-QByteArray encodeJpeg(const QImage& image)
+QImage flattenOnWhite(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, image);
+    return flat;
+}
+
+QByteArray encodeJpeg(const QImage& image, QString* error)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(90);
-    // JPEG has no alpha: flatten onto white as the desktop's bitmaps would look.
-    QImage flat = image;
-    if (image.hasAlphaChannel()) {
-        flat = QImage(image.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        QPainter(&flat).drawImage(0, 0, image);
-    }
-    if (!writer.write(flat))
+    if (!writer.write(flattenOnWhite(image))) {
+        if (error)
+            *error = writer.errorString();
         return {};
+    }
     return bytes;
 }
 

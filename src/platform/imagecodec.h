@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace platform {
@@ -10,17 +11,36 @@ namespace platform {
 // file that claims a huge size) is refused like any unreadable picture instead of aborting.
 constexpr int ImageAllocationLimitMB = 256;
 
+// The longest side a JPEG file can record.
+constexpr int JpegMaxSide = 65500;
+
 struct DecodedImage
 {
-    QImage image;  // null when the bytes could not be decoded
+    QImage image; // null when the bytes could not be decoded
     QString error;
 };
 
-// Decodes BMP, JPEG, PNG or GIF bytes (the format is sniffed, not taken from a name).
-DecodedImage decodeImage(const QByteArray& bytes);
+struct ImageProbe
+{
+    QSize size;    // as the header gives it; invalid when the picture is unreadable
+    QString error; // empty when the picture looks readable
+    bool readable() const { return error.isEmpty(); }
+};
+
+// What can be known of a picture without decoding its pixels: the size from its header, and for
+// JPEG whether the stream is whole and carries enough data for the size it claims. Cheap enough
+// to run on every picture of a file while reading it.
+ImageProbe probeImage(const QByteArray& bytes);
+
+// Decodes BMP, JPEG, PNG or GIF bytes (the format is sniffed, not taken from a name). With a
+// valid scaledTo smaller than the picture, the result has that size and a JPEG is decoded at a
+// reduced scale, so a large photo drawn small never needs its full-size pixels.
+DecodedImage decodeImage(const QByteArray& bytes, QSize scaledTo = QSize());
 // Reads a picture file; the format is sniffed from the content.
 DecodedImage readImageFile(const QString& path);
-// JPEG at quality 90.
-QByteArray encodeJpeg(const QImage& image);
+// JPEG has no alpha: transparency is laid onto white, as the desktop's bitmaps would look.
+QImage flattenOnWhite(const QImage& image);
+// JPEG at quality 90, flattened onto white; empty with *error set when the image cannot be encoded.
+QByteArray encodeJpeg(const QImage& image, QString* error = nullptr);
 
 } // namespace platform

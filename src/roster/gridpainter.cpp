@@ -22,34 +22,16 @@ void lineTo(QPainter& p, int x1, int y1, int x2, int y2)
     p.drawLine(x1, y1, x2, y2);
 }
 
-const QImage& ScaledPictureCache::scaled(const PictureRef& picture, QSize size)
-{
-    for (Entry& e : m_entries)
-        if (e.key == picture.get() && e.size == size && !e.picture.expired())
-            return e.image;
-    Entry e{picture, picture.get(), size,
-            picture->image().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)};
-    constexpr size_t Capacity = 256;
-    if (m_entries.size() < Capacity) {
-        m_entries.push_back(std::move(e));
-        return m_entries.back().image;
-    }
-    Entry& slot = m_entries[m_next];
-    m_next = (m_next + 1) % Capacity;
-    slot = std::move(e);
-    return slot.image;
-}
-
 namespace {
 
-void drawPicture(QPainter& p, const PictureRef& pic, const QRect& target, ScaledPictureCache* cache)
+void drawPicture(QPainter& p, const PictureRef& pic, const QRect& target)
 {
     if (target.width() <= 0 || target.height() <= 0)
         return;
-    if (cache)
-        p.drawImage(target.topLeft(), cache->scaled(pic, target.size()));
-    else
-        p.drawImage(target, pic->image());
+    // At most the cell's size; a picture smaller than its cell is stretched up here.
+    const QImage image = pic->image(target.size());
+    if (!image.isNull())
+        p.drawImage(target, image);
 }
 
 int alignFlags(int align)
@@ -59,7 +41,7 @@ int alignFlags(int align)
 
 } // namespace
 
-bool PaintGrid(QImage& image, const GridPaintInput& in, ScaledPictureCache* cache)
+bool PaintGrid(QImage& image, const GridPaintInput& in)
 {
     const RTableData& t = *in.table;
     if (in.XY.size() < 2 || t.Col.empty())
@@ -158,7 +140,7 @@ bool PaintGrid(QImage& image, const GridPaintInput& in, ScaledPictureCache* cach
                 if (auto fit =
                         fitPicture(cell.BMPData->width(), cell.BMPData->height(), cw, headerRowH))
                     drawPicture(p, cell.BMPData,
-                                ltrb(int(x) + 1, 2, int(x) + fit->w, in.DHeight - 2), cache);
+                                ltrb(int(x) + 1, 2, int(x) + fit->w, in.DHeight - 2));
             }
             x += cw;
         }
@@ -194,8 +176,7 @@ bool PaintGrid(QImage& image, const GridPaintInput& in, ScaledPictureCache* cach
                     const int py = cs.TCB == 1   ? (rh - fit->h) / 2
                                    : cs.TCB == 2 ? rh - fit->h - 1
                                                  : 0;
-                    drawPicture(p, cell.BMPData, QRect(xi + 1 + px, yi + 1 + py, fit->w, fit->h),
-                                cache);
+                    drawPicture(p, cell.BMPData, QRect(xi + 1 + px, yi + 1 + py, fit->w, fit->h));
                 }
             }
             x += cs.Width;

@@ -31,28 +31,10 @@ struct GridPaintInput
     Selection sel;
 };
 
-// Stretching pictures smoothly is costly; the last scaled copies are kept until the picture or
-// the drawn size changes.
-class ScaledPictureCache
-{
-public:
-    const QImage& scaled(const PictureRef& picture, QSize size);
-
-private:
-    struct Entry
-    {
-        std::weak_ptr<Picture> picture;
-        const Picture* key = nullptr;
-        QSize size;
-        QImage image;
-    };
-    std::vector<Entry> m_entries;
-    size_t m_next = 0;
-};
-
 // Paints into `image`, which is resized to `in.visible` when needed. Returns false (and leaves the
-// image as it was) when the table has no columns.
-bool PaintGrid(QImage& image, const GridPaintInput& in, ScaledPictureCache* cache = nullptr);
+// image as it was) when the table has no columns. Pictures are decoded at the size of their
+// cells through the process-wide picture cache, so repaints do not decode them again.
+bool PaintGrid(QImage& image, const GridPaintInput& in);
 
 // The selection frame drawn over the grid, also for a selection in the header row.
 void PaintSelectionFrame(QPainter& painter, const RTableData& t, int PosH, int PosV,

@@ -472,7 +472,7 @@ void TFormList::SrcImageP(bool)
     in.LineColor = m_model.LineColor;
     in.panelColor = platform::toQColor(platform::SysColor::AppWorkspace);
     in.sel = selection();
-    roster::PaintGrid(m_image, in, &m_pictureCache);
+    roster::PaintGrid(m_image, in);
     ImageList->update();
 }
 

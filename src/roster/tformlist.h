@@ -209,7 +209,6 @@ private:
     TFormFontName* m_fontName = nullptr;
     QList<QMenu*> m_menus;
     QImage m_image;
-    roster::ScaledPictureCache m_pictureCache;
     PointerShape m_shape = PointerShape::Arrow;
     platform::WheelNotches m_wheel;
     bool m_inMoveForm = false;

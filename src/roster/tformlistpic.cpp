@@ -38,7 +38,7 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
         p.drawImage(QRect((width() - shown.width()) / 2, (height() - shown.height()) / 2,
                           shown.width(), shown.height()),
-                    pic->image());
+                    pic->image(shown * devicePixelRatio()));
     }
 
 private:

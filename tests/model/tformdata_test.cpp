@@ -1,6 +1,7 @@
 #include "model/tformdata.h"
 
 #include "model/tvdformat.h"
+#include "platform/imagecodec.h"
 #include "platform/scripteddialogs.h"
 
 #include <QDir>
@@ -8,7 +9,29 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 using platform::Answer;
+
+// Builds what no taking-in path can make any more (fromImage scales such a picture to fit), to
+// show what the writer does with a picture that cannot be encoded.
+class PictureTestAccess
+{
+public:
+    static PictureRef unencodable()
+    {
+        auto p = std::shared_ptr<Picture>(new Picture);
+        p->m_unencoded = QImage(platform::JpegMaxSide + 1, 2, QImage::Format_RGB32);
+        p->m_unencoded.fill(Qt::red);
+        p->m_probed = true;
+        p->m_readable = true;
+        p->m_size = p->m_unencoded.size();
+        return p;
+    }
+};
 
 namespace {
 
@@ -26,6 +49,33 @@ void writeAll(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// A disk that is full after `bytes` more bytes, for this process only: a file-size limit, with
+// the signal that would end the process ignored so the write fails with EFBIG instead. Both
+// are put back when the test is done with them.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = SIG_DFL;
+    bool m_active = false;
+};
 
 class FileServiceTest : public ::testing::Test
 {
@@ -146,6 +196,82 @@ TEST_F(FileServiceTest, CancelledOrFailedSaveReportsFalseAndKeepsTheFlag)
     EXPECT_EQ(dialogs.messages.size(), 3);
 }
 
+TEST_F(FileServiceTest, SaveOntoAFullDiskFailsWithTheReasonAndKeepsThePreviousFile)
+{
+    // A small file stays in the writer's buffer until the flush; a large one fails in a write.
+    struct Case
+    {
+        const char* name;
+        int rows;
+        rlim_t room;
+    };
+    const Case cases[] = {{"small", 4, 64}, {"large", 4000, 64 * 1024}};
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const QString target = path(QStringLiteral("full.tvd"));
+        const QByteArray previous = readAll(otherFile());
+        writeAll(target, previous);
+        QFile::remove(path(QStringLiteral("other.tvd")));
+
+        ResizeTable(model.TableData, 3, tc.rows);
+        model.TableData.Row.assign(size_t(tc.rows), 20);
+        for (int r = 1; r < tc.rows; ++r)
+            model.TableData.ListCell[size_t(r)][1].TextData = QStringLiteral("行 %1 の名前").arg(r);
+        const qsizetype size = WriteTvd(model).size();
+        ASSERT_GT(size, qsizetype(tc.room));
+        ASSERT_EQ(size < 16 * 1024, tc.rows < 100) << size;
+
+        bool saved = true;
+        {
+            FileSizeLimit full(tc.room);
+            ASSERT_TRUE(full.active());
+            saved = data.FileSaveAll(target);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(readAll(target), previous);
+        // Nothing half written is left beside it either.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"full.tvd"});
+        EXPECT_EQ(dialogs.messages.size(), 1);
+        const QString message = dialogs.messages.join(QLatin1Char('|'));
+        dialogs.messages.clear();
+        EXPECT_TRUE(
+            message.startsWith(QStringLiteral("ファイルを保存できませんでした。\r\n") + target))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("Unknown error"))) << message.toStdString();
+    }
+    // With room again the same save goes through.
+    EXPECT_TRUE(data.FileSaveAll(path(QStringLiteral("full.tvd"))));
+    EXPECT_EQ(readAll(path(QStringLiteral("full.tvd"))), WriteTvd(model));
+}
+
+TEST_F(FileServiceTest, APictureThatCannotBeEncodedFailsTheSaveBeforeTheDiskIsTouched)
+{
+    const QString target = path(QStringLiteral("pictures.tvd"));
+    const QByteArray previous = readAll(otherFile());
+    writeAll(target, previous);
+    model.TableData.ListCell[2][1].Syu = 1;
+    model.TableData.ListCell[2][1].BMPData = PictureTestAccess::unencodable();
+
+    EXPECT_FALSE(data.FileSaveAll(target));
+    EXPECT_EQ(readAll(target), previous);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString message = dialogs.messages[0];
+    EXPECT_TRUE(message.startsWith(QStringLiteral("ファイルを保存できませんでした。\r\n") + target +
+                                   QStringLiteral("\r\n画像を保存できませんでした。 (")))
+        << message.toStdString();
+    // The encoder's own reason follows.
+    EXPECT_GT(message.size(), message.indexOf(QLatin1Char('(')) + 2);
+
+    // The same picture in the document's store fails alike.
+    model.TableData.ListCell[2][1] = RListCell{};
+    model.PicData = {PictureTestAccess::unencodable()};
+    EXPECT_FALSE(data.FileSaveAll(target));
+    EXPECT_EQ(readAll(target), previous);
+    EXPECT_EQ(dialogs.messages.size(), 2);
+}
+
 TEST_F(FileServiceTest, OpenAsksAboutChangesAndStopsWhenTheSaveIsCancelled)
 {
     const QString other = otherFile();
@@ -229,6 +355,45 @@ TEST_F(FileServiceTest, UndecodableRosterPictureOpensTheFileAndTellsOnce)
     ASSERT_TRUE(model.TableData.ListCell[2][1].BMPData);
     EXPECT_TRUE(model.TableData.ListCell[2][1].BMPData->image().isNull());
     // Saved again, the bytes go back unchanged.
+    EXPECT_EQ(WriteTvd(model), WriteTvd(other));
+}
+
+TEST_F(FileServiceTest, OpenCountsEveryPictureThatCannotBeShownOnce)
+{
+    QImage solid(16, 16, QImage::Format_RGB32);
+    solid.fill(Qt::red);
+    const QByteArray good = platform::encodeJpeg(solid);
+    // A few hundred bytes that claim 8000 x 8000 pixels: the decoder would paint them grey.
+    QByteArray claiming = good;
+    const qsizetype sof = claiming.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    claiming[sof + 5] = char(8000 >> 8);
+    claiming[sof + 6] = char(8000 & 0xFF);
+    claiming[sof + 7] = char(8000 >> 8);
+    claiming[sof + 8] = char(8000 & 0xFF);
+    const QByteArray roster[] = {good, "not a jpeg", claiming};
+    const QByteArray document[] = {claiming, good, "not a jpeg", claiming};
+
+    Model other;
+    ResizeTable(other.TableData, 2, 4);
+    other.TableData.Row = {20, 20, 20, 20};
+    for (int r = 1; r < 4; ++r) {
+        other.TableData.ListCell[size_t(r)][1].Syu = 1;
+        other.TableData.ListCell[size_t(r)][1].BMPData = Picture::fromJpeg(roster[r - 1]);
+    }
+    for (const QByteArray& bytes : document)
+        other.PicData.push_back(Picture::fromJpeg(bytes));
+    writeAll(path(QStringLiteral("pics.tvd")), WriteTvd(other));
+
+    dialogs.expectMessage(QStringLiteral("読み込めない画像が 5 個ありました。\r\n"
+                                         "その画像は表示されませんが、データは保存されます。"),
+                          Answer::Ok);
+    EXPECT_TRUE(data.FileLoadAll(path(QStringLiteral("pics.tvd"))));
+    EXPECT_EQ(dialogs.verify(), QString());
+    EXPECT_TRUE(model.TableData.ListCell[3][1].BMPData->image(QSize(100, 100)).isNull());
+    EXPECT_TRUE(model.PicData[0]->image(QSize(100, 100)).isNull());
+    EXPECT_EQ(model.PicData[1]->image().size(), QSize(16, 16));
+    // Kept as they were: saved again, every byte goes back.
     EXPECT_EQ(WriteTvd(model), WriteTvd(other));
 }
 

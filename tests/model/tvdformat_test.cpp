@@ -122,7 +122,7 @@ TEST(TvdReader, ReadsTheHandBuiltFile)
     EXPECT_EQ(c.TableData.ListCell[1][1].Syu, 1);
     ASSERT_TRUE(c.TableData.ListCell[1][1].BMPData);
     EXPECT_EQ(c.TableData.ListCell[1][1].BMPData->jpegBytes(), QByteArray("CELLJPEG"));
-    EXPECT_EQ(c.undecodableRosterPictures, 1);
+    EXPECT_EQ(c.undecodablePictures, 2); // the cell picture and PIC0
     ASSERT_EQ(c.PaperData.size(), 1u);
     EXPECT_EQ(c.PaperData[0], smallModel().PaperData[1]);
     ASSERT_EQ(c.PicData.size(), 2u);
@@ -186,7 +186,7 @@ TEST(TvdFormat, PicturesKeepTheirBytesAndDeletedElementsAreDropped)
 
     const TvdResult r = ReadTvd(WriteTvd(m), 20);
     const TvdContent& c = content(r);
-    EXPECT_EQ(c.undecodableRosterPictures, 0);
+    EXPECT_EQ(c.undecodablePictures, 1); // the document's "PIC0"
     EXPECT_EQ(c.TableData.ListCell[1][1].BMPData->jpegBytes(), real);
     const QImage pasted = c.TableData.ListCell[1][2].BMPData->image();
     EXPECT_EQ(pasted.size(), QSize(5, 4));
@@ -377,7 +377,7 @@ TEST(TvdReader, TheShippedSamplesOpenAndSaveBackUnchanged)
         const QByteArray bytes = f.readAll();
         const TvdResult r = ReadTvd(bytes, 20);
         const TvdContent& c = content(r);
-        EXPECT_EQ(c.undecodableRosterPictures, 0) << name.toStdString();
+        EXPECT_EQ(c.undecodablePictures, 0) << name.toStdString();
         // Taken into a model and written again, the file is the same byte for byte.
         Model m;
         m.TableData = c.TableData;

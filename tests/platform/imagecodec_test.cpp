@@ -266,4 +266,101 @@ TEST(ImageCodec, ANullImageEncodesToNothing)
     EXPECT_TRUE(encodeJpeg(QImage()).isEmpty());
 }
 
+TEST(ImageCodec, AnImageWiderThanJpegCanHoldFailsWithTheEncodersReason)
+{
+    QString error;
+    EXPECT_TRUE(
+        encodeJpeg(QImage(platform::JpegMaxSide + 1, 2, QImage::Format_RGB32), &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(
+        encodeJpeg(QImage(platform::JpegMaxSide, 2, QImage::Format_RGB32), &error).isEmpty());
+    EXPECT_TRUE(error.isEmpty());
+}
+
+// A real JPEG whose frame header was changed to claim another size: a header probe alone, and
+// the decoder, which pads the missing data with grey, would both call it fine.
+QByteArray claimingSize(const QByteArray& jpeg, int w, int h)
+{
+    QByteArray bytes = jpeg;
+    qsizetype sof = bytes.indexOf("\xFF\xC0"); // baseline
+    if (sof < 0)
+        sof = bytes.indexOf("\xFF\xC2"); // progressive
+    EXPECT_GT(sof, 0);
+    qToBigEndian<quint16>(quint16(h), bytes.data() + sof + 5);
+    qToBigEndian<quint16>(quint16(w), bytes.data() + sof + 7);
+    return bytes;
+}
+
+QByteArray progressive(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+TEST(ImageCodec, ProbeTellsTheSizeAndRefusesAJpegWithoutDataForIt)
+{
+    QImage flat(2000, 1500, QImage::Format_RGB32);
+    flat.fill(Qt::gray);
+    const QByteArray small = encodeJpeg(quadrants(16, 16));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QSize size; // invalid: unreadable
+    };
+    const Case cases[] = {
+        {"photo", encodeJpeg(noise(640, 480)), QSize(640, 480)},
+        // One flat colour is the least data a picture can take; it still has its bits.
+        {"flat", encodeJpeg(flat), QSize(2000, 1500)},
+        {"flat progressive", progressive(flat), QSize(2000, 1500)},
+        {"png", written(quadrants(), "png"), QSize(32, 24)},
+        {"claims 8000 x 8000", claimingSize(small, 8000, 8000), QSize()},
+        {"claims 2000 x 30", claimingSize(small, 2000, 30), QSize()},
+        {"progressive claims 8000 x 8000", claimingSize(progressive(quadrants(16, 16)), 8000, 8000),
+         QSize()},
+        {"cut", small.left(small.size() - 2), QSize()},
+        {"text", QByteArray("not a picture"), QSize()},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const platform::ImageProbe probe = platform::probeImage(tc.bytes);
+        const platform::DecodedImage decoded = decodeImage(tc.bytes);
+        if (tc.size.isValid()) {
+            EXPECT_TRUE(probe.readable()) << probe.error.toStdString();
+            EXPECT_EQ(probe.size, tc.size);
+            EXPECT_EQ(decoded.image.size(), tc.size) << decoded.error.toStdString();
+        } else {
+            EXPECT_FALSE(probe.readable());
+            EXPECT_FALSE(probe.error.isEmpty());
+            // What the probe refuses is never decoded into a grey picture either.
+            EXPECT_TRUE(decoded.image.isNull());
+            EXPECT_FALSE(decoded.error.isEmpty());
+        }
+    }
+}
+
+TEST(ImageCodec, DecodesAtTheSizeItIsDrawn)
+{
+    for (const char* format : {"jpeg", "png"}) {
+        SCOPED_TRACE(format);
+        const QByteArray bytes = encoded(quadrants(800, 600), format);
+        // Also a drawn size of other proportions: the picture is stretched to it.
+        for (const QSize drawn : {QSize(80, 60), QSize(100, 30)}) {
+            const QImage image = decodeImage(bytes, drawn).image;
+            ASSERT_EQ(image.size(), drawn);
+            const int w = drawn.width(), h = drawn.height();
+            EXPECT_TRUE(near(image.pixel(w / 4, h / 4), qRgb(255, 0, 0), 16));
+            EXPECT_TRUE(near(image.pixel(w * 3 / 4, h / 4), qRgb(0, 255, 0), 16));
+            EXPECT_TRUE(near(image.pixel(w / 4, h * 3 / 4), qRgb(0, 0, 255), 16));
+            EXPECT_TRUE(near(image.pixel(w * 3 / 4, h * 3 / 4), qRgb(255, 255, 255), 16));
+        }
+    }
+}
+
 } // namespace

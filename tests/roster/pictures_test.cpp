@@ -1,0 +1,147 @@
+#include "model/picturecache.h"
+#include "model/tformdata.h"
+#include "model/tvdformat.h"
+#include "platform/imagecodec.h"
+#include "platform/scripteddialogs.h"
+#include "roster/gridgeometry.h"
+#include "roster/gridpainter.h"
+#include "roster/picturefile.h"
+
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+class PictureFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString pictureFile(const QString& name, const QImage& image)
+    {
+        const QString p = dir.filePath(name);
+        QImageWriter writer(p);
+        EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+        return p;
+    }
+
+    // Puts a picture into cell (1, 1), saves, and reads the file back as a user would.
+    PictureRef savedAndReopened(const PictureRef& picture)
+    {
+        ResizeTable(model.TableData, 2, 2);
+        model.TableData.Row = {20, 20};
+        model.TableData.ListCell[1][1].Syu = 1;
+        model.TableData.ListCell[1][1].BMPData = picture;
+        const QString file = dir.filePath(QStringLiteral("pictures.tvd"));
+        EXPECT_TRUE(data.FileSaveAll(file));
+        model.TableData = RTableData();
+        EXPECT_TRUE(data.FileLoadAll(file));
+        EXPECT_EQ(dialogs.verify(), QString());
+        return model.TableData.rowCount() == 2 ? model.TableData.ListCell[1][1].BMPData : nullptr;
+    }
+
+    QTemporaryDir dir;
+    Model model;
+    platform::ScriptedDialogs dialogs;
+    TFormData data{model, dialogs};
+};
+
+} // namespace
+
+TEST_F(PictureFiles, APanoramaWiderThanJpegCanHoldIsStoredScaledNotLost)
+{
+    QImage wide(70000, 7, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    const PictureRef taken =
+        roster::GetBMP(pictureFile(QStringLiteral("panorama.png"), wide), dialogs);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->size(), QSize(platform::JpegMaxSide, 7));
+
+    const PictureRef reopened = savedAndReopened(taken);
+    ASSERT_TRUE(reopened);
+    const QImage shown = reopened->image();
+    ASSERT_EQ(shown.size(), QSize(platform::JpegMaxSide, 7));
+    EXPECT_TRUE(near(shown.pixel(40000, 3), qRgb(0, 0, 255), 12));
+}
+
+TEST_F(PictureFiles, ATransparentPictureLooksTheSameBeforeAndAfterSaving)
+{
+    QImage png(30, 30, QImage::Format_ARGB32);
+    png.fill(Qt::transparent);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x)
+            png.setPixel(x, y, qRgb(0, 128, 0));
+    const PictureRef taken = roster::GetBMP(pictureFile(QStringLiteral("logo.png"), png), dialogs);
+    ASSERT_TRUE(taken);
+    const QImage before = taken->image();
+    const PictureRef reopened = savedAndReopened(taken);
+    ASSERT_TRUE(reopened);
+    const QImage after = reopened->image();
+    ASSERT_EQ(before.size(), after.size());
+    for (const QPoint at : {QPoint(2, 2), QPoint(15, 15), QPoint(27, 5)}) {
+        EXPECT_EQ(qAlpha(before.pixel(at)), 255);
+        EXPECT_TRUE(near(before.pixel(at), after.pixel(at), 12)) << at.x() << "," << at.y();
+    }
+    EXPECT_TRUE(near(before.pixel(2, 2), qRgb(255, 255, 255), 0));
+}
+
+namespace {
+
+// A roster of one picture column drawn as the window draws it.
+QImage paintRoster(const RTableData& t, QSize visible)
+{
+    roster::GridPaintInput in;
+    in.table = &t;
+    in.XY = roster::columnEdges(t);
+    in.visible = visible;
+    in.fontName = QStringLiteral("IPAPGothic");
+    in.panelColor = Qt::darkGray;
+    QImage image;
+    EXPECT_TRUE(roster::PaintGrid(image, in));
+    return image;
+}
+
+} // namespace
+
+TEST(GridPictures, CellsDrawTheirPicturesDecodedAtTheCellSizeAndBrokenOnesAsNothing)
+{
+    QImage photo(1200, 900, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 0, 0));
+    const QByteArray jpeg = platform::encodeJpeg(photo);
+    // The same photo's frame header made to claim 8000 x 8000: a few hundred kilobytes short.
+    QImage tiny(16, 16, QImage::Format_RGB32);
+    tiny.fill(qRgb(200, 0, 0));
+    QByteArray claiming = platform::encodeJpeg(tiny);
+    const qsizetype sof = claiming.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    for (int k : {5, 7}) {
+        claiming[sof + k] = char(8000 >> 8);
+        claiming[sof + k + 1] = char(8000 & 0xFF);
+    }
+
+    RTableData t;
+    ResizeTable(t, 2, 3);
+    t.Row = {20, 60, 60};
+    t.Col = {{36, 0, 0}, {80, 0, 0}};
+    t.ListCell[1][1] = RListCell{1, {}, Picture::fromJpeg(jpeg)};
+    t.ListCell[2][1] = RListCell{1, {}, Picture::fromJpeg(claiming)};
+
+    PictureCache& cache = PictureCache::instance();
+    cache.clear();
+    const QImage image = paintRoster(t, QSize(200, 200));
+    // Row 1 (y 20..80): the photo fitted into 80 x 60 starts one pixel into the cell.
+    EXPECT_TRUE(near(image.pixel(36 + 40, 20 + 30), qRgb(200, 0, 0), 12));
+    // Row 2 (y 80..140): nothing drawn, the cell stays white instead of a grey box.
+    EXPECT_EQ(image.pixel(36 + 40, 80 + 30), qRgb(255, 255, 255));
+    // Only the drawn size was decoded.
+    EXPECT_GT(cache.bytes(), 0);
+    EXPECT_LE(cache.bytes(), qint64(80) * 60 * 4);
+}
