@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +54,37 @@ protected:
         list->ImageListMouseDown(Qt::LeftButton, px, py);
         list->ImageListMouseUp(Qt::LeftButton, px, py);
     }
+    // Where a cell's middle lies in the window, for events sent as the desktop sends them.
+    QPoint inWindow(int x, int y)
+    {
+        const int px = roster::cellLeft(table(), list->ScrollBarH->Position(), x) + 10;
+        const int py =
+            roster::cellTop(table(), list->ScrollBarV->Position(), y, list->DHeight) + 10;
+        return list->ImageList->mapTo(list.get(), QPoint(px, py));
+    }
+    QWindow* window()
+    {
+        if (!QTest::qWaitForWindowExposed(list->windowHandle()))
+            ADD_FAILURE() << "the roster window was never shown";
+        return list->windowHandle();
+    }
+    // A press on one cell, moves to another and a release there, through the window.
+    void dragThroughWindow(QPoint fromCell, QPoint toCell)
+    {
+        QWindow* w = window();
+        const QPoint from = inWindow(fromCell.x(), fromCell.y());
+        const QPoint to = inWindow(toCell.x(), toCell.y());
+        QTest::mouseMove(w, from);
+        QTest::mousePress(w, Qt::LeftButton, {}, from);
+        QTest::mouseMove(w, to);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+    }
+    void clickThroughWindow(int x, int y) { dragThroughWindow({x, y}, {x, y}); }
+    void keyThroughWindow(Qt::Key key, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::keyClick(window(), key, mods);
+    }
+
     QString writeJpeg(const QString& name)
     {
         QImage img(40, 20, QImage::Format_RGB32);
@@ -198,6 +230,22 @@ TEST_F(RosterWindow, ShortcutsActOnCellsWhileTheEditorHasTheFocus)
     QTest::keyClick(list->MemoN, Qt::Key_X, Qt::ControlModifier);
     EXPECT_FALSE(list->MemoN->isVisible());
     EXPECT_EQ(text(1, 1), "p");
+}
+
+TEST_F(RosterWindow, AwkwardCellsSurviveCtrlCAndCtrlVThroughTheWindow)
+{
+    const QStringList cells = {"\"abc", "x\"", "tail", "a\tb", "l1\r\nl2", "", "\"\""};
+    for (int x = 0; x < cells.size(); ++x)
+        table().ListCell[1][size_t(x + 1)].TextData = cells[x];
+    dragThroughWindow({1, 1}, {int(cells.size()), 1});
+    ASSERT_EQ(list->SX2, cells.size());
+    keyThroughWindow(Qt::Key_C, Qt::ControlModifier);
+    clickThroughWindow(1, 4);
+    ASSERT_TRUE(list->MemoN->isVisible());
+    keyThroughWindow(Qt::Key_V, Qt::ControlModifier);
+    for (int x = 0; x < cells.size(); ++x)
+        EXPECT_EQ(text(x + 1, 4), cells[x]) << x;
+    EXPECT_EQ(text(1, 5), "");
 }
 
 TEST_F(RosterWindow, PasteIntoTheTitleAppends)
