@@ -191,6 +191,9 @@ void TFormList::buildControls()
     MemoTitle->setGeometry(58, 3, 300, 22);
     connect(MemoTitle, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_model.Roster.Title = text; });
+    // Only the user's edits mark the file: the title shown after opening a file is no change.
+    connect(MemoTitle, &QLineEdit::textEdited, this,
+            [this] { m_data.markChanged(TFormData::Change::Cells); });
     PanelTool = new QFrame(PanelT1);
     PanelTool->setGeometry(PanelHeader->x() + PanelHeader->width(), 0, 200, 28);
     auto* ToolBar1 = new QToolBar(PanelTool);
@@ -208,8 +211,10 @@ void TFormList::buildControls()
     MemoFontSize->setAlignment(Qt::AlignCenter);
     MemoFontSize->setAttribute(Qt::WA_InputMethodEnabled, false);
     MemoFontSize->setInputMethodHints(Qt::ImhDigitsOnly);
-    connect(MemoFontSize, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_model.Roster.FontSize = text; });
+    connect(MemoFontSize, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_model.Roster.FontSize = text;
+        m_data.markChanged(TFormData::Change::Cells);
+    });
     UpDownFSMoUp = new QToolButton(PanelT);
     UpDownFSMoUp->setArrowType(Qt::UpArrow);
     UpDownFSMoUp->setGeometry(132, 3, 17, 11);
@@ -619,7 +624,12 @@ void TFormList::ImageListMouseMove(int X, int Y)
     PointerShape shape = PointerShape::Arrow;
     if (crMDC && crSizeC >= 1 && crSizeC <= int(t.Col.size())) {
         shape = PointerShape::SizeColumn;
-        t.Col[size_t(crSizeC - 1)].Width = std::max(MDX2 - MDX1 + (X - crX), crSizeWMin);
+        int& width = t.Col[size_t(crSizeC - 1)].Width;
+        const int newWidth = std::max(MDX2 - MDX1 + (X - crX), crSizeWMin);
+        if (width != newWidth) {
+            width = newWidth;
+            m_data.markChanged(TFormData::Change::Cells);
+        }
         SetXY();
         HideMemoN();
         repaintAll();
@@ -629,7 +639,12 @@ void TFormList::ImageListMouseMove(int X, int Y)
     }
     if (crMDR && crSizeR >= 1 && crSizeR <= int(t.Row.size())) {
         shape = PointerShape::SizeRow;
-        t.Row[size_t(crSizeR - 1)] = std::max(MDY2 - MDY1 + (Y - crY), crSizeHMin);
+        int& height = t.Row[size_t(crSizeR - 1)];
+        const int newHeight = std::max(MDY2 - MDY1 + (Y - crY), crSizeHMin);
+        if (height != newHeight) {
+            height = newHeight;
+            m_data.markChanged(TFormData::Change::Cells);
+        }
         SetXY();
         HideMemoN();
         repaintAll();
@@ -707,8 +722,13 @@ void TFormList::ImageListMouseUp(Qt::MouseButton Button, int X, int Y)
 
     if (rg.crMDR) {
         const int h = std::max(MDY2 - MDY1, crSizeHMin);
-        for (size_t r = 1; r < t.Row.size(); ++r)
+        bool changed = false;
+        for (size_t r = 1; r < t.Row.size(); ++r) {
+            changed = changed || t.Row[r] != h;
             t.Row[r] = h;
+        }
+        if (changed)
+            m_data.markChanged(TFormData::Change::Cells);
         SetXY();
         repaintAll();
         MoveForm();
@@ -802,7 +822,13 @@ void TFormList::MemoNChange()
         return;
     if (SY1 >= t.rowCount() || SX1 >= t.colCount())
         return;
-    t.ListCell[size_t(SY1)][size_t(SX1)].TextData = roster::toModelLineBreaks(MemoN->toPlainText());
+    QString& cell = t.ListCell[size_t(SY1)][size_t(SX1)].TextData;
+    const QString typed = roster::toModelLineBreaks(MemoN->toPlainText());
+    if (cell != typed) {
+        cell = typed;
+        // Row 0 holds the item names that the document's list fields and browse boxes show.
+        m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells);
+    }
     repaintAll();
 }
 
@@ -853,18 +879,23 @@ void TFormList::PasteItemClick()
             MemoTitle->setText(MemoTitle->text() + platform::clipboardText());
             MemoTitle->end(false);
             m_model.Roster.Title = MemoTitle->text();
+            m_data.markChanged(TFormData::Change::Cells);
         }
         return;
     }
     RTableData& t = m_model.TableData;
     if (t.rowCount() == 0 || SX1 < 0 || SY1 < 0)
         return;
+    // A cut that reaches row 0 empties item names when it is carried out.
+    const bool cutFromRow0 = CutData.b && CutData.y1 <= 0;
     if (platform::clipboardHasText()) {
         roster::CarryOutCut(t, CutData);
         const roster::PasteResult r =
             roster::PasteText(t, SX1, SY1, platform::clipboardText(), CopyData);
         SX2 = r.SX2;
         SY2 = r.SY2;
+        m_data.markChanged(r.grew || SY1 == 0 || cutFromRow0 ? TFormData::Change::RosterShape
+                                                             : TFormData::Change::Cells);
         // The table may have grown: edges, picture size and scroll ranges follow, once.
         SetXY();
         MoveForm();
@@ -873,6 +904,7 @@ void TFormList::PasteItemClick()
         PictureRef pic = Picture::fromImage(platform::clipboardImage());
         SX2 = SX1;
         roster::PasteBitmap(t, SX1, SY1, pic);
+        m_data.markChanged(cutFromRow0 ? TFormData::Change::RosterShape : TFormData::Change::Cells);
         SetXY();
     } else {
         return;
@@ -886,6 +918,7 @@ void TFormList::N13Click()
     if (!selection().valid())
         return;
     roster::DeleteTexts(m_model.TableData, selection());
+    m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells);
     HideMemoN();
     repaintAll();
 }
@@ -940,6 +973,8 @@ void TFormList::UpDownFSMoClick(bool up)
 {
     const int size =
         std::clamp(int64_t(IVal(MemoFontSize->text())) + (up ? 1 : -1), int64_t(1), int64_t(999));
+    if (m_model.Roster.FontSize != QString::number(size))
+        m_data.markChanged(TFormData::Change::Cells);
     m_model.Roster.FontSize = QString::number(size);
     MemoFontSize->setText(m_model.Roster.FontSize);
     DHeight = std::max(size + 6, 20);
@@ -969,6 +1004,8 @@ void TFormList::SpeedButtonFontNameMouseEnter()
 
 void TFormList::SetFontName(const QString& name)
 {
+    if (m_model.Roster.FontName != name)
+        m_data.markChanged(TFormData::Change::Cells);
     m_model.Roster.FontName = name;
     MemoFontName->setText(name);
     HideMemoN();
@@ -981,6 +1018,9 @@ void TFormList::setPictureCell(int col, int row, PictureRef picture)
     if (row < 0 || col < 0 || row >= t.rowCount() || col >= t.colCount())
         return;
     RListCell& cell = t.ListCell[size_t(row)][size_t(col)];
+    if (cell.BMPData == picture && cell.Syu == (picture ? 1 : 0) && cell.TextData.isEmpty())
+        return;
+    m_data.markChanged(TFormData::Change::Cells);
     cell.TextData.clear();
     if (picture) {
         cell.Syu = 1;
@@ -1055,10 +1095,13 @@ void TFormList::showCellFormat(int column)
         return;
     RColSet& cs = t.Col[size_t(column)];
     if (m_cellSet->Run(cs.Align, cs.TCB, QCursor::pos())) {
+        const RColSet before = cs;
         if (m_cellSet->ComboBoxAlign->currentIndex() >= 0)
             cs.Align = m_cellSet->ComboBoxAlign->currentIndex();
         if (m_cellSet->ComboBoxTCB->currentIndex() >= 0)
             cs.TCB = m_cellSet->ComboBoxTCB->currentIndex();
+        if (cs.Align != before.Align || cs.TCB != before.TCB)
+            m_data.markChanged(TFormData::Change::Cells);
     }
     repaintAll();
 }

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -80,6 +81,10 @@ protected:
         QTest::mouseRelease(w, Qt::LeftButton, {}, to);
     }
     void clickThroughWindow(int x, int y) { dragThroughWindow({x, y}, {x, y}); }
+    void clickWidget(QWidget* w)
+    {
+        QTest::mouseClick(window(), Qt::LeftButton, {}, w->mapTo(list.get(), w->rect().center()));
+    }
     void keyThroughWindow(Qt::Key key, Qt::KeyboardModifiers mods = {})
     {
         QTest::keyClick(window(), key, mods);
@@ -102,11 +107,16 @@ protected:
     int paperRepaints = 0;
 };
 
-// Runs `action` on the next modal window once it is shown.
-void onNextModal(std::function<void(QWidget*)> action)
+// Runs `action` on the next modal window once it is shown. Events sent through the window are
+// processed before the press that opens it, so it is looked for until it is there.
+void onNextModal(std::function<void(QWidget*)> action, int triesLeft = 200)
 {
-    QTimer::singleShot(0, [action] {
+    QTimer::singleShot(triesLeft == 200 ? 0 : 5, [action, triesLeft] {
         QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && triesLeft > 0) {
+            onNextModal(action, triesLeft - 1);
+            return;
+        }
         ASSERT_NE(modal, nullptr);
         action(modal);
     });
@@ -246,6 +256,176 @@ TEST_F(RosterWindow, AwkwardCellsSurviveCtrlCAndCtrlVThroughTheWindow)
     for (int x = 0; x < cells.size(); ++x)
         EXPECT_EQ(text(x + 1, 4), cells[x]) << x;
     EXPECT_EQ(text(1, 5), "");
+}
+
+TEST_F(RosterWindow, TypingAfterASaveAsksAgainOnClose)
+{
+    clickThroughWindow(1, 1);
+    for (const char c : {'a', 'b', 'c'})
+        QTest::keyClick(window(), c);
+    dialogs.expectSaveFile(dir.filePath("roster.tvd"));
+    ASSERT_TRUE(data.FileSaveStart());
+    ASSERT_FALSE(model.FileData.HensyuB);
+    for (const char c : {'d', 'e', 'f'})
+        QTest::keyClick(window(), c);
+    EXPECT_EQ(text(1, 1), "abcdef");
+    dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::No);
+    EXPECT_TRUE(data.AskSaveChanges());
+}
+
+TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
+{
+    using Change = TFormData::Change;
+    std::vector<Change> reported;
+    data.hooks.changed = [&](Change what) { reported.push_back(what); };
+    const QString jpeg = writeJpeg("cell.jpg");
+    QImage blue(6, 6, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    auto typeThroughWindow = [this](const char* keys) {
+        for (const char* c = keys; *c; ++c)
+            QTest::keyClick(window(), *c);
+    };
+    auto pictureCell = [&] {
+        table().ListCell[3][3] = RListCell{1, {}, Picture::fromImage(blue)};
+        list->SrcImageP();
+    };
+    // Right edge of column 2 in the header row, and the bottom edge of data row 4 in the number
+    // column, where a press grabs the border.
+    const QPoint columnBorder = list->ImageList->mapTo(list.get(), QPoint(217, 5));
+    const QPoint rowBorder = list->ImageList->mapTo(list.get(), QPoint(10, 100));
+    auto dragBy = [this](QPoint from, QPoint by) {
+        QTest::mouseMove(window(), from);
+        QTest::mousePress(window(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(window(), from + by);
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, from + by);
+    };
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> prepare; // may set the flag, as presses on the grid do
+        std::function<void()> command;
+        Change kind;
+    };
+    const Step steps[] = {
+        {"typing in a cell", [&] { clickThroughWindow(2, 2); }, [&] { typeThroughWindow("abc"); },
+         Change::Cells},
+        {"typing an item name", [&] { clickThroughWindow(2, 0); }, [&] { typeThroughWindow("x"); },
+         Change::RosterShape},
+        {"typing the title",
+         [&] {
+             QTest::mouseClick(window(), Qt::LeftButton, {},
+                               list->MemoTitle->mapTo(list.get(), QPoint(5, 5)));
+         },
+         [&] { typeThroughWindow("t"); }, Change::Cells},
+        {"paste",
+         [&] {
+             platform::setClipboardText("p\tq");
+             clickThroughWindow(1, 3);
+         },
+         [&] { keyThroughWindow(Qt::Key_V, Qt::ControlModifier); }, Change::Cells},
+        {"paste that grows the table",
+         [&] {
+             platform::setClipboardText("r1\nr2\nr3");
+             list->ScrollBarV->setPosition(list->ScrollBarV->Max());
+             clickThroughWindow(1, 30);
+         },
+         [&] { keyThroughWindow(Qt::Key_V, Qt::ControlModifier); }, Change::RosterShape},
+        {"cut and paste",
+         [&] {
+             list->ScrollBarV->setPosition(0);
+             clickThroughWindow(1, 3);
+             keyThroughWindow(Qt::Key_X, Qt::ControlModifier);
+             clickThroughWindow(5, 5);
+         },
+         [&] { keyThroughWindow(Qt::Key_V, Qt::ControlModifier); }, Change::Cells},
+        {"delete", [&] { clickThroughWindow(5, 5); },
+         [&] { keyThroughWindow(Qt::Key_Delete, Qt::ControlModifier); }, Change::Cells},
+        {"font size step", [] {}, [&] { clickWidget(list->UpDownFSMoUp); }, Change::Cells},
+        {"font size typed",
+         [&] {
+             list->MemoFontSize->setFocus();
+             list->MemoFontSize->end(false);
+         },
+         [&] { typeThroughWindow("2"); }, Change::Cells},
+        {"font name",
+         [&] {
+             list->SpeedButtonFontNameMouseDown({5, 5});
+         },
+         [&] { list->fontPicker()->Image1MouseUp(25); }, Change::Cells},
+        {"picture loaded",
+         [&] {
+             clickThroughWindow(4, 4);
+             dialogs.expectOpenFile(jpeg);
+         },
+         [&] { clickWidget(list->SpeedButton1); }, Change::Cells},
+        {"picture dropped", [&] { clickThroughWindow(4, 6); },
+         [&] { list->ReceiveDropFiles({jpeg}); }, Change::Cells},
+        {"picture deleted in the picture window",
+         [&] {
+             pictureCell();
+             onNextModal([](QWidget* w) { static_cast<TFormListPic*>(w)->DeleteClick(); });
+         },
+         [&] { clickThroughWindow(3, 3); }, Change::Cells},
+        {"picture replaced in the picture window",
+         [&] {
+             pictureCell();
+             dialogs.expectOpenFile(jpeg);
+             onNextModal([](QWidget* w) { static_cast<TFormListPic*>(w)->OpenPictureClick(); });
+         },
+         [&] { clickThroughWindow(3, 3); }, Change::Cells},
+        {"column format",
+         [&] {
+             onNextModal([](QWidget* w) {
+                 auto* dlg = static_cast<TFormCellSet*>(w);
+                 dlg->ComboBoxAlign->setCurrentIndex(1);
+                 dlg->accept();
+             });
+         },
+         [&] { QTest::mouseClick(window(), Qt::RightButton, {}, inWindow(4, 2)); }, Change::Cells},
+        {"column resize", [] {},
+         [&] {
+             dragBy(columnBorder, {25, 0});
+         },
+         Change::Cells},
+        {"row resize", [] {},
+         [&] {
+             dragBy(rowBorder, {0, 9});
+         },
+         Change::Cells},
+        {"picture pasted",
+         [&] {
+             QApplication::clipboard()->setImage(blue);
+             clickThroughWindow(6, 6);
+         },
+         [&] { keyThroughWindow(Qt::Key_V, Qt::ControlModifier); }, Change::Cells},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.prepare();
+        model.FileData.HensyuB = false;
+        reported.clear();
+        step.command();
+        EXPECT_TRUE(model.FileData.HensyuB);
+        EXPECT_FALSE(reported.empty());
+        if (!reported.empty()) {
+            EXPECT_EQ(int(reported.back()), int(step.kind));
+        }
+    }
+    // What the steps did, so that a command that only set the flag is caught too.
+    EXPECT_EQ(text(2, 2), "abc");
+    EXPECT_EQ(text(2, 0), "項目2x");
+    EXPECT_EQ(list->MemoTitle->text(), "t");
+    EXPECT_EQ(text(1, 32), "r3");
+    EXPECT_EQ(text(1, 3), "");
+    EXPECT_EQ(text(5, 5), "");
+    EXPECT_EQ(model.Roster.FontSize, "152");
+    EXPECT_EQ(table().ListCell[4][4].Syu, 1);
+    EXPECT_EQ(table().ListCell[6][4].Syu, 1);
+    EXPECT_EQ(table().ListCell[3][3].BMPData->width(), 40);
+    EXPECT_EQ(table().Col[4].Align, 1);
+    EXPECT_EQ(table().Col[2].Width, 115);
+    EXPECT_EQ(table().ListCell[6][6].Syu, 1);
 }
 
 TEST_F(RosterWindow, PasteIntoTheTitleAppends)
