@@ -1038,8 +1038,9 @@ void TFormList::SpeedButton1Click()
     platform::FileRequest request;
     request.filter = roster::RosterPictureFilter;
     const std::optional<QString> path = m_dialogs.openFile(request);
-    if (path) {
-        setPictureCell(SX1, SY1, roster::GetBMP(*path, m_dialogs));
+    // A file that is no picture has had its message; the cell keeps what the user typed.
+    if (PictureRef picture = path ? roster::GetBMP(*path, m_dialogs) : nullptr) {
+        setPictureCell(SX1, SY1, std::move(picture));
         HideMemoN();
         SXplus1();
         repaintAll();
@@ -1067,7 +1068,12 @@ void TFormList::ReceiveDropFiles(const QStringList& files)
                           platform::Buttons::Ok, platform::Icon::Warning);
         return;
     }
-    setPictureCell(SX1, SY1, roster::GetBMP(files.first(), m_dialogs));
+    // A dropped web address or a file that is no picture has had its message; the cell keeps
+    // what the user typed.
+    PictureRef picture = roster::GetBMP(files.first(), m_dialogs);
+    if (!picture)
+        return;
+    setPictureCell(SX1, SY1, std::move(picture));
     HideMemoN();
     SXplus1();
     repaintAll();

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -25,6 +26,13 @@
 #include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Failure messages show texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -514,9 +522,60 @@ TEST_F(RosterWindow, DroppedPictureFiles)
     EXPECT_EQ(table().ListCell[5][2].Syu, 1);
     EXPECT_EQ(table().ListCell[5][3].Syu, 1);
     EXPECT_EQ(table().ListCell[5][3].BMPData->width(), 40);
+    // The refused one changed nothing: the cell keeps its text and stays selected.
     EXPECT_EQ(table().ListCell[5][4].Syu, 0);
-    EXPECT_EQ(text(4, 5), "");
-    EXPECT_EQ(list->SX1, 5);
+    EXPECT_EQ(text(4, 5), "old");
+    EXPECT_EQ(list->SX1, 4);
+}
+
+TEST_F(RosterWindow, AFailedPictureLoadOrDropChangesNothing)
+{
+    QFile notAPicture(dir.filePath("letter.jpg"));
+    ASSERT_TRUE(notAPicture.open(QIODevice::WriteOnly));
+    notAPicture.write("Dear member,\n");
+    notAPicture.close();
+    auto dropThroughWindow = [this](const QUrl& url) {
+        QMimeData mime;
+        mime.setUrls({url});
+        const QPoint at = list->PanelB->mapTo(list.get(), QPoint(100, 100));
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(list.get(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(list.get(), &drop);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> attempt;
+        QString chosenInOpenDialog = {};
+    } attempts[] = {
+        {"a text file named .jpg dropped",
+         [&] { dropThroughWindow(QUrl::fromLocalFile(notAPicture.fileName())); }},
+        {"a web address dragged from a browser",
+         [&] { dropThroughWindow(QUrl("https://example.com/photo.jpg")); }},
+        {"a text file named .jpg through the picture button",
+         [&] { clickWidget(list->SpeedButton1); }, notAPicture.fileName()},
+    };
+    int changes = 0;
+    data.hooks.changed = [&](TFormData::Change) { ++changes; };
+    for (const auto& attempt : attempts) {
+        SCOPED_TRACE(attempt.name);
+        table().ListCell[5][2].TextData = "keep";
+        clickThroughWindow(2, 5);
+        model.FileData.HensyuB = false;
+        if (!attempt.chosenInOpenDialog.isEmpty())
+            dialogs.expectOpenFile(attempt.chosenInOpenDialog);
+        dialogs.expectMessage(roster::PictureLoadFailedMessage, platform::Answer::Ok);
+        attempt.attempt();
+        EXPECT_EQ(dialogs.verify(), QString());
+        EXPECT_EQ(text(2, 5), "keep");
+        EXPECT_EQ(table().ListCell[5][2].Syu, 0);
+        EXPECT_EQ(list->SX1, 2);
+        EXPECT_EQ(list->SY1, 5);
+        EXPECT_FALSE(model.FileData.HensyuB);
+        EXPECT_EQ(changes, 0);
+    }
 }
 
 TEST_F(RosterWindow, PictureLoadingFailures)
