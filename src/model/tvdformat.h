@@ -58,6 +58,9 @@ TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight);
 // Writes the open file. The title is shortened if needed so that the header block stays
 // within the 1000 bytes every reader accepts.
 QByteArray WriteTvd(const Model& model);
+// Whether the title is saved whole: escaped and in code page 932 it leaves the header block
+// within those 1000 bytes.
+bool TitleFitsHeader(const QString& title);
 
 // The escapes of texts that may hold line breaks or commas. Lone CR or LF become CR LF first,
 // because a reader ends a line at either.

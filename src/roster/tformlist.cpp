@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "model/tformdata.h"
+#include "model/tvdformat.h"
 #include "platform/clipboard.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
@@ -33,6 +34,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QValidator>
 #include <QWheelEvent>
 
 namespace roster {
@@ -143,6 +145,34 @@ QLabel* label(const QString& text, QWidget* parent, QRect geometry)
     return l;
 }
 
+// The file's header holds the title in a bounded block: a longer title would be cut on save
+// while the window still showed it whole, so the field takes no more than will be saved.
+class TitleValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return TitleFitsHeader(input) ? Acceptable : Invalid;
+    }
+};
+
+// The longest start of `text` that still fits after `title`, never splitting a surrogate pair.
+QString fittingPart(const QString& title, const QString& text)
+{
+    qsizetype lo = 0, hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (TitleFitsHeader(title + text.left(mid)))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && lo < text.size() && text[lo - 1].isHighSurrogate())
+        --lo;
+    return text.left(lo);
+}
+
 const QKeySequence CutKey(Qt::CTRL | Qt::Key_X);
 const QKeySequence CopyKey(Qt::CTRL | Qt::Key_C);
 const QKeySequence PasteKey(Qt::CTRL | Qt::Key_V);
@@ -189,6 +219,7 @@ void TFormList::buildControls()
     label(QStringLiteral("タイトル"), PanelHeader, QRect(6, 5, 54, 18));
     MemoTitle = new QLineEdit(PanelHeader);
     MemoTitle->setGeometry(58, 3, 300, 22);
+    MemoTitle->setValidator(new TitleValidator(MemoTitle));
     connect(MemoTitle, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_model.Roster.Title = text; });
     // Only the user's edits mark the file: the title shown after opening a file is no change.
@@ -876,10 +907,13 @@ void TFormList::PasteItemClick()
     // The editor may still be open over its cell while the user has gone on to the title.
     if (focusWidget() == MemoTitle && MemoTitle->isVisible()) {
         if (platform::clipboardHasText()) {
-            MemoTitle->setText(MemoTitle->text() + platform::clipboardText());
+            // As much of the text as the saved title can still hold, as typing would allow.
+            const QString added = fittingPart(MemoTitle->text(), platform::clipboardText());
+            MemoTitle->setText(MemoTitle->text() + added);
             MemoTitle->end(false);
             m_model.Roster.Title = MemoTitle->text();
-            m_data.markChanged(TFormData::Change::Cells);
+            if (!added.isEmpty())
+                m_data.markChanged(TFormData::Change::Cells);
         }
         return;
     }

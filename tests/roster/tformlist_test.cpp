@@ -1,4 +1,5 @@
 #include "model/tformdata.h"
+#include "model/tvdformat.h"
 #include "platform/clipboard.h"
 #include "platform/colors.h"
 #include "platform/scripteddialogs.h"
@@ -434,6 +435,30 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
     EXPECT_EQ(table().Col[4].Align, 1);
     EXPECT_EQ(table().Col[2].Width, 115);
     EXPECT_EQ(table().ListCell[6][6].Syu, 1);
+}
+
+TEST_F(RosterWindow, TheTitleTakesNoMoreThanTheFileSaves)
+{
+    // 970 bytes in code page 932; the header's other lines leave room for 972.
+    const QString nearlyFull = QString(485, QChar(0x3042));
+    list->MemoTitle->setText(nearlyFull);
+    clickWidget(list->MemoTitle);
+    list->MemoTitle->end(false);
+    // A comma is saved escaped, seven bytes long: it no longer fits after "a"; "b" does.
+    for (const char c : {'a', ',', 'b', 'c'})
+        QTest::keyClick(window(), c);
+    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "ab");
+    EXPECT_EQ(model.Roster.Title, nearlyFull + "ab");
+    // A paste appends only what still fits.
+    list->MemoTitle->setText(nearlyFull);
+    platform::setClipboardText("xyz");
+    keyThroughWindow(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "xy");
+
+    // What is shown is what the file holds.
+    const TvdResult read = ReadTvd(WriteTvd(model), list->DHeight);
+    ASSERT_TRUE(std::holds_alternative<TvdContent>(read));
+    EXPECT_EQ(std::get<TvdContent>(read).Title.value_or(QString()), list->MemoTitle->text());
 }
 
 TEST_F(RosterWindow, PasteIntoTheTitleAppends)
