@@ -871,11 +871,23 @@ void TFormList::MemoNKeyDown(int Key)
         roster::enterNext(s, m_model.TableData.colCount(), m_model.TableData.rowCount());
         SX1 = s.SX1;
         SY1 = s.SY1;
+        scrollToCell(SX1, SY1);
         SetMemoN();
     }
     SX2 = SX1;
     SY2 = SY1;
     repaintAll();
+}
+
+void TFormList::scrollToCell(int col, int row)
+{
+    // Typing must never go into a cell the user cannot see: the editor would stand over
+    // another cell's place.
+    const RTableData& t = m_model.TableData;
+    ScrollBarV->setPosition(
+        roster::verticalPositionShowing(t, ScrollBarV->Position(), row, DHeight, PanelB->height()));
+    ScrollBarH->setPosition(
+        roster::horizontalPositionShowing(t, ScrollBarH->Position(), col, PanelB->width()));
 }
 
 // ---------------------------------------------------------------- editing commands

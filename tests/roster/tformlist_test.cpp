@@ -228,6 +228,49 @@ TEST_F(RosterWindow, EditorSitsOverTheCellAndStoresEveryKeystroke)
     EXPECT_EQ(list->MemoN->geometry().topLeft(), QPoint(36, 20));
 }
 
+TEST_F(RosterWindow, EnterBringsTheEditorsCellIntoView)
+{
+    // The editor stands over its own cell, wholly inside the part of the grid that is seen.
+    auto expectEditorOnItsCellInView = [this] {
+        const int posH = list->ScrollBarH->Position();
+        const int posV = list->ScrollBarV->Position();
+        ASSERT_TRUE(list->MemoN->isVisible());
+        EXPECT_GT(list->SX1, posH);
+        EXPECT_GT(list->SY1, posV);
+        const QRect editor = list->MemoN->geometry();
+        EXPECT_EQ(editor.topLeft(),
+                  QPoint(roster::cellLeft(table(), posH, list->SX1),
+                         roster::cellTop(table(), posV, list->SY1, list->DHeight)));
+        EXPECT_TRUE(QRect(QPoint(0, 0), list->PanelB->size()).contains(editor))
+            << editor.x() << "," << editor.y() << " " << editor.width() << "x" << editor.height();
+    };
+
+    // Along the last row seen whole: the columns beyond the right edge, then the next row,
+    // below the bottom edge, back at column 1.
+    const int lastSeen = (list->PanelB->height() - list->DHeight - 1) / 20;
+    clickThroughWindow(1, lastSeen);
+    for (int step = 1; step <= 10; ++step) {
+        SCOPED_TRACE(step);
+        keyThroughWindow(Qt::Key_Return);
+        EXPECT_EQ(list->SY1, step < 10 ? lastSeen : lastSeen + 1);
+        expectEditorOnItsCellInView();
+    }
+
+    // A long roster scrolled to its end: Enter in its last cell goes back to (1, 1).
+    list->formNew()->MemoRows->setText("2000");
+    list->FileNew(0);
+    list->ScrollBarV->setPosition(list->ScrollBarV->Max());
+    list->ScrollBarH->setPosition(list->ScrollBarH->Max());
+    clickThroughWindow(10, 2000);
+    ASSERT_EQ(list->SY1, 2000);
+    ASSERT_EQ(list->SX1, 10);
+    keyThroughWindow(Qt::Key_Return);
+    EXPECT_EQ(list->SX1, 1);
+    EXPECT_EQ(list->SY1, 1);
+    expectEditorOnItsCellInView();
+    EXPECT_EQ(list->ScrollBarV->Position(), 0);
+}
+
 TEST_F(RosterWindow, ShortcutsActOnCellsWhileTheEditorHasTheFocus)
 {
     clickCell(1, 1);
