@@ -150,11 +150,17 @@ QLabel* label(const QString& text, QWidget* parent, QRect geometry)
 class TitleValidator : public QValidator
 {
 public:
-    using QValidator::QValidator;
+    explicit TitleValidator(QLineEdit* field) : QValidator(field), m_field(field) {}
     State validate(QString& input, int&) const override
     {
-        return TitleFitsHeader(input) ? Acceptable : Invalid;
+        if (TitleFitsHeader(input))
+            return Acceptable;
+        // A title already too long (set by code) can still be shortened.
+        return input.size() < m_field->text().size() ? Intermediate : Invalid;
     }
+
+private:
+    QLineEdit* m_field;
 };
 
 // The longest start of `text` that still fits after `title`, never splitting a surrogate pair.
@@ -946,11 +952,15 @@ void TFormList::PasteItemClick()
         SetXY();
         MoveForm();
     } else if (platform::clipboardHasImage()) {
-        roster::CarryOutCut(t, CutData);
         PictureRef pic = Picture::fromImage(platform::clipboardImage());
         SX2 = SX1;
+        const bool cutPending = CutData.b;
+        roster::CarryOutCut(t, CutData);
         roster::PasteBitmap(t, SX1, SY1, pic);
-        m_data.markChanged(cutFromRow0 ? TFormData::Change::RosterShape : TFormData::Change::Cells);
+        // Header and number cells take no picture: only the cut may have changed something.
+        if (cutPending || (SX1 > 0 && SY1 > 0))
+            m_data.markChanged(cutFromRow0 ? TFormData::Change::RosterShape
+                                           : TFormData::Change::Cells);
         SetXY();
     } else {
         return;

@@ -497,6 +497,13 @@ TEST_F(RosterWindow, TheTitleTakesNoMoreThanTheFileSaves)
     platform::setClipboardText("xyz");
     keyThroughWindow(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "xy");
+    // A title too long already (set by code) can still be shortened.
+    list->MemoTitle->setText(nearlyFull + "xyzw");
+    list->MemoTitle->end(false);
+    keyThroughWindow(Qt::Key_Backspace);
+    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "xyz");
+    keyThroughWindow(Qt::Key_Backspace);
+    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "xy");
 
     // What is shown is what the file holds.
     const TvdResult read = ReadTvd(WriteTvd(model), list->DHeight);
