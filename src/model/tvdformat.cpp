@@ -43,27 +43,29 @@ template <typename Range, typename Fn> QString fieldLine(const Range& range, Fn 
     return line;
 }
 
+QByteArray headerBlock(const QString& title)
+{
+    return encodeLines({QStringLiteral("Vantory,Tavel"), SoftVersion, HenkanFileData(title),
+                        QStringLiteral("0"), QStringLiteral("0")});
+}
+
 QByteArray makeHeader(const QString& title)
 {
-    auto header = [](const QString& t) {
-        return encodeLines({QStringLiteral("Vantory,Tavel"), SoftVersion, HenkanFileData(t),
-                            QStringLiteral("0"), QStringLiteral("0")});
-    };
-    QByteArray block = header(title);
+    QByteArray block = headerBlock(title);
     if (block.size() <= MaxHeaderBytes)
         return block;
     // Longest prefix of the title that still fits; never cut a surrogate pair apart.
     qsizetype lo = 0, hi = title.size();
     while (lo < hi) {
         const qsizetype mid = (lo + hi + 1) / 2;
-        if (header(title.left(mid)).size() <= MaxHeaderBytes)
+        if (headerBlock(title.left(mid)).size() <= MaxHeaderBytes)
             lo = mid;
         else
             hi = mid - 1;
     }
     if (lo > 0 && title[lo - 1].isHighSurrogate())
         --lo;
-    return header(title.left(lo));
+    return headerBlock(title.left(lo));
 }
 
 QByteArray makeRosterBlock(const Model& model)
@@ -363,6 +365,11 @@ QString newerVersionMessage()
 {
     return QStringLiteral("このファイルは、") + CRLF + SoftWareName + QStringLiteral(" Ver") +
            SoftVersion + CRLF + QStringLiteral("では、読み込むことができません。");
+}
+
+bool TitleFitsHeader(const QString& title)
+{
+    return headerBlock(title).size() <= MaxHeaderBytes;
 }
 
 QString HenkanFileData(const QString& text)

@@ -60,6 +60,9 @@ TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight);
 // within the 1000 bytes every reader accepts. A picture that cannot be encoded is written as an
 // empty entry and its reason put into *pictureError, so a caller that saves can refuse the bytes.
 QByteArray WriteTvd(const Model& model, QString* pictureError = nullptr);
+// Whether the title is saved whole: escaped and in code page 932 it leaves the header block
+// within those 1000 bytes.
+bool TitleFitsHeader(const QString& title);
 
 // The escapes of texts that may hold line breaks or commas. Lone CR or LF become CR LF first,
 // because a reader ends a line at either.

@@ -164,6 +164,46 @@ int clampHorizontal(int position, int max, int page)
     return position;
 }
 
+namespace {
+
+// The scroll position (number of items scrolled away) that shows item `index` whole after a
+// frozen band `frozen` pixels long, in a panel `panel` long, moving as little as possible from
+// `pos`. An item longer than the room is shown from its start. Only the items between the old
+// and the new view are measured.
+template <typename Size> int positionShowing(Size size, int frozen, int pos, int index, int panel)
+{
+    if (index <= 0)
+        return pos;
+    if (index <= pos)
+        return index - 1;
+    // One pixel more for the grid line that closes the item.
+    const int64_t room = int64_t(panel) - frozen - 1;
+    int64_t end = 0;
+    for (int i = pos + 1; i <= index && end <= room; ++i)
+        end += size(i);
+    if (end <= room)
+        return pos;
+    int first = index;
+    int64_t used = size(index);
+    while (first - 1 > pos && used + size(first - 1) <= room) {
+        --first;
+        used += size(first);
+    }
+    return first - 1;
+}
+
+} // namespace
+
+int verticalPositionShowing(const RTableData& t, int posV, int r, int headerHeight, int panelH)
+{
+    return positionShowing([&t](int i) { return rowHeight(t, i); }, headerHeight, posV, r, panelH);
+}
+
+int horizontalPositionShowing(const RTableData& t, int posH, int c, int panelW)
+{
+    return positionShowing([&t](int i) { return colWidth(t, i); }, colWidth(t, 0), posH, c, panelW);
+}
+
 int columnAt(const GridView& v, int X)
 {
     const RTableData& t = *v.table;

@@ -60,6 +60,12 @@ std::optional<int> verticalLimit(const RTableData& t, int panelListH, int panelB
 // The horizontal position kept inside max - page + 1.
 int clampHorizontal(int position, int max, int page);
 
+// The scroll position that brings a data row (column) wholly into a panel of the given height
+// (width), scrolling as little as possible: unchanged when it is already seen, the row (column)
+// at the top (left) when it lies before the view, at the bottom (right) when it lies beyond.
+int verticalPositionShowing(const RTableData& t, int posV, int r, int headerHeight, int panelH);
+int horizontalPositionShowing(const RTableData& t, int posH, int c, int panelW);
+
 // Pointer hit tests.
 // Column under the pointer at a press: -1 none, 0 the number column, else the painted data
 // column; a shared border pixel belongs to the right-hand column.

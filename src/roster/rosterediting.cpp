@@ -16,10 +16,21 @@ bool inTable(const RTableData& t, int row, int col)
     return row >= 0 && col >= 0 && row < t.rowCount() && col < t.colCount();
 }
 
+// A quote anywhere in a cell has to be protected as well as TAB and line breaks: a plain cell
+// that begins with a quote would otherwise be read as a quoted field running on to a quote in a
+// later cell or row, merging cells and shifting every row after it.
+bool needsQuoting(const QString& text)
+{
+    for (const QChar c : text)
+        if (c == QLatin1Char('"') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
+            c == QLatin1Char('\n'))
+            return true;
+    return false;
+}
+
 QString clipboardCell(const QString& text)
 {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\t')))
+    if (!needsQuoting(text))
         return text;
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -126,8 +137,9 @@ std::vector<QStringList> SplitClipboardText(const QString& text)
             }
             if (closed) {
                 const QString inner = text.mid(i + 1, j - i - 1);
-                if (inner.contains(QLatin1Char('\n')) || inner.contains(QLatin1Char('\r')) ||
-                    inner.contains(QLatin1Char('\t'))) {
+                // Only a field that needed its quotes is unquoted: plain text such as "abc"
+                // from an editor keeps its quotes. Any quote inside is a doubled one here.
+                if (needsQuoting(inner)) {
                     field = toModelLineBreaks(
                         QString(inner).replace(QStringLiteral("\"\""), QStringLiteral("\"")));
                     quoted = true;

@@ -32,19 +32,20 @@ struct RCopyData
 };
 
 // The clipboard text of the selected block (TAB between cells, CR LF after each row) and the
-// picture buffer beside it. A cell whose text holds a line break or a TAB is written quoted, with
-// its quotes doubled, the way spreadsheets exchange such cells, so that it comes back as one
-// cell. Nothing when there is no selection.
+// picture buffer beside it. A cell whose text holds a quote, a line break or a TAB is written
+// quoted, with its quotes doubled, the way spreadsheets exchange such cells, so that every cell
+// comes back from a paste exactly as it was. Nothing when there is no selection.
 QString CopySelection(const RTableData& t, const Selection& s, RCopyData& copy);
 
 // Empties every cell of a pending cut (that still lies in the table) and forgets the cut.
 void CarryOutCut(RTableData& t, RCutData& cut);
 
 // Cuts clipboard text into rows of fields. A row ends at CR LF or at a lone LF (what Linux
-// clipboards give); a field ends at TAB. A field that begins with a double quote and holds a
-// line break or a TAB before its closing quote is one quoted cell: the outer quotes go, doubled
-// quotes become single ones and its line breaks become CR LF. Any other field is taken as it
-// stands. An empty piece after the last line break is dropped.
+// clipboards give); a field ends at TAB. A field that begins with a double quote, ends with a
+// quote right before a TAB, a line break or the end, and holds a line break, a TAB or a (doubled)
+// quote in between is one quoted cell: the outer quotes go, doubled quotes become single ones
+// and its line breaks become CR LF. Any other field is taken as it stands. An empty piece after
+// the last line break is dropped.
 std::vector<QStringList> SplitClipboardText(const QString& text);
 
 // The next row number and the next item number, as a new row or column would get them.

@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "model/tformdata.h"
+#include "model/tvdformat.h"
 #include "platform/clipboard.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
@@ -33,6 +34,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QValidator>
 #include <QWheelEvent>
 
 namespace roster {
@@ -143,6 +145,40 @@ QLabel* label(const QString& text, QWidget* parent, QRect geometry)
     return l;
 }
 
+// The file's header holds the title in a bounded block: a longer title would be cut on save
+// while the window still showed it whole, so the field takes no more than will be saved.
+class TitleValidator : public QValidator
+{
+public:
+    explicit TitleValidator(QLineEdit* field) : QValidator(field), m_field(field) {}
+    State validate(QString& input, int&) const override
+    {
+        if (TitleFitsHeader(input))
+            return Acceptable;
+        // A title already too long (set by code) can still be shortened.
+        return input.size() < m_field->text().size() ? Intermediate : Invalid;
+    }
+
+private:
+    QLineEdit* m_field;
+};
+
+// The longest start of `text` that still fits after `title`, never splitting a surrogate pair.
+QString fittingPart(const QString& title, const QString& text)
+{
+    qsizetype lo = 0, hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (TitleFitsHeader(title + text.left(mid)))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && lo < text.size() && text[lo - 1].isHighSurrogate())
+        --lo;
+    return text.left(lo);
+}
+
 const QKeySequence CutKey(Qt::CTRL | Qt::Key_X);
 const QKeySequence CopyKey(Qt::CTRL | Qt::Key_C);
 const QKeySequence PasteKey(Qt::CTRL | Qt::Key_V);
@@ -189,8 +225,12 @@ void TFormList::buildControls()
     label(QStringLiteral("タイトル"), PanelHeader, QRect(6, 5, 54, 18));
     MemoTitle = new QLineEdit(PanelHeader);
     MemoTitle->setGeometry(58, 3, 300, 22);
+    MemoTitle->setValidator(new TitleValidator(MemoTitle));
     connect(MemoTitle, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_model.Roster.Title = text; });
+    // Only the user's edits mark the file: the title shown after opening a file is no change.
+    connect(MemoTitle, &QLineEdit::textEdited, this,
+            [this] { m_data.markChanged(TFormData::Change::Cells); });
     PanelTool = new QFrame(PanelT1);
     PanelTool->setGeometry(PanelHeader->x() + PanelHeader->width(), 0, 200, 28);
     auto* ToolBar1 = new QToolBar(PanelTool);
@@ -208,8 +248,10 @@ void TFormList::buildControls()
     MemoFontSize->setAlignment(Qt::AlignCenter);
     MemoFontSize->setAttribute(Qt::WA_InputMethodEnabled, false);
     MemoFontSize->setInputMethodHints(Qt::ImhDigitsOnly);
-    connect(MemoFontSize, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_model.Roster.FontSize = text; });
+    connect(MemoFontSize, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_model.Roster.FontSize = text;
+        m_data.markChanged(TFormData::Change::Cells);
+    });
     UpDownFSMoUp = new QToolButton(PanelT);
     UpDownFSMoUp->setArrowType(Qt::UpArrow);
     UpDownFSMoUp->setGeometry(132, 3, 17, 11);
@@ -619,7 +661,12 @@ void TFormList::ImageListMouseMove(int X, int Y)
     PointerShape shape = PointerShape::Arrow;
     if (crMDC && crSizeC >= 1 && crSizeC <= int(t.Col.size())) {
         shape = PointerShape::SizeColumn;
-        t.Col[size_t(crSizeC - 1)].Width = std::max(MDX2 - MDX1 + (X - crX), crSizeWMin);
+        int& width = t.Col[size_t(crSizeC - 1)].Width;
+        const int newWidth = std::max(MDX2 - MDX1 + (X - crX), crSizeWMin);
+        if (width != newWidth) {
+            width = newWidth;
+            m_data.markChanged(TFormData::Change::Cells);
+        }
         SetXY();
         HideMemoN();
         repaintAll();
@@ -629,7 +676,12 @@ void TFormList::ImageListMouseMove(int X, int Y)
     }
     if (crMDR && crSizeR >= 1 && crSizeR <= int(t.Row.size())) {
         shape = PointerShape::SizeRow;
-        t.Row[size_t(crSizeR - 1)] = std::max(MDY2 - MDY1 + (Y - crY), crSizeHMin);
+        int& height = t.Row[size_t(crSizeR - 1)];
+        const int newHeight = std::max(MDY2 - MDY1 + (Y - crY), crSizeHMin);
+        if (height != newHeight) {
+            height = newHeight;
+            m_data.markChanged(TFormData::Change::Cells);
+        }
         SetXY();
         HideMemoN();
         repaintAll();
@@ -707,8 +759,13 @@ void TFormList::ImageListMouseUp(Qt::MouseButton Button, int X, int Y)
 
     if (rg.crMDR) {
         const int h = std::max(MDY2 - MDY1, crSizeHMin);
-        for (size_t r = 1; r < t.Row.size(); ++r)
+        bool changed = false;
+        for (size_t r = 1; r < t.Row.size(); ++r) {
+            changed = changed || t.Row[r] != h;
             t.Row[r] = h;
+        }
+        if (changed)
+            m_data.markChanged(TFormData::Change::Cells);
         SetXY();
         repaintAll();
         MoveForm();
@@ -802,7 +859,13 @@ void TFormList::MemoNChange()
         return;
     if (SY1 >= t.rowCount() || SX1 >= t.colCount())
         return;
-    t.ListCell[size_t(SY1)][size_t(SX1)].TextData = roster::toModelLineBreaks(MemoN->toPlainText());
+    QString& cell = t.ListCell[size_t(SY1)][size_t(SX1)].TextData;
+    const QString typed = roster::toModelLineBreaks(MemoN->toPlainText());
+    if (cell != typed) {
+        cell = typed;
+        // Row 0 holds the item names that the document's list fields and browse boxes show.
+        m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells);
+    }
     repaintAll();
 }
 
@@ -814,11 +877,23 @@ void TFormList::MemoNKeyDown(int Key)
         roster::enterNext(s, m_model.TableData.colCount(), m_model.TableData.rowCount());
         SX1 = s.SX1;
         SY1 = s.SY1;
+        scrollToCell(SX1, SY1);
         SetMemoN();
     }
     SX2 = SX1;
     SY2 = SY1;
     repaintAll();
+}
+
+void TFormList::scrollToCell(int col, int row)
+{
+    // Typing must never go into a cell the user cannot see: the editor would stand over
+    // another cell's place.
+    const RTableData& t = m_model.TableData;
+    ScrollBarV->setPosition(
+        roster::verticalPositionShowing(t, ScrollBarV->Position(), row, DHeight, PanelB->height()));
+    ScrollBarH->setPosition(
+        roster::horizontalPositionShowing(t, ScrollBarH->Position(), col, PanelB->width()));
 }
 
 // ---------------------------------------------------------------- editing commands
@@ -850,29 +925,42 @@ void TFormList::PasteItemClick()
     // The editor may still be open over its cell while the user has gone on to the title.
     if (focusWidget() == MemoTitle && MemoTitle->isVisible()) {
         if (platform::clipboardHasText()) {
-            MemoTitle->setText(MemoTitle->text() + platform::clipboardText());
+            // As much of the text as the saved title can still hold, as typing would allow.
+            const QString added = fittingPart(MemoTitle->text(), platform::clipboardText());
+            MemoTitle->setText(MemoTitle->text() + added);
             MemoTitle->end(false);
             m_model.Roster.Title = MemoTitle->text();
+            if (!added.isEmpty())
+                m_data.markChanged(TFormData::Change::Cells);
         }
         return;
     }
     RTableData& t = m_model.TableData;
     if (t.rowCount() == 0 || SX1 < 0 || SY1 < 0)
         return;
+    // A cut that reaches row 0 empties item names when it is carried out.
+    const bool cutFromRow0 = CutData.b && CutData.y1 <= 0;
     if (platform::clipboardHasText()) {
         roster::CarryOutCut(t, CutData);
         const roster::PasteResult r =
             roster::PasteText(t, SX1, SY1, platform::clipboardText(), CopyData);
         SX2 = r.SX2;
         SY2 = r.SY2;
+        m_data.markChanged(r.grew || SY1 == 0 || cutFromRow0 ? TFormData::Change::RosterShape
+                                                             : TFormData::Change::Cells);
         // The table may have grown: edges, picture size and scroll ranges follow, once.
         SetXY();
         MoveForm();
     } else if (platform::clipboardHasImage()) {
-        roster::CarryOutCut(t, CutData);
         PictureRef pic = Picture::fromImage(platform::clipboardImage());
         SX2 = SX1;
+        const bool cutPending = CutData.b;
+        roster::CarryOutCut(t, CutData);
         roster::PasteBitmap(t, SX1, SY1, pic);
+        // Header and number cells take no picture: only the cut may have changed something.
+        if (cutPending || (SX1 > 0 && SY1 > 0))
+            m_data.markChanged(cutFromRow0 ? TFormData::Change::RosterShape
+                                           : TFormData::Change::Cells);
         SetXY();
     } else {
         return;
@@ -886,6 +974,7 @@ void TFormList::N13Click()
     if (!selection().valid())
         return;
     roster::DeleteTexts(m_model.TableData, selection());
+    m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells);
     HideMemoN();
     repaintAll();
 }
@@ -940,6 +1029,8 @@ void TFormList::UpDownFSMoClick(bool up)
 {
     const int size =
         std::clamp(int64_t(IVal(MemoFontSize->text())) + (up ? 1 : -1), int64_t(1), int64_t(999));
+    if (m_model.Roster.FontSize != QString::number(size))
+        m_data.markChanged(TFormData::Change::Cells);
     m_model.Roster.FontSize = QString::number(size);
     MemoFontSize->setText(m_model.Roster.FontSize);
     DHeight = std::max(size + 6, 20);
@@ -969,6 +1060,8 @@ void TFormList::SpeedButtonFontNameMouseEnter()
 
 void TFormList::SetFontName(const QString& name)
 {
+    if (m_model.Roster.FontName != name)
+        m_data.markChanged(TFormData::Change::Cells);
     m_model.Roster.FontName = name;
     MemoFontName->setText(name);
     HideMemoN();
@@ -981,6 +1074,9 @@ void TFormList::setPictureCell(int col, int row, PictureRef picture)
     if (row < 0 || col < 0 || row >= t.rowCount() || col >= t.colCount())
         return;
     RListCell& cell = t.ListCell[size_t(row)][size_t(col)];
+    if (cell.BMPData == picture && cell.Syu == (picture ? 1 : 0) && cell.TextData.isEmpty())
+        return;
+    m_data.markChanged(TFormData::Change::Cells);
     cell.TextData.clear();
     if (picture) {
         cell.Syu = 1;
@@ -998,8 +1094,9 @@ void TFormList::SpeedButton1Click()
     platform::FileRequest request;
     request.filter = roster::RosterPictureFilter;
     const std::optional<QString> path = m_dialogs.openFile(request);
-    if (path) {
-        setPictureCell(SX1, SY1, roster::GetBMP(*path, m_dialogs));
+    // A file that is no picture has had its message; the cell keeps what the user typed.
+    if (PictureRef picture = path ? roster::GetBMP(*path, m_dialogs) : nullptr) {
+        setPictureCell(SX1, SY1, std::move(picture));
         HideMemoN();
         SXplus1();
         repaintAll();
@@ -1027,7 +1124,12 @@ void TFormList::ReceiveDropFiles(const QStringList& files)
                           platform::Buttons::Ok, platform::Icon::Warning);
         return;
     }
-    setPictureCell(SX1, SY1, roster::GetBMP(files.first(), m_dialogs));
+    // A dropped web address or a file that is no picture has had its message; the cell keeps
+    // what the user typed.
+    PictureRef picture = roster::GetBMP(files.first(), m_dialogs);
+    if (!picture)
+        return;
+    setPictureCell(SX1, SY1, std::move(picture));
     HideMemoN();
     SXplus1();
     repaintAll();
@@ -1055,10 +1157,13 @@ void TFormList::showCellFormat(int column)
         return;
     RColSet& cs = t.Col[size_t(column)];
     if (m_cellSet->Run(cs.Align, cs.TCB, QCursor::pos())) {
+        const RColSet before = cs;
         if (m_cellSet->ComboBoxAlign->currentIndex() >= 0)
             cs.Align = m_cellSet->ComboBoxAlign->currentIndex();
         if (m_cellSet->ComboBoxTCB->currentIndex() >= 0)
             cs.TCB = m_cellSet->ComboBoxTCB->currentIndex();
+        if (cs.Align != before.Align || cs.TCB != before.TCB)
+            m_data.markChanged(TFormData::Change::Cells);
     }
     repaintAll();
 }

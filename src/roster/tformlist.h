@@ -194,6 +194,7 @@ private:
     void repaintAll();
     void placeGrid();
     void setShape(PointerShape shape);
+    void scrollToCell(int col, int row);
     void showCellFormat(int column);
     void showPictureWindow(int col, int row);
     void setPictureCell(int col, int row, PictureRef picture);

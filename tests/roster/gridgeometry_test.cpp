@@ -219,3 +219,31 @@ TEST(GridGeometry, NextCellWrapsToTheFirstDataCell)
     EXPECT_EQ(e.SX1, 1);
     EXPECT_EQ(e.SY1, 1);
 }
+
+TEST(GridGeometry, ScrollPositionThatShowsACell)
+{
+    RTableData t = newTable(100, 10);
+    t.Row[50] = 300; // taller than the panel
+    // A panel 221 high holds the header (20), ten rows of 20 and the closing grid line.
+    const struct
+    {
+        int posV;
+        int row;
+        int expected;
+    } rows[] = {
+        {0, 10, 0},   // the last row seen whole stays where it is
+        {0, 11, 1},   // one row beyond: one row down
+        {0, 30, 20},  // far beyond: the row lands at the bottom
+        {40, 12, 11}, // before the view: the row lands at the top
+        {40, 40, 39}, // the row just scrolled away
+        {0, 50, 49},  // taller than the panel: from its top
+        {7, 0, 7},    // the header row is always seen
+    };
+    for (const auto& c : rows)
+        EXPECT_EQ(verticalPositionShowing(t, c.posV, c.row, 20, 221), c.expected)
+            << c.posV << " " << c.row;
+    // Columns after the number column (36): a panel 390 wide holds three data columns of 90.
+    EXPECT_EQ(horizontalPositionShowing(t, 0, 3, 390), 0);
+    EXPECT_EQ(horizontalPositionShowing(t, 0, 4, 390), 1);
+    EXPECT_EQ(horizontalPositionShowing(t, 5, 2, 390), 1);
+}

@@ -2,6 +2,13 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Failure messages show texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 using namespace roster;
 
@@ -109,6 +116,9 @@ TEST(RosterEditing, ClipboardTextCases)
         {"lone CR does not split", "a\rb", {{"a\rb"}}},
         {"trailing tab keeps an empty field", "a\t", {{"a", ""}}},
         {"empty", "", {}},
+        {"spreadsheet cell with quotes", "\"say \"\"hi\"\"\"\tx", {{"say \"hi\"", "x"}}},
+        {"spreadsheet cell with a TAB", "\"a\tb\"\tc\r\n", {{"a\tb", "c"}}},
+        {"quote inside plain text", "5\" disk\t\"x\" y", {{"5\" disk", "\"x\" y"}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplitClipboardText(c.in), c.out) << c.name;
@@ -128,6 +138,40 @@ TEST(RosterEditing, MultiLineCellsSurviveCopyAndPaste)
     EXPECT_EQ(text(t, 1, 5), "first\r\nsecond \"q\"");
     EXPECT_EQ(text(t, 2, 5), "plain");
     EXPECT_EQ(text(t, 1, 6), "");
+}
+
+TEST(RosterEditing, AwkwardCellsSurviveCopyAndPasteUnchanged)
+{
+    // Each block is laid out as it stands at (1, 1), copied, carried through a Linux clipboard
+    // (LF only) and pasted at (1, 10): every cell must come back as it was, none merged or moved.
+    using Rows = std::vector<QStringList>;
+    const std::vector<Rows> blocks = {
+        Rows{{"\"abc", "x\"", "tail"}},           // quotes opening and closing across cells
+        Rows{{"\"abc"}, {"def\""}},               // the same down a column, across rows
+        Rows{{"\"", "\"\"", "a\"b"}},             // lone and doubled quotes
+        Rows{{"\"quoted\"", "\"\"\"x", "y\"\t"}}, // whole-quoted text, quotes beside a TAB
+        Rows{{"a\tb", "\t", "c"}},                // TABs inside cells
+        Rows{{"l1\r\nl2", "\r\n", "\"q\r\n"}},    // line breaks, alone or after a quote
+        Rows{{"", "x", ""}, {"", "", ""}},        // empty cells, an empty last row
+        Rows{{"\"p\tq\"", "end"}, {"\"\r\n\"", ""}},
+    };
+    for (const auto& block : blocks) {
+        SCOPED_TRACE(::testing::PrintToString(block));
+        RTableData t = newTable(12, 4);
+        for (int y = 0; y < int(block.size()); ++y)
+            for (int x = 0; x < block[size_t(y)].size(); ++x)
+                setText(t, x + 1, y + 1, block[size_t(y)][x]);
+        const Selection s{1, 1, int(block[0].size()), int(block.size())};
+        RCopyData copy;
+        const QString onClipboard = toEditorLineBreaks(CopySelection(t, s, copy));
+        const PasteResult r = PasteText(t, 1, 10, onClipboard, copy);
+        EXPECT_EQ(r.SX2, s.SX2);
+        EXPECT_EQ(r.SY2, 10 + s.SY2 - 1);
+        EXPECT_FALSE(r.grew);
+        for (int y = 0; y < int(block.size()); ++y)
+            for (int x = 0; x < block[size_t(y)].size(); ++x)
+                EXPECT_EQ(text(t, x + 1, y + 10), block[size_t(y)][x]) << x << "," << y;
+    }
 }
 
 TEST(RosterEditing, CutThenPasteOntoAnOverlappingPlaceKeepsThePastedContent)

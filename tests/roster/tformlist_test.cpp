@@ -1,4 +1,5 @@
 #include "model/tformdata.h"
+#include "model/tvdformat.h"
 #include "platform/clipboard.h"
 #include "platform/colors.h"
 #include "platform/scripteddialogs.h"
@@ -17,12 +18,22 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Failure messages show texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -53,6 +64,41 @@ protected:
         list->ImageListMouseDown(Qt::LeftButton, px, py);
         list->ImageListMouseUp(Qt::LeftButton, px, py);
     }
+    // Where a cell's middle lies in the window, for events sent as the desktop sends them.
+    QPoint inWindow(int x, int y)
+    {
+        const int px = roster::cellLeft(table(), list->ScrollBarH->Position(), x) + 10;
+        const int py =
+            roster::cellTop(table(), list->ScrollBarV->Position(), y, list->DHeight) + 10;
+        return list->ImageList->mapTo(list.get(), QPoint(px, py));
+    }
+    QWindow* window()
+    {
+        if (!QTest::qWaitForWindowExposed(list->windowHandle()))
+            ADD_FAILURE() << "the roster window was never shown";
+        return list->windowHandle();
+    }
+    // A press on one cell, moves to another and a release there, through the window.
+    void dragThroughWindow(QPoint fromCell, QPoint toCell)
+    {
+        QWindow* w = window();
+        const QPoint from = inWindow(fromCell.x(), fromCell.y());
+        const QPoint to = inWindow(toCell.x(), toCell.y());
+        QTest::mouseMove(w, from);
+        QTest::mousePress(w, Qt::LeftButton, {}, from);
+        QTest::mouseMove(w, to);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+    }
+    void clickThroughWindow(int x, int y) { dragThroughWindow({x, y}, {x, y}); }
+    void clickWidget(QWidget* w)
+    {
+        QTest::mouseClick(window(), Qt::LeftButton, {}, w->mapTo(list.get(), w->rect().center()));
+    }
+    void keyThroughWindow(Qt::Key key, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::keyClick(window(), key, mods);
+    }
+
     QString writeJpeg(const QString& name)
     {
         QImage img(40, 20, QImage::Format_RGB32);
@@ -70,11 +116,16 @@ protected:
     int paperRepaints = 0;
 };
 
-// Runs `action` on the next modal window once it is shown.
-void onNextModal(std::function<void(QWidget*)> action)
+// Runs `action` on the next modal window once it is shown. Events sent through the window are
+// processed before the press that opens it, so it is looked for until it is there.
+void onNextModal(std::function<void(QWidget*)> action, int triesLeft = 200)
 {
-    QTimer::singleShot(0, [action] {
+    QTimer::singleShot(triesLeft == 200 ? 0 : 5, [action, triesLeft] {
         QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && triesLeft > 0) {
+            onNextModal(action, triesLeft - 1);
+            return;
+        }
         ASSERT_NE(modal, nullptr);
         action(modal);
     });
@@ -177,6 +228,49 @@ TEST_F(RosterWindow, EditorSitsOverTheCellAndStoresEveryKeystroke)
     EXPECT_EQ(list->MemoN->geometry().topLeft(), QPoint(36, 20));
 }
 
+TEST_F(RosterWindow, EnterBringsTheEditorsCellIntoView)
+{
+    // The editor stands over its own cell, wholly inside the part of the grid that is seen.
+    auto expectEditorOnItsCellInView = [this] {
+        const int posH = list->ScrollBarH->Position();
+        const int posV = list->ScrollBarV->Position();
+        ASSERT_TRUE(list->MemoN->isVisible());
+        EXPECT_GT(list->SX1, posH);
+        EXPECT_GT(list->SY1, posV);
+        const QRect editor = list->MemoN->geometry();
+        EXPECT_EQ(editor.topLeft(),
+                  QPoint(roster::cellLeft(table(), posH, list->SX1),
+                         roster::cellTop(table(), posV, list->SY1, list->DHeight)));
+        EXPECT_TRUE(QRect(QPoint(0, 0), list->PanelB->size()).contains(editor))
+            << editor.x() << "," << editor.y() << " " << editor.width() << "x" << editor.height();
+    };
+
+    // Along the last row seen whole: the columns beyond the right edge, then the next row,
+    // below the bottom edge, back at column 1.
+    const int lastSeen = (list->PanelB->height() - list->DHeight - 1) / 20;
+    clickThroughWindow(1, lastSeen);
+    for (int step = 1; step <= 10; ++step) {
+        SCOPED_TRACE(step);
+        keyThroughWindow(Qt::Key_Return);
+        EXPECT_EQ(list->SY1, step < 10 ? lastSeen : lastSeen + 1);
+        expectEditorOnItsCellInView();
+    }
+
+    // A long roster scrolled to its end: Enter in its last cell goes back to (1, 1).
+    list->formNew()->MemoRows->setText("2000");
+    list->FileNew(0);
+    list->ScrollBarV->setPosition(list->ScrollBarV->Max());
+    list->ScrollBarH->setPosition(list->ScrollBarH->Max());
+    clickThroughWindow(10, 2000);
+    ASSERT_EQ(list->SY1, 2000);
+    ASSERT_EQ(list->SX1, 10);
+    keyThroughWindow(Qt::Key_Return);
+    EXPECT_EQ(list->SX1, 1);
+    EXPECT_EQ(list->SY1, 1);
+    expectEditorOnItsCellInView();
+    EXPECT_EQ(list->ScrollBarV->Position(), 0);
+}
+
 TEST_F(RosterWindow, ShortcutsActOnCellsWhileTheEditorHasTheFocus)
 {
     clickCell(1, 1);
@@ -198,6 +292,223 @@ TEST_F(RosterWindow, ShortcutsActOnCellsWhileTheEditorHasTheFocus)
     QTest::keyClick(list->MemoN, Qt::Key_X, Qt::ControlModifier);
     EXPECT_FALSE(list->MemoN->isVisible());
     EXPECT_EQ(text(1, 1), "p");
+}
+
+TEST_F(RosterWindow, AwkwardCellsSurviveCtrlCAndCtrlVThroughTheWindow)
+{
+    const QStringList cells = {"\"abc", "x\"", "tail", "a\tb", "l1\r\nl2", "", "\"\""};
+    for (int x = 0; x < cells.size(); ++x)
+        table().ListCell[1][size_t(x + 1)].TextData = cells[x];
+    dragThroughWindow({1, 1}, {int(cells.size()), 1});
+    ASSERT_EQ(list->SX2, cells.size());
+    keyThroughWindow(Qt::Key_C, Qt::ControlModifier);
+    clickThroughWindow(1, 4);
+    ASSERT_TRUE(list->MemoN->isVisible());
+    keyThroughWindow(Qt::Key_V, Qt::ControlModifier);
+    for (int x = 0; x < cells.size(); ++x)
+        EXPECT_EQ(text(x + 1, 4), cells[x]) << x;
+    EXPECT_EQ(text(1, 5), "");
+}
+
+TEST_F(RosterWindow, TypingAfterASaveAsksAgainOnClose)
+{
+    clickThroughWindow(1, 1);
+    for (const char c : {'a', 'b', 'c'})
+        QTest::keyClick(window(), c);
+    dialogs.expectSaveFile(dir.filePath("roster.tvd"));
+    ASSERT_TRUE(data.FileSaveStart());
+    ASSERT_FALSE(model.FileData.HensyuB);
+    for (const char c : {'d', 'e', 'f'})
+        QTest::keyClick(window(), c);
+    EXPECT_EQ(text(1, 1), "abcdef");
+    dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::No);
+    EXPECT_TRUE(data.AskSaveChanges());
+}
+
+TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
+{
+    using Change = TFormData::Change;
+    std::vector<Change> reported;
+    data.hooks.changed = [&](Change what) { reported.push_back(what); };
+    const QString jpeg = writeJpeg("cell.jpg");
+    QImage blue(6, 6, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    auto typeThroughWindow = [this](const char* keys) {
+        for (const char* c = keys; *c; ++c)
+            QTest::keyClick(window(), *c);
+    };
+    auto pictureCell = [&] {
+        table().ListCell[3][3] = RListCell{1, {}, Picture::fromImage(blue)};
+        list->SrcImageP();
+    };
+    // Right edge of column 2 in the header row, and the bottom edge of data row 4 in the number
+    // column, where a press grabs the border.
+    const QPoint columnBorder = list->ImageList->mapTo(list.get(), QPoint(217, 5));
+    const QPoint rowBorder = list->ImageList->mapTo(list.get(), QPoint(10, 100));
+    auto dragBy = [this](QPoint from, QPoint by) {
+        QTest::mouseMove(window(), from);
+        QTest::mousePress(window(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(window(), from + by);
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, from + by);
+    };
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> prepare; // may set the flag, as presses on the grid do
+        std::function<void()> command;
+        Change kind;
+    };
+    const Step steps[] = {
+        {"typing in a cell", [&] { clickThroughWindow(2, 2); }, [&] { typeThroughWindow("abc"); },
+         Change::Cells},
+        {"typing an item name", [&] { clickThroughWindow(2, 0); }, [&] { typeThroughWindow("x"); },
+         Change::RosterShape},
+        {"typing the title",
+         [&] {
+             QTest::mouseClick(window(), Qt::LeftButton, {},
+                               list->MemoTitle->mapTo(list.get(), QPoint(5, 5)));
+         },
+         [&] { typeThroughWindow("t"); }, Change::Cells},
+        {"paste",
+         [&] {
+             platform::setClipboardText("p\tq");
+             clickThroughWindow(1, 3);
+         },
+         [&] { keyThroughWindow(Qt::Key_V, Qt::ControlModifier); }, Change::Cells},
+        {"paste that grows the table",
+         [&] {
+             platform::setClipboardText("r1\nr2\nr3");
+             list->ScrollBarV->setPosition(list->ScrollBarV->Max());
+             clickThroughWindow(1, 30);
+         },
+         [&] { keyThroughWindow(Qt::Key_V, Qt::ControlModifier); }, Change::RosterShape},
+        {"cut and paste",
+         [&] {
+             list->ScrollBarV->setPosition(0);
+             clickThroughWindow(1, 3);
+             keyThroughWindow(Qt::Key_X, Qt::ControlModifier);
+             clickThroughWindow(5, 5);
+         },
+         [&] { keyThroughWindow(Qt::Key_V, Qt::ControlModifier); }, Change::Cells},
+        {"delete", [&] { clickThroughWindow(5, 5); },
+         [&] { keyThroughWindow(Qt::Key_Delete, Qt::ControlModifier); }, Change::Cells},
+        {"font size step", [] {}, [&] { clickWidget(list->UpDownFSMoUp); }, Change::Cells},
+        {"font size typed",
+         [&] {
+             list->MemoFontSize->setFocus();
+             list->MemoFontSize->end(false);
+         },
+         [&] { typeThroughWindow("2"); }, Change::Cells},
+        {"font name",
+         [&] {
+             list->SpeedButtonFontNameMouseDown({5, 5});
+         },
+         [&] { list->fontPicker()->Image1MouseUp(25); }, Change::Cells},
+        {"picture loaded",
+         [&] {
+             clickThroughWindow(4, 4);
+             dialogs.expectOpenFile(jpeg);
+         },
+         [&] { clickWidget(list->SpeedButton1); }, Change::Cells},
+        {"picture dropped", [&] { clickThroughWindow(4, 6); },
+         [&] { list->ReceiveDropFiles({jpeg}); }, Change::Cells},
+        {"picture deleted in the picture window",
+         [&] {
+             pictureCell();
+             onNextModal([](QWidget* w) { static_cast<TFormListPic*>(w)->DeleteClick(); });
+         },
+         [&] { clickThroughWindow(3, 3); }, Change::Cells},
+        {"picture replaced in the picture window",
+         [&] {
+             pictureCell();
+             dialogs.expectOpenFile(jpeg);
+             onNextModal([](QWidget* w) { static_cast<TFormListPic*>(w)->OpenPictureClick(); });
+         },
+         [&] { clickThroughWindow(3, 3); }, Change::Cells},
+        {"column format",
+         [&] {
+             onNextModal([](QWidget* w) {
+                 auto* dlg = static_cast<TFormCellSet*>(w);
+                 dlg->ComboBoxAlign->setCurrentIndex(1);
+                 dlg->accept();
+             });
+         },
+         [&] { QTest::mouseClick(window(), Qt::RightButton, {}, inWindow(4, 2)); }, Change::Cells},
+        {"column resize", [] {},
+         [&] {
+             dragBy(columnBorder, {25, 0});
+         },
+         Change::Cells},
+        {"row resize", [] {},
+         [&] {
+             dragBy(rowBorder, {0, 9});
+         },
+         Change::Cells},
+        {"picture pasted",
+         [&] {
+             QApplication::clipboard()->setImage(blue);
+             clickThroughWindow(6, 6);
+         },
+         [&] { keyThroughWindow(Qt::Key_V, Qt::ControlModifier); }, Change::Cells},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.prepare();
+        model.FileData.HensyuB = false;
+        reported.clear();
+        step.command();
+        EXPECT_TRUE(model.FileData.HensyuB);
+        EXPECT_FALSE(reported.empty());
+        if (!reported.empty()) {
+            EXPECT_EQ(int(reported.back()), int(step.kind));
+        }
+    }
+    // What the steps did, so that a command that only set the flag is caught too.
+    EXPECT_EQ(text(2, 2), "abc");
+    EXPECT_EQ(text(2, 0), "項目2x");
+    EXPECT_EQ(list->MemoTitle->text(), "t");
+    EXPECT_EQ(text(1, 32), "r3");
+    EXPECT_EQ(text(1, 3), "");
+    EXPECT_EQ(text(5, 5), "");
+    EXPECT_EQ(model.Roster.FontSize, "152");
+    EXPECT_EQ(table().ListCell[4][4].Syu, 1);
+    EXPECT_EQ(table().ListCell[6][4].Syu, 1);
+    EXPECT_EQ(table().ListCell[3][3].BMPData->width(), 40);
+    EXPECT_EQ(table().Col[4].Align, 1);
+    EXPECT_EQ(table().Col[2].Width, 115);
+    EXPECT_EQ(table().ListCell[6][6].Syu, 1);
+}
+
+TEST_F(RosterWindow, TheTitleTakesNoMoreThanTheFileSaves)
+{
+    // 970 bytes in code page 932; the header's other lines leave room for 972.
+    const QString nearlyFull = QString(485, QChar(0x3042));
+    list->MemoTitle->setText(nearlyFull);
+    clickWidget(list->MemoTitle);
+    list->MemoTitle->end(false);
+    // A comma is saved escaped, seven bytes long: it no longer fits after "a"; "b" does.
+    for (const char c : {'a', ',', 'b', 'c'})
+        QTest::keyClick(window(), c);
+    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "ab");
+    EXPECT_EQ(model.Roster.Title, nearlyFull + "ab");
+    // A paste appends only what still fits.
+    list->MemoTitle->setText(nearlyFull);
+    platform::setClipboardText("xyz");
+    keyThroughWindow(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "xy");
+    // A title too long already (set by code) can still be shortened.
+    list->MemoTitle->setText(nearlyFull + "xyzw");
+    list->MemoTitle->end(false);
+    keyThroughWindow(Qt::Key_Backspace);
+    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "xyz");
+    keyThroughWindow(Qt::Key_Backspace);
+    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "xy");
+
+    // What is shown is what the file holds.
+    const TvdResult read = ReadTvd(WriteTvd(model), list->DHeight);
+    ASSERT_TRUE(std::holds_alternative<TvdContent>(read));
+    EXPECT_EQ(std::get<TvdContent>(read).Title.value_or(QString()), list->MemoTitle->text());
 }
 
 TEST_F(RosterWindow, PasteIntoTheTitleAppends)
@@ -286,9 +597,60 @@ TEST_F(RosterWindow, DroppedPictureFiles)
     EXPECT_EQ(table().ListCell[5][2].Syu, 1);
     EXPECT_EQ(table().ListCell[5][3].Syu, 1);
     EXPECT_EQ(table().ListCell[5][3].BMPData->width(), 40);
+    // The refused one changed nothing: the cell keeps its text and stays selected.
     EXPECT_EQ(table().ListCell[5][4].Syu, 0);
-    EXPECT_EQ(text(4, 5), "");
-    EXPECT_EQ(list->SX1, 5);
+    EXPECT_EQ(text(4, 5), "old");
+    EXPECT_EQ(list->SX1, 4);
+}
+
+TEST_F(RosterWindow, AFailedPictureLoadOrDropChangesNothing)
+{
+    QFile notAPicture(dir.filePath("letter.jpg"));
+    ASSERT_TRUE(notAPicture.open(QIODevice::WriteOnly));
+    notAPicture.write("Dear member,\n");
+    notAPicture.close();
+    auto dropThroughWindow = [this](const QUrl& url) {
+        QMimeData mime;
+        mime.setUrls({url});
+        const QPoint at = list->PanelB->mapTo(list.get(), QPoint(100, 100));
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(list.get(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(list.get(), &drop);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> attempt;
+        QString chosenInOpenDialog = {};
+    } attempts[] = {
+        {"a text file named .jpg dropped",
+         [&] { dropThroughWindow(QUrl::fromLocalFile(notAPicture.fileName())); }},
+        {"a web address dragged from a browser",
+         [&] { dropThroughWindow(QUrl("https://example.com/photo.jpg")); }},
+        {"a text file named .jpg through the picture button",
+         [&] { clickWidget(list->SpeedButton1); }, notAPicture.fileName()},
+    };
+    int changes = 0;
+    data.hooks.changed = [&](TFormData::Change) { ++changes; };
+    for (const auto& attempt : attempts) {
+        SCOPED_TRACE(attempt.name);
+        table().ListCell[5][2].TextData = "keep";
+        clickThroughWindow(2, 5);
+        model.FileData.HensyuB = false;
+        if (!attempt.chosenInOpenDialog.isEmpty())
+            dialogs.expectOpenFile(attempt.chosenInOpenDialog);
+        dialogs.expectMessage(roster::PictureLoadFailedMessage, platform::Answer::Ok);
+        attempt.attempt();
+        EXPECT_EQ(dialogs.verify(), QString());
+        EXPECT_EQ(text(2, 5), "keep");
+        EXPECT_EQ(table().ListCell[5][2].Syu, 0);
+        EXPECT_EQ(list->SX1, 2);
+        EXPECT_EQ(list->SY1, 5);
+        EXPECT_FALSE(model.FileData.HensyuB);
+        EXPECT_EQ(changes, 0);
+    }
 }
 
 TEST_F(RosterWindow, PictureLoadingFailures)
