@@ -4,7 +4,6 @@
 #include "roster/gridgeometry.h"
 #include "roster/gridpainter.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -72,14 +71,3 @@ void BM_OpenAndPaintPhotos(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_OpenAndPaintPhotos)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

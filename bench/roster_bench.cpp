@@ -4,7 +4,6 @@
 #include "roster/tformlist.h"
 #include "roster/tformnew.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <benchmark/benchmark.h>
@@ -79,14 +78,3 @@ BENCHMARK(BM_Paste10000Lines)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -177,53 +177,55 @@ QSize textExtent(const CellFont& font, const QString& text, bool singleLine)
     return QSize(w, font.lineHeight() * int(lines.size()));
 }
 
-void DrawText(QPainter& painter, const CellFont& font, const QString& text, const QRect& rect,
-              int flags)
+namespace {
+
+// The one line layout of both DrawText forms: lines step by the cell height, centred and
+// right-aligned lines start at a whole-pixel offset, and nothing leaves the rectangle.
+template <typename Width, typename Draw>
+void layOutLines(QPainter& painter, const QString& text, const QRect& rect, int flags,
+                 int lineHeight, Width widthOf, Draw drawLine)
 {
     const bool single = flags & DT_SINGLELINE;
     const QStringList lines = drawnLines(text, single);
     const int w = rect.width();
     int y = rect.top();
     if (single && (flags & DT_VCENTER))
-        y = rect.top() + (rect.height() - font.lineHeight()) / 2;
+        y = rect.top() + (rect.height() - lineHeight) / 2;
 
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     for (const QString& line : lines) {
         int x = rect.left();
         if (flags & DT_CENTER)
-            x += (w - font.width(line)) / 2;
+            x += (w - widthOf(line)) / 2;
         else if (flags & DT_RIGHT)
-            x += w - font.width(line);
-        font.drawLine(painter, x, y, line);
-        y += font.lineHeight();
+            x += w - widthOf(line);
+        drawLine(x, y, line);
+        y += lineHeight;
     }
     painter.restore();
+}
+
+} // namespace
+
+void DrawText(QPainter& painter, const CellFont& font, const QString& text, const QRect& rect,
+              int flags)
+{
+    layOutLines(
+        painter, text, rect, flags, font.lineHeight(),
+        [&](const QString& line) { return font.width(line); },
+        [&](int x, int y, const QString& line) { font.drawLine(painter, x, y, line); });
 }
 
 void DrawText(QPainter& painter, const QString& text, const QRect& rect, int flags)
 {
     const QFontMetrics fm(painter.font());
-    const bool single = flags & DT_SINGLELINE;
-    const QStringList lines = drawnLines(text, single);
-    const int w = rect.width();
-    int y = rect.top();
-    if (single && (flags & DT_VCENTER))
-        y = rect.top() + (rect.height() - fm.height()) / 2;
-
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    for (const QString& line : lines) {
-        const int tw = fm.horizontalAdvance(line);
-        int x = rect.left();
-        if (flags & DT_CENTER)
-            x += (w - tw) / 2;
-        else if (flags & DT_RIGHT)
-            x += w - tw;
-        painter.drawText(QPoint(x, y + fm.ascent()), line);
-        y += fm.height();
-    }
-    painter.restore();
+    layOutLines(
+        painter, text, rect, flags, fm.height(),
+        [&](const QString& line) { return fm.horizontalAdvance(line); },
+        [&](int x, int y, const QString& line) {
+            painter.drawText(QPoint(x, y + fm.ascent()), line);
+        });
 }
 
 } // namespace platform
