@@ -4,12 +4,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-// Failure messages show texts, not their bytes.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 using namespace roster;
 
 namespace {

@@ -29,12 +29,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-// Failure messages show texts, not their bytes.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString TwoFiles =
