@@ -702,6 +702,8 @@ void TFormPaper::SetComboBoxKensaku2()
     ComboBoxKensaku2->setCurrentIndex(ComboBoxKensaku2->count() > 0 ? 0 : -1);
 }
 
+void TFormPaper::rosterShapeChanged() {}
+
 void TFormPaper::ComboBoxKensaku1Click()
 {
     SetComboBoxKensaku2();

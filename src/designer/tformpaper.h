@@ -129,6 +129,9 @@ public:
     bool editMode() const;
     void SetComboBoxKensaku1();
     void SetComboBoxKensaku2();
+    // After the roster's item names or its numbers of rows or columns changed: the browse boxes
+    // list what the roster holds now, keeping the chosen column and row where they still exist.
+    void rosterShapeChanged();
     void ComboBoxKensaku1Click();
     void ComboBoxKensaku2Change();
     void ComboBoxKensaku1Enter();
@@ -228,6 +231,7 @@ public:
     int SY = 0;
     RNyuryoku Nyuryoku;
     bool psmd = false;
+    int psn = 0; // the handle pressed (1 to 4) while psmd
     int psx0 = 0;
     int psy0 = 0;
     int psx1 = 0;

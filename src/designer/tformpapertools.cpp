@@ -223,6 +223,15 @@ void TFormPaper::pickElement(int i, int x, int y)
 
 void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {
+    // A handle drag whose release never came (a dialog or another window took the pointer)
+    // ends here, so its outlines and its undrawn handle do not linger.
+    if (psmd) {
+        psmd = false;
+        psn = 0;
+        ShapePSVF();
+        PanelPSVF();
+        PanelPSVT();
+    }
     m_model.FileData.HensyuB = true;
     MemoB->setFocus();
     if (ImagePDBL) {
@@ -596,6 +605,7 @@ void TFormPaper::PanelPSVT()
             handle->setParent(panel);
         const QPoint p = designer::handlePoint(*e, n);
         handle->move(designer::handleTopLeft(p.x(), p.y()));
+        handle->setPaintsNothing(false);
         handle->show();
         handle->raise();
     }
@@ -603,8 +613,17 @@ void TFormPaper::PanelPSVT()
 
 void TFormPaper::PanelPSVF()
 {
-    for (TMyPanelPS* handle : PanelPS)
+    for (int n = 1; n <= 4; ++n) {
+        TMyPanelPS* handle = PanelPS[n - 1];
+        // Hiding the handle under the pointer would end its grab: the drag would stop at the
+        // first step and the release would never come. It stays, drawing nothing, until then.
+        if (psmd && n == psn && handle->isVisible()) {
+            handle->setPaintsNothing(true);
+            continue;
+        }
         handle->hide();
+        handle->setPaintsNothing(false);
+    }
 }
 
 void TFormPaper::ShapePSMove()
@@ -638,6 +657,7 @@ void TFormPaper::ShapePSVF()
 void TFormPaper::PanelPSMouseDown(int n, int X, int Y)
 {
     psmd = true;
+    psn = n;
     psx0 = X;
     psy0 = Y;
     if (const RPaperData* e = selectedElement()) {
@@ -666,7 +686,10 @@ void TFormPaper::PanelPSMouseMove(int n, int X, int Y)
 void TFormPaper::PanelPSMouseUp(int, int, int)
 {
     psmd = false;
+    psn = 0;
     SrcImageP(false);
+    // The handle that held the drag comes back drawn, or goes when the element shows no handles.
+    PanelPSVF();
     PanelPSVT();
     ShapePSVF();
 }
