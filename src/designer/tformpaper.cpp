@@ -298,6 +298,7 @@ void TFormPaper::FileNew(int Syu)
     SetPanelPaper();
     forgetElements();
     SetPaperData(0);
+    clearDocumentPictures();
     if (hooks.rosterFileNew)
         hooks.rosterFileNew();
     // The browse boxes must list the new roster, not the one it replaced.
@@ -312,8 +313,16 @@ void TFormPaper::NewPaper()
     SetPanelPaper();
     forgetElements();
     SetPaperData(0);
+    clearDocumentPictures();
     SetComboBoxKensaku1();
     SetComboBoxKensaku2();
+}
+
+void TFormPaper::clearDocumentPictures()
+{
+    // With the element list emptied no element refers to them, and a save would carry them
+    // along unseen. Roster pictures live in their cells and are not touched.
+    m_model.PicData.clear();
 }
 
 void TFormPaper::RebuildPage()

@@ -477,6 +477,13 @@ void TFormPaper::PaperDataSakujo()
     if (RPaperData* e = selectedElement()) {
         e->Syu.clear();
         closeKomokuOn(SelectData.No);
+        // The selection frame or handles of the deleted element would otherwise go on
+        // blinking over the empty place.
+        Timer1.stop();
+        MCXY.B = false;
+        MCXY.Syu = 0;
+        SrcCXY();
+        ShapePSVF();
     }
     clearSelection();
     SrcImageP(false);

@@ -509,8 +509,13 @@ void TFormPaper::HensyuKomoku()
     if (!e)
         return;
     e->Syu = Syu::List;
-    e->X1 = MCXY.X1;
-    e->Y1 = MCXY.Y1;
+    // A new field goes where the page was pressed. A field being modified stays where it is
+    // (a drag or the arrow keys already moved the element itself): the caret point may since
+    // have gone to a click on empty paper while the dialog was open.
+    if (target.New) {
+        e->X1 = MCXY.X1;
+        e->Y1 = MCXY.Y1;
+    }
     e->ListCol = m_formKomoku->ComboBoxKensaku->currentIndex();
     e->FontHeight = FVal(MemoFontHeight->text());
     e->FontName = MemoFontName->text();
