@@ -318,6 +318,11 @@ void TFormPaper::NewPaper()
     SetComboBoxKensaku2();
 }
 
+void TFormPaper::documentChanged()
+{
+    m_data.markChanged(TFormData::Change::Document);
+}
+
 void TFormPaper::clearDocumentPictures()
 {
     // With the element list emptied no element refers to them, and a save would carry them
@@ -541,6 +546,7 @@ void TFormPaper::N12Click()
         return;
     GetPaperSize();
     SetPageSize();
+    documentChanged();
     SrcImageP(false);
 }
 

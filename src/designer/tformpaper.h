@@ -334,6 +334,8 @@ private:
     // Forgets every index into the element list the designer holds: the selection, a drag,
     // the handles and the list-field dialog's target. Used when the list is replaced.
     void forgetElements();
+    // Every command that changes what the file would hold reports it through here.
+    void documentChanged();
     // A new document starts without the pictures of the one it replaces.
     void clearDocumentPictures();
     void hidePaintBoxLine();

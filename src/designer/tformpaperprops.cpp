@@ -267,8 +267,10 @@ void TFormPaper::SetFontHeight()
 {
     if (m_model.PaperData.empty())
         return;
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->FontHeight = FVal(MemoFontHeight->text());
+        documentChanged();
+    }
     SrcImageP(false);
     Timer1.stop();
     MCXY.B = false;
@@ -279,8 +281,10 @@ void TFormPaper::SetLineWidth()
 {
     if (m_model.PaperData.empty())
         return;
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->LineSize = FVal(MemoLineWidth->text());
+        documentChanged();
+    }
     SrcImageP(false);
     Timer1.stop();
     MCXY.B = false;
@@ -290,8 +294,10 @@ void TFormPaper::SetLineWidth()
 void TFormPaper::SetFontName(const QString& name)
 {
     MemoFontName->setText(name);
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->FontName = name;
+        documentChanged();
+    }
     SrcImageP(false);
     MCXY.B = false;
     Timer1.stop();
@@ -327,6 +333,7 @@ void TFormPaper::SpeedButtonFontBoldClick()
     if (!isTextKind(e))
         return;
     e->FontBold = GetFontBold();
+    documentChanged();
     SrcImageP(false);
     PanelPSVT();
     // The frame follows the bolder (or thinner) text at once.
@@ -343,6 +350,7 @@ void TFormPaper::SpeedButtonFontItalicClick()
     if (!isTextKind(e))
         return;
     e->FontItalic = GetFontItalic();
+    documentChanged();
     SrcImageP(false);
     PanelPSVT();
 }
@@ -353,6 +361,7 @@ void TFormPaper::SpeedButtonFontUnderLineClick()
     if (!isTextKind(e))
         return;
     e->FontUnderLine = GetFontUnderLine();
+    documentChanged();
     SrcImageP(false);
     PanelPSVT();
 }
@@ -363,6 +372,7 @@ void TFormPaper::SpeedButtonFontStrikeClick()
     if (!isTextKind(e))
         return;
     e->FontStrike = GetFontStrike();
+    documentChanged();
     SrcImageP(false);
     PanelPSVT();
 }
@@ -375,9 +385,15 @@ void TFormPaper::SpeedButtonLCRClick(int lcr)
         for (int i = 0; i < 3; ++i)
             if (i != lcr)
                 buttons[i]->setChecked(false);
-    for (RPaperData& e : m_model.PaperData)
-        if (e.Select == 1)
+    bool any = false;
+    for (RPaperData& e : m_model.PaperData) {
+        if (e.Select == 1) {
             e.ListLCR = uint8_t(lcr);
+            any = true;
+        }
+    }
+    if (any)
+        documentChanged();
     SrcImageP(false);
 }
 
@@ -392,8 +408,10 @@ void TFormPaper::MenuItemFCMo1Click()
     const int value = platform::fromQColor(*chosen);
     ImageFCMo->setColor(value);
     FontColor = value;
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->ForeColor = value;
+        documentChanged();
+    }
     SrcImageP(false);
 }
 
@@ -401,8 +419,10 @@ void TFormPaper::MenuItemFCMo2Click()
 {
     ImageFCMo->setColor(0);
     FontColor = 0;
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->ForeColor = 0;
+        documentChanged();
+    }
     SrcImageP(false);
 }
 
@@ -417,6 +437,7 @@ void TFormPaper::MenuItemBCMo1Click()
     if (RPaperData* e = selectedElement()) {
         e->BackColor = value;
         e->BackColorB = 1;
+        documentChanged();
     }
     SrcImageP(false);
 }
@@ -424,8 +445,10 @@ void TFormPaper::MenuItemBCMo1Click()
 void TFormPaper::MenuItemBCMo2Click()
 {
     ImageBCMo->setTouka(true);
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->BackColorB = 0;
+        documentChanged();
+    }
     SrcImageP(false);
 }
 
@@ -438,8 +461,10 @@ void TFormPaper::MenuItemLineColor1Click()
     const int value = platform::fromQColor(*chosen);
     ImageColorLine->setColor(value);
     LineColorValue = value;
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->ForeColor = value;
+        documentChanged();
+    }
     SrcImageP(false);
 }
 
@@ -447,8 +472,10 @@ void TFormPaper::MenuItemLineColor2Click()
 {
     ImageColorLine->setColor(0);
     LineColorValue = 0;
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->ForeColor = 0;
+        documentChanged();
+    }
     SrcImageP(false);
 }
 
@@ -456,8 +483,10 @@ void TFormPaper::MenuItemLineColor2Click()
 
 void TFormPaper::SpeedButtonLockMojiClick()
 {
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->Lock = SpeedButtonLockMoji->isChecked() ? 1 : 0;
+        documentChanged();
+    }
     clearSelection();
     SrcImageP(false);
     PanelPSVF();
@@ -465,8 +494,10 @@ void TFormPaper::SpeedButtonLockMojiClick()
 
 void TFormPaper::SpeedButtonLockLineClick()
 {
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->Lock = SpeedButtonLockLine->isChecked() ? 1 : 0;
+        documentChanged();
+    }
     clearSelection();
     SrcImageP(false);
     PanelPSVF();
@@ -476,6 +507,7 @@ void TFormPaper::PaperDataSakujo()
 {
     if (RPaperData* e = selectedElement()) {
         e->Syu.clear();
+        documentChanged();
         closeKomokuOn(SelectData.No);
         // The selection frame or handles of the deleted element would otherwise go on
         // blinking over the empty place.
@@ -502,10 +534,8 @@ void TFormPaper::Syusei()
         m_formMoji->Nyuryoku = RNyuryoku{false, SelectData.No};
         m_formMoji->setText(e->Text);
         MDS = false;
-        if (m_formMoji->Run(this)) {
-            HensyuMoji();
-            m_model.FileData.HensyuB = true;
-        }
+        if (m_formMoji->Run(this))
+            HensyuMoji(); // the commit reports the change
     } else if (e->Syu == Syu::List) {
         const RPaperData field = *e;
         m_formKomoku->StartForm(SelectData.No);

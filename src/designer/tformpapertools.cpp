@@ -351,6 +351,7 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
         if (m_model.PaperData.empty())
             return;
         if (RPaperData* e = selectedElement(); e && e->Lock == 0) {
+            const RPaperData before = *e;
             if (e->Syu == Syu::Text || e->Syu == Syu::List) {
                 e->X1 = X + MDX - SX;
                 e->Y1 = Y + MDY - SY;
@@ -375,6 +376,9 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
                 MCXY.Y2 = e->Y2;
                 PanelPSVT();
             }
+            if (e->X1 != before.X1 || e->Y1 != before.Y1 || e->X2 != before.X2 ||
+                e->Y2 != before.Y2)
+                documentChanged();
         }
         SrcImageP(false);
         return;
@@ -439,6 +443,7 @@ void TFormPaper::FormKeyDown(int Key, Qt::KeyboardModifiers)
     default:
         return;
     }
+    bool moved = false;
     for (RPaperData& e : m_model.PaperData) {
         if (e.Select != 1)
             continue;
@@ -446,7 +451,10 @@ void TFormPaper::FormKeyDown(int Key, Qt::KeyboardModifiers)
         e.X2 += dx;
         e.Y1 += dy;
         e.Y2 += dy;
+        moved = true;
     }
+    if (moved)
+        documentChanged();
     SrcImageP(false);
 }
 
@@ -489,6 +497,7 @@ void TFormPaper::HensyuMoji()
     e->FontStrike = GetFontStrike();
     e->ForeColor = ImageFCMo->color();
     e->BackColor = ImageBCMo->color();
+    documentChanged();
     SrcImageP(false);
     int W = 0, H = 0, AllH = 0;
     GetTextWidthHeight(index, true, W, H, AllH);
@@ -525,6 +534,7 @@ void TFormPaper::HensyuKomoku()
     e->H = IVal(m_formKomoku->MemoListPicH->text());
     MCXY.W = e->W;
     MCXY.H = e->H;
+    documentChanged();
     SrcImageP(false);
     MenuNo = QStringLiteral("0");
     HensyuSentaku();
@@ -545,6 +555,7 @@ void TFormPaper::HensyuBox()
     e->BackColorB = 0;
     SelectData.Syu = Syu::Box;
     SelectData.No = index;
+    documentChanged();
     SrcImageP(false);
 }
 
@@ -561,6 +572,7 @@ void TFormPaper::HensyuLine()
     e->Y2 = MCXY.Y2;
     SelectData.Syu = Syu::Line;
     SelectData.No = index;
+    documentChanged();
     SrcImageP(false);
 }
 
@@ -589,6 +601,7 @@ void TFormPaper::HensyuPicture(const QString& FN)
     e->X2 = e->X1 + e->W;
     e->Y2 = e->Y1 + e->H;
     e->PicNo = int(m_model.PicData.size()) - 1;
+    documentChanged();
     SrcImageP(false);
 }
 
@@ -683,6 +696,7 @@ void TFormPaper::PanelPSMouseMove(int n, int X, int Y)
     psy2 = Y + psy1 - psy0;
     if (!designer::dragHandle(*e, n, MCXY.Syu, psx2, psy2))
         return;
+    documentChanged();
     SrcImageP(false);
     PanelPSVF();
     ShapePSMove();
@@ -705,6 +719,7 @@ void TFormPaper::SpeedButtonLineYokoClick()
     if (!e || e->Syu != Syu::Line)
         return;
     designer::makeLineHorizontal(*e);
+    documentChanged();
     SrcImageP(false);
     PanelPSVT();
 }
@@ -715,6 +730,7 @@ void TFormPaper::SpeedButtonLineTateClick()
     if (!e || e->Syu != Syu::Line)
         return;
     designer::makeLineVertical(*e);
+    documentChanged();
     SrcImageP(false);
     PanelPSVT();
 }
@@ -725,6 +741,7 @@ void TFormPaper::SpeedButtonPicTateYokoClick()
     if (!e || e->Syu != Syu::Picture)
         return;
     designer::restorePictureAspect(*e);
+    documentChanged();
     ShapePSVF();
     SrcImageP(false);
     PanelPSVT();
