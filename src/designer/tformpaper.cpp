@@ -4,6 +4,7 @@
 #include "designer/colorswatch.h"
 #include "designer/overlayshape.h"
 #include "designer/pagegeometry.h"
+#include "designer/rostercolumnmodel.h"
 #include "designer/tformkomoku.h"
 #include "designer/tmypanelps.h"
 #include "designer/updownbuttons.h"
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
@@ -120,6 +122,13 @@ void TFormPaper::buildControls()
     ComboBoxKensaku2->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxKensaku2->setCompleter(nullptr); // completion is done on textEdited
     ComboBoxKensaku2->setMaxVisibleItems(10);
+    // A roster of many rows: the values are read when shown, every row has the same height,
+    // and the box never measures all of them to size itself.
+    m_rowValues = new RosterColumnModel(m_model, ComboBoxKensaku2);
+    ComboBoxKensaku2->setModel(m_rowValues);
+    if (auto* list = qobject_cast<QListView*>(ComboBoxKensaku2->view()))
+        list->setUniformItemSizes(true);
+    ComboBoxKensaku2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (QComboBox* box : {ComboBoxKensaku1, ComboBoxKensaku2}) {
         // Not tab stops, and never focused by a wheel turn.
         box->setFocusPolicy(Qt::ClickFocus);
@@ -704,20 +713,28 @@ void TFormPaper::SetComboBoxKensaku1()
 void TFormPaper::SetComboBoxKensaku2()
 {
     const QSignalBlocker block(ComboBoxKensaku2);
-    ComboBoxKensaku2->clear();
-    const RTableData& t = m_model.TableData;
-    const int col = ComboBoxKensaku1->currentIndex();
-    QStringList values;
-    if (col >= 0) {
-        for (int r = 1; r < t.rowCount(); ++r)
-            values.append(col < int(t.ListCell[r].size()) ? t.ListCell[r][col].TextData
-                                                          : QString());
-    }
-    ComboBoxKensaku2->addItems(values);
+    m_rowValues->showColumn(ComboBoxKensaku1->currentIndex());
     ComboBoxKensaku2->setCurrentIndex(ComboBoxKensaku2->count() > 0 ? 0 : -1);
 }
 
-void TFormPaper::rosterShapeChanged() {}
+void TFormPaper::rosterShapeChanged()
+{
+    const int column = ComboBoxKensaku1->currentIndex();
+    const int row = currentRow();
+    SetComboBoxKensaku1();
+    if (column >= 0 && column < ComboBoxKensaku1->count()) {
+        const QSignalBlocker block(ComboBoxKensaku1);
+        ComboBoxKensaku1->setCurrentIndex(column);
+    }
+    SetComboBoxKensaku2();
+    if (row >= 1 && row <= ComboBoxKensaku2->count()) {
+        const QSignalBlocker block(ComboBoxKensaku2);
+        ComboBoxKensaku2->setCurrentIndex(row - 1);
+    }
+    // The page shows another row only when the chosen one is gone.
+    if (currentRow() != row)
+        SrcImageP(false);
+}
 
 void TFormPaper::ComboBoxKensaku1Click()
 {

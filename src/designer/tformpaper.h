@@ -30,6 +30,7 @@ class TFormData;
 class TFormFontName;
 class TFormKomoku;
 class TMyPanelPS;
+class RosterColumnModel;
 class OverlayShape;
 class ColorSwatch;
 class UpDownButtons;
@@ -358,4 +359,5 @@ private:
     platform::WheelNotches m_wheelRemainder;
     std::unique_ptr<TFormMoji> m_formMoji;
     std::unique_ptr<TFormKomoku> m_formKomoku;
+    RosterColumnModel* m_rowValues = nullptr; // the row box's list, owned by the box
 };
