@@ -38,6 +38,10 @@ namespace {
 
 constexpr int ScrollBarThickness = 17;
 constexpr int BarHeight = 28;
+constexpr int BarRowStep = 26; // each further row of controls a wrapped bar needs
+constexpr int RowBoxLeft = 304;
+constexpr int RowBoxWidth = 240;
+constexpr int RowBoxMinWidth = 120;
 constexpr int WheelStep = 30; // the scroll bars' small step
 constexpr int LargeStep = 90; // the scroll bars' step for a click beside the thumb
 const QString Font_name = QStringLiteral("ＭＳ Ｐゴシック");
@@ -110,14 +114,17 @@ void TFormPaper::buildControls()
     PanelLinePic = makePanel(PanelT2H, 420, 26);
 
     PanelListData = makePanel(PanelT2H, 560, 26);
-    makeLabel(QStringLiteral("リスト検索"), PanelListData, 6, 70);
-    makeLabel(QStringLiteral("項目"), PanelListData, 80, 30);
+    QLabel* listLabel = makeLabel(QStringLiteral("リスト検索"), PanelListData, 6, 70);
+    QLabel* columnLabel = makeLabel(QStringLiteral("項目"), PanelListData, 80, 30);
     ComboBoxKensaku1 = new QComboBox(PanelListData);
     ComboBoxKensaku1->setGeometry(112, 2, 160, 22);
     ComboBoxKensaku1->setMaxVisibleItems(11);
-    makeLabel(QStringLiteral("値"), PanelListData, 282, 20);
+    QLabel* rowLabel = makeLabel(QStringLiteral("値"), PanelListData, 282, 20);
     ComboBoxKensaku2 = new QComboBox(PanelListData);
-    ComboBoxKensaku2->setGeometry(304, 2, 240, 22);
+    ComboBoxKensaku2->setGeometry(RowBoxLeft, 2, RowBoxWidth, 22);
+    m_listFlow.addGroup({listLabel});
+    m_listFlow.addGroup({columnLabel, ComboBoxKensaku1});
+    m_listFlow.addGroup({rowLabel, ComboBoxKensaku2});
     ComboBoxKensaku2->setEditable(true);
     ComboBoxKensaku2->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxKensaku2->setCompleter(nullptr); // completion is done on textEdited
@@ -457,11 +464,10 @@ void TFormPaper::MoveForm()
     PanelFont->move(0, 0);
     PanelLinePic->move(PanelFont->x(), 0);
     PanelListData->move(0, 0);
-    PanelT1->setGeometry(0, 0, width(), BarHeight);
+    layOutBars();
     PanelTool1->move(PanelKirikae->width(), 1);
     PanelToolHen->move(PanelTool1->pos());
     SpeedButtonKirikae->resize(90, SpeedButtonKirikae->height());
-    PanelT2H->setGeometry(0, PanelT1->height(), width(), PanelT1->height());
 
     const int top = PanelT1->height() + PanelT2H->height();
     PanelB->setGeometry(0, top, std::max(0, width() - ScrollBarThickness),
@@ -487,6 +493,32 @@ void TFormPaper::MoveForm()
     const designer::AxisPlacement h =
         designer::placePageAxis(panel->width(), vw, ScrollBarH->Position(), K, true);
     panel->move(h.pageStart, v.pageStart);
+}
+
+void TFormPaper::layOutBars()
+{
+    // A window narrower than a bar's controls (the side-by-side arrangement gives the designer
+    // about half the frame) wraps them into further rows, and the bar grows to hold them, so
+    // that every control can be reached. At the usual widths each bar keeps its one row.
+    const int toolWidth = std::max(0, width() - PanelKirikae->width());
+    const int toolRows = m_toolFlow.layOut(toolWidth, BarRowStep);
+    PanelToolHen->resize(toolWidth, toolRows * BarRowStep);
+    const int fontRows = m_fontFlow.layOut(width(), BarRowStep);
+    PanelFont->resize(width(), fontRows * BarRowStep);
+    const int linePicRows = m_linePicFlow.layOut(width(), BarRowStep);
+    PanelLinePic->resize(width(), linePicRows * BarRowStep);
+    // The row box gives up some of its width before its group has to wrap.
+    ComboBoxKensaku2->resize(std::clamp(width() - RowBoxLeft - 4, RowBoxMinWidth, RowBoxWidth),
+                             ComboBoxKensaku2->height());
+    const int listRows = m_listFlow.layOut(width(), BarRowStep);
+    PanelListData->resize(width(), listRows * BarRowStep);
+
+    // Only the panels of the current mode decide the bars' heights.
+    const bool edit = editMode();
+    const int topRows = edit ? toolRows : 1;
+    const int secondRows = edit ? std::max(fontRows, linePicRows) : listRows;
+    PanelT1->setGeometry(0, 0, width(), BarHeight + (topRows - 1) * BarRowStep);
+    PanelT2H->setGeometry(0, PanelT1->height(), width(), BarHeight + (secondRows - 1) * BarRowStep);
 }
 
 void TFormPaper::ScrollBarVChange()
@@ -681,6 +713,7 @@ void TFormPaper::HensyuMode()
     PanelFont->show();
     PanelLinePic->hide();
     PanelListData->hide();
+    MoveForm(); // the bars of edit mode may need other heights
 }
 
 void TFormPaper::HyojiMode()
@@ -694,6 +727,7 @@ void TFormPaper::HyojiMode()
     Timer1.stop();
     MCXY.B = false;
     SrcCXY();
+    MoveForm();
 }
 
 void TFormPaper::SetComboBoxKensaku1()

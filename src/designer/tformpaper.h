@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "designer/barflow.h"
 #include "designer/pagecanvas.h"
 #include "designer/pagecomposer.h"
 #include "designer/textlayout.h"
@@ -343,6 +344,7 @@ private:
     void showKomoku();
     void closeKomokuOn(int deleted);
     void buildMenus();
+    void layOutBars();
     designer::CompositionState compositionState() const;
     void wheelSteps(int angleDelta);
     void completeRowBox(const QString& typed);
@@ -360,4 +362,9 @@ private:
     std::unique_ptr<TFormMoji> m_formMoji;
     std::unique_ptr<TFormKomoku> m_formKomoku;
     RosterColumnModel* m_rowValues = nullptr; // the row box's list, owned by the box
+    // The edit toolbar and the three panels of the second bar wrap in a narrow window.
+    BarFlow m_toolFlow;
+    BarFlow m_fontFlow;
+    BarFlow m_linePicFlow;
+    BarFlow m_listFlow;
 };
