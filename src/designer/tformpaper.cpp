@@ -4,6 +4,7 @@
 #include "designer/colorswatch.h"
 #include "designer/overlayshape.h"
 #include "designer/pagegeometry.h"
+#include "designer/rostercolumnmodel.h"
 #include "designer/tformkomoku.h"
 #include "designer/tmypanelps.h"
 #include "designer/updownbuttons.h"
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
@@ -36,6 +38,10 @@ namespace {
 
 constexpr int ScrollBarThickness = 17;
 constexpr int BarHeight = 28;
+constexpr int BarRowStep = 26; // each further row of controls a wrapped bar needs
+constexpr int RowBoxLeft = 304;
+constexpr int RowBoxWidth = 240;
+constexpr int RowBoxMinWidth = 120;
 constexpr int WheelStep = 30; // the scroll bars' small step
 constexpr int LargeStep = 90; // the scroll bars' step for a click beside the thumb
 const QString Font_name = QStringLiteral("ＭＳ Ｐゴシック");
@@ -108,18 +114,28 @@ void TFormPaper::buildControls()
     PanelLinePic = makePanel(PanelT2H, 420, 26);
 
     PanelListData = makePanel(PanelT2H, 560, 26);
-    makeLabel(QStringLiteral("リスト検索"), PanelListData, 6, 70);
-    makeLabel(QStringLiteral("項目"), PanelListData, 80, 30);
+    QLabel* listLabel = makeLabel(QStringLiteral("リスト検索"), PanelListData, 6, 70);
+    QLabel* columnLabel = makeLabel(QStringLiteral("項目"), PanelListData, 80, 30);
     ComboBoxKensaku1 = new QComboBox(PanelListData);
     ComboBoxKensaku1->setGeometry(112, 2, 160, 22);
     ComboBoxKensaku1->setMaxVisibleItems(11);
-    makeLabel(QStringLiteral("値"), PanelListData, 282, 20);
+    QLabel* rowLabel = makeLabel(QStringLiteral("値"), PanelListData, 282, 20);
     ComboBoxKensaku2 = new QComboBox(PanelListData);
-    ComboBoxKensaku2->setGeometry(304, 2, 240, 22);
+    ComboBoxKensaku2->setGeometry(RowBoxLeft, 2, RowBoxWidth, 22);
+    m_listFlow.addGroup({listLabel});
+    m_listFlow.addGroup({columnLabel, ComboBoxKensaku1});
+    m_listFlow.addGroup({rowLabel, ComboBoxKensaku2});
     ComboBoxKensaku2->setEditable(true);
     ComboBoxKensaku2->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxKensaku2->setCompleter(nullptr); // completion is done on textEdited
     ComboBoxKensaku2->setMaxVisibleItems(10);
+    // A roster of many rows: the values are read when shown, every row has the same height,
+    // and the box never measures all of them to size itself.
+    m_rowValues = new RosterColumnModel(m_model, ComboBoxKensaku2);
+    ComboBoxKensaku2->setModel(m_rowValues);
+    if (auto* list = qobject_cast<QListView*>(ComboBoxKensaku2->view()))
+        list->setUniformItemSizes(true);
+    ComboBoxKensaku2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (QComboBox* box : {ComboBoxKensaku1, ComboBoxKensaku2}) {
         // Not tab stops, and never focused by a wheel turn.
         box->setFocusPolicy(Qt::ClickFocus);
@@ -298,6 +314,7 @@ void TFormPaper::FileNew(int Syu)
     SetPanelPaper();
     forgetElements();
     SetPaperData(0);
+    clearDocumentPictures();
     if (hooks.rosterFileNew)
         hooks.rosterFileNew();
     // The browse boxes must list the new roster, not the one it replaced.
@@ -312,8 +329,21 @@ void TFormPaper::NewPaper()
     SetPanelPaper();
     forgetElements();
     SetPaperData(0);
+    clearDocumentPictures();
     SetComboBoxKensaku1();
     SetComboBoxKensaku2();
+}
+
+void TFormPaper::documentChanged()
+{
+    m_data.markChanged(TFormData::Change::Document);
+}
+
+void TFormPaper::clearDocumentPictures()
+{
+    // With the element list emptied no element refers to them, and a save would carry them
+    // along unseen. Roster pictures live in their cells and are not touched.
+    m_model.PicData.clear();
 }
 
 void TFormPaper::RebuildPage()
@@ -434,11 +464,10 @@ void TFormPaper::MoveForm()
     PanelFont->move(0, 0);
     PanelLinePic->move(PanelFont->x(), 0);
     PanelListData->move(0, 0);
-    PanelT1->setGeometry(0, 0, width(), BarHeight);
+    layOutBars();
     PanelTool1->move(PanelKirikae->width(), 1);
     PanelToolHen->move(PanelTool1->pos());
     SpeedButtonKirikae->resize(90, SpeedButtonKirikae->height());
-    PanelT2H->setGeometry(0, PanelT1->height(), width(), PanelT1->height());
 
     const int top = PanelT1->height() + PanelT2H->height();
     PanelB->setGeometry(0, top, std::max(0, width() - ScrollBarThickness),
@@ -464,6 +493,32 @@ void TFormPaper::MoveForm()
     const designer::AxisPlacement h =
         designer::placePageAxis(panel->width(), vw, ScrollBarH->Position(), K, true);
     panel->move(h.pageStart, v.pageStart);
+}
+
+void TFormPaper::layOutBars()
+{
+    // A window narrower than a bar's controls (the side-by-side arrangement gives the designer
+    // about half the frame) wraps them into further rows, and the bar grows to hold them, so
+    // that every control can be reached. At the usual widths each bar keeps its one row.
+    const int toolWidth = std::max(0, width() - PanelKirikae->width());
+    const int toolRows = m_toolFlow.layOut(toolWidth, BarRowStep);
+    PanelToolHen->resize(toolWidth, toolRows * BarRowStep);
+    const int fontRows = m_fontFlow.layOut(width(), BarRowStep);
+    PanelFont->resize(width(), fontRows * BarRowStep);
+    const int linePicRows = m_linePicFlow.layOut(width(), BarRowStep);
+    PanelLinePic->resize(width(), linePicRows * BarRowStep);
+    // The row box gives up some of its width before its group has to wrap.
+    ComboBoxKensaku2->resize(std::clamp(width() - RowBoxLeft - 4, RowBoxMinWidth, RowBoxWidth),
+                             ComboBoxKensaku2->height());
+    const int listRows = m_listFlow.layOut(width(), BarRowStep);
+    PanelListData->resize(width(), listRows * BarRowStep);
+
+    // Only the panels of the current mode decide the bars' heights.
+    const bool edit = editMode();
+    const int topRows = edit ? toolRows : 1;
+    const int secondRows = edit ? std::max(fontRows, linePicRows) : listRows;
+    PanelT1->setGeometry(0, 0, width(), BarHeight + (topRows - 1) * BarRowStep);
+    PanelT2H->setGeometry(0, PanelT1->height(), width(), BarHeight + (secondRows - 1) * BarRowStep);
 }
 
 void TFormPaper::ScrollBarVChange()
@@ -532,6 +587,7 @@ void TFormPaper::N12Click()
         return;
     GetPaperSize();
     SetPageSize();
+    documentChanged();
     SrcImageP(false);
 }
 
@@ -657,6 +713,7 @@ void TFormPaper::HensyuMode()
     PanelFont->show();
     PanelLinePic->hide();
     PanelListData->hide();
+    MoveForm(); // the bars of edit mode may need other heights
 }
 
 void TFormPaper::HyojiMode()
@@ -670,6 +727,7 @@ void TFormPaper::HyojiMode()
     Timer1.stop();
     MCXY.B = false;
     SrcCXY();
+    MoveForm();
 }
 
 void TFormPaper::SetComboBoxKensaku1()
@@ -689,17 +747,27 @@ void TFormPaper::SetComboBoxKensaku1()
 void TFormPaper::SetComboBoxKensaku2()
 {
     const QSignalBlocker block(ComboBoxKensaku2);
-    ComboBoxKensaku2->clear();
-    const RTableData& t = m_model.TableData;
-    const int col = ComboBoxKensaku1->currentIndex();
-    QStringList values;
-    if (col >= 0) {
-        for (int r = 1; r < t.rowCount(); ++r)
-            values.append(col < int(t.ListCell[r].size()) ? t.ListCell[r][col].TextData
-                                                          : QString());
-    }
-    ComboBoxKensaku2->addItems(values);
+    m_rowValues->showColumn(ComboBoxKensaku1->currentIndex());
     ComboBoxKensaku2->setCurrentIndex(ComboBoxKensaku2->count() > 0 ? 0 : -1);
+}
+
+void TFormPaper::rosterShapeChanged()
+{
+    const int column = ComboBoxKensaku1->currentIndex();
+    const int row = currentRow();
+    SetComboBoxKensaku1();
+    if (column >= 0 && column < ComboBoxKensaku1->count()) {
+        const QSignalBlocker block(ComboBoxKensaku1);
+        ComboBoxKensaku1->setCurrentIndex(column);
+    }
+    SetComboBoxKensaku2();
+    if (row >= 1 && row <= ComboBoxKensaku2->count()) {
+        const QSignalBlocker block(ComboBoxKensaku2);
+        ComboBoxKensaku2->setCurrentIndex(row - 1);
+    }
+    // The page shows another row only when the chosen one is gone.
+    if (currentRow() != row)
+        SrcImageP(false);
 }
 
 void TFormPaper::ComboBoxKensaku1Click()

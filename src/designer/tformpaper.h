@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "designer/barflow.h"
 #include "designer/pagecanvas.h"
 #include "designer/pagecomposer.h"
 #include "designer/textlayout.h"
@@ -30,6 +31,7 @@ class TFormData;
 class TFormFontName;
 class TFormKomoku;
 class TMyPanelPS;
+class RosterColumnModel;
 class OverlayShape;
 class ColorSwatch;
 class UpDownButtons;
@@ -129,6 +131,9 @@ public:
     bool editMode() const;
     void SetComboBoxKensaku1();
     void SetComboBoxKensaku2();
+    // After the roster's item names or its numbers of rows or columns changed: the browse boxes
+    // list what the roster holds now, keeping the chosen column and row where they still exist.
+    void rosterShapeChanged();
     void ComboBoxKensaku1Click();
     void ComboBoxKensaku2Change();
     void ComboBoxKensaku1Enter();
@@ -228,6 +233,7 @@ public:
     int SY = 0;
     RNyuryoku Nyuryoku;
     bool psmd = false;
+    int psn = 0; // the handle pressed (1 to 4) while psmd
     int psx0 = 0;
     int psy0 = 0;
     int psx1 = 0;
@@ -330,10 +336,15 @@ private:
     // Forgets every index into the element list the designer holds: the selection, a drag,
     // the handles and the list-field dialog's target. Used when the list is replaced.
     void forgetElements();
+    // Every command that changes what the file would hold reports it through here.
+    void documentChanged();
+    // A new document starts without the pictures of the one it replaces.
+    void clearDocumentPictures();
     void hidePaintBoxLine();
     void showKomoku();
     void closeKomokuOn(int deleted);
     void buildMenus();
+    void layOutBars();
     designer::CompositionState compositionState() const;
     void wheelSteps(int angleDelta);
     void completeRowBox(const QString& typed);
@@ -350,4 +361,10 @@ private:
     platform::WheelNotches m_wheelRemainder;
     std::unique_ptr<TFormMoji> m_formMoji;
     std::unique_ptr<TFormKomoku> m_formKomoku;
+    RosterColumnModel* m_rowValues = nullptr; // the row box's list, owned by the box
+    // The edit toolbar and the three panels of the second bar wrap in a narrow window.
+    BarFlow m_toolFlow;
+    BarFlow m_fontFlow;
+    BarFlow m_linePicFlow;
+    BarFlow m_listFlow;
 };

@@ -68,24 +68,24 @@ void TFormPaper::buildEditControls()
 {
     // The edit toolbar.
     ToolButtonMoji =
-        makeButton(PanelToolHen, QStringLiteral("文字"), 2, 50, false,
+        makeButton(PanelToolHen, QStringLiteral("文字"), 2, 48, false,
                    QStringLiteral("文字を配置|文字を配置したい場所でクリックしてください|0"));
     ToolButtonList = makeButton(
-        PanelToolHen, QStringLiteral("リスト"), 54, 50, false,
+        PanelToolHen, QStringLiteral("リスト"), 52, 48, false,
         QStringLiteral(
             "リストのデータを配置|データを配置したい場所でクリックして、配置する項目を選択"
             "してください|1"));
     ToolButtonPicture = makeButton(
-        PanelToolHen, QStringLiteral("画像"), 106, 50, false,
+        PanelToolHen, QStringLiteral("画像"), 102, 48, false,
         QStringLiteral("画像を配置|画像を配置したい場所でクリックして、配置する画像ファイルを選択"
                        "してください"));
     ToolButtonLine = makeButton(
-        PanelToolHen, QStringLiteral("直線"), 158, 50, false,
+        PanelToolHen, QStringLiteral("直線"), 152, 48, false,
         QStringLiteral("直線を配置|直線を配置したい始点と終点の２度クリックしてください"));
-    ToolButton3 = makeButton(PanelToolHen, QStringLiteral("四角"), 210, 50, false,
+    ToolButton3 = makeButton(PanelToolHen, QStringLiteral("四角"), 202, 48, false,
                              QStringLiteral("四角を配置"));
     SpeedButton2 = makeButton(
-        PanelToolHen, QStringLiteral("選択"), 270, 50, false,
+        PanelToolHen, QStringLiteral("選択"), 258, 48, false,
         QStringLiteral(
             "選択|すでに配置されている文字や画像を修正したい場合、この選択ボタンをクリック"
             "して文字や図形をクリックしてください"));
@@ -95,10 +95,13 @@ void TFormPaper::buildEditControls()
     connect(ToolButtonLine, &QToolButton::clicked, this, [this] { ToolButtonLineClick(); });
     connect(ToolButton3, &QToolButton::clicked, this, [this] { ToolButton3Click(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { HensyuSentaku(); });
+    for (QWidget* tool : {ToolButtonMoji, ToolButtonList, ToolButtonPicture, ToolButtonLine,
+                          ToolButton3, SpeedButton2})
+        m_toolFlow.addGroup({tool});
 
     // Text and list-field properties.
     PanelFont->resize(730, 26);
-    makeLabel(QStringLiteral("サイズ"), PanelFont, 4, 40);
+    QLabel* sizeLabel = makeLabel(QStringLiteral("サイズ"), PanelFont, 4, 40);
     MemoFontHeight = new QLineEdit(PanelFont);
     MemoFontHeight->setGeometry(46, 2, 40, 22);
     MemoFontHeight->setAlignment(Qt::AlignCenter);
@@ -130,9 +133,9 @@ void TFormPaper::buildEditControls()
             [this] { SpeedButtonFontUnderLineClick(); });
     connect(SpeedButtonFontStrike, &QToolButton::clicked, this,
             [this] { SpeedButtonFontStrikeClick(); });
-    makeLabel(QStringLiteral("文字色"), PanelFont, 370, 40);
+    QLabel* foreLabel = makeLabel(QStringLiteral("文字色"), PanelFont, 370, 40);
     PanelFCMo = makeSwatchPanel(PanelFont, 410, &ImageFCMo);
-    makeLabel(QStringLiteral("背景色"), PanelFont, 436, 40);
+    QLabel* backLabel = makeLabel(QStringLiteral("背景色"), PanelFont, 436, 40);
     PanelBCMo = makeSwatchPanel(PanelFont, 476, &ImageBCMo);
     SpeedButtonLCR0 =
         makeButton(PanelFont, QStringLiteral("左"), 504, 24, true, QStringLiteral("左揃え"));
@@ -153,10 +156,20 @@ void TFormPaper::buildEditControls()
     SpeedButtonSakujoMoji =
         makeButton(PanelFont, QStringLiteral("削除"), 680, 44, false, QStringLiteral("削除"));
     connect(SpeedButtonSakujoMoji, &QToolButton::clicked, this, [this] { PaperDataSakujo(); });
+    m_fontFlow.addGroup({sizeLabel, MemoFontHeight, UpDownFSMo});
+    m_fontFlow.addGroup({MemoFontName, SpeedButtonFontName});
+    m_fontFlow.addGroup({SpeedButtonFontBold, SpeedButtonFontItalic, SpeedButtonFontUnderLine,
+                         SpeedButtonFontStrike});
+    m_fontFlow.addGroup({foreLabel, PanelFCMo});
+    m_fontFlow.addGroup({backLabel, PanelBCMo});
+    m_fontFlow.addGroup({SpeedButtonLCR0, SpeedButtonLCR1, SpeedButtonLCR2});
+    m_fontFlow.addGroup({SpeedButton1});
+    m_fontFlow.addGroup({SpeedButtonLockMoji});
+    m_fontFlow.addGroup({SpeedButtonSakujoMoji});
 
     // Line, box and picture properties.
     PanelLinePic->resize(420, 26);
-    makeLabel(QStringLiteral("線幅"), PanelLinePic, 4, 32);
+    QLabel* widthLabel = makeLabel(QStringLiteral("線幅"), PanelLinePic, 4, 32);
     MemoLineWidth = new QLineEdit(QStringLiteral("1"), PanelLinePic);
     MemoLineWidth->setGeometry(38, 2, 40, 22);
     MemoLineWidth->setAlignment(Qt::AlignCenter);
@@ -165,7 +178,7 @@ void TFormPaper::buildEditControls()
     UpDownLineWidth->move(78, 2);
     UpDownLineWidth->onClick = [this] { SetLineWidth(); };
     connect(MemoLineWidth, &QLineEdit::returnPressed, this, [this] { SetLineWidth(); });
-    makeLabel(QStringLiteral("直線色"), PanelLinePic, 100, 44);
+    QLabel* lineColourLabel = makeLabel(QStringLiteral("直線色"), PanelLinePic, 100, 44);
     PanelColorLine = makeSwatchPanel(PanelLinePic, 146, &ImageColorLine);
     SpeedButtonLineYoko = makeButton(PanelLinePic, QStringLiteral("─"), 176, 28, false);
     SpeedButtonLineTate = makeButton(PanelLinePic, QStringLiteral("│"), 206, 28, false);
@@ -182,6 +195,12 @@ void TFormPaper::buildEditControls()
     SpeedButtonSakujiLine =
         makeButton(PanelLinePic, QStringLiteral("削除"), 332, 44, false, QStringLiteral("削除"));
     connect(SpeedButtonSakujiLine, &QToolButton::clicked, this, [this] { PaperDataSakujo(); });
+    m_linePicFlow.addGroup({widthLabel, MemoLineWidth, UpDownLineWidth});
+    m_linePicFlow.addGroup({lineColourLabel, PanelColorLine});
+    m_linePicFlow.addGroup({SpeedButtonLineYoko, SpeedButtonLineTate});
+    m_linePicFlow.addGroup({SpeedButtonPicTateYoko});
+    m_linePicFlow.addGroup({SpeedButtonLockLine});
+    m_linePicFlow.addGroup({SpeedButtonSakujiLine});
 
     // The three colour menus, opened where the swatch was clicked.
     PopupMenuFCMo = new QMenu(this);
@@ -267,8 +286,10 @@ void TFormPaper::SetFontHeight()
 {
     if (m_model.PaperData.empty())
         return;
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->FontHeight = FVal(MemoFontHeight->text());
+        documentChanged();
+    }
     SrcImageP(false);
     Timer1.stop();
     MCXY.B = false;
@@ -279,8 +300,10 @@ void TFormPaper::SetLineWidth()
 {
     if (m_model.PaperData.empty())
         return;
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->LineSize = FVal(MemoLineWidth->text());
+        documentChanged();
+    }
     SrcImageP(false);
     Timer1.stop();
     MCXY.B = false;
@@ -290,8 +313,10 @@ void TFormPaper::SetLineWidth()
 void TFormPaper::SetFontName(const QString& name)
 {
     MemoFontName->setText(name);
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->FontName = name;
+        documentChanged();
+    }
     SrcImageP(false);
     MCXY.B = false;
     Timer1.stop();
@@ -327,6 +352,7 @@ void TFormPaper::SpeedButtonFontBoldClick()
     if (!isTextKind(e))
         return;
     e->FontBold = GetFontBold();
+    documentChanged();
     SrcImageP(false);
     PanelPSVT();
     // The frame follows the bolder (or thinner) text at once.
@@ -343,6 +369,7 @@ void TFormPaper::SpeedButtonFontItalicClick()
     if (!isTextKind(e))
         return;
     e->FontItalic = GetFontItalic();
+    documentChanged();
     SrcImageP(false);
     PanelPSVT();
 }
@@ -353,6 +380,7 @@ void TFormPaper::SpeedButtonFontUnderLineClick()
     if (!isTextKind(e))
         return;
     e->FontUnderLine = GetFontUnderLine();
+    documentChanged();
     SrcImageP(false);
     PanelPSVT();
 }
@@ -363,6 +391,7 @@ void TFormPaper::SpeedButtonFontStrikeClick()
     if (!isTextKind(e))
         return;
     e->FontStrike = GetFontStrike();
+    documentChanged();
     SrcImageP(false);
     PanelPSVT();
 }
@@ -375,9 +404,15 @@ void TFormPaper::SpeedButtonLCRClick(int lcr)
         for (int i = 0; i < 3; ++i)
             if (i != lcr)
                 buttons[i]->setChecked(false);
-    for (RPaperData& e : m_model.PaperData)
-        if (e.Select == 1)
+    bool any = false;
+    for (RPaperData& e : m_model.PaperData) {
+        if (e.Select == 1) {
             e.ListLCR = uint8_t(lcr);
+            any = true;
+        }
+    }
+    if (any)
+        documentChanged();
     SrcImageP(false);
 }
 
@@ -392,8 +427,10 @@ void TFormPaper::MenuItemFCMo1Click()
     const int value = platform::fromQColor(*chosen);
     ImageFCMo->setColor(value);
     FontColor = value;
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->ForeColor = value;
+        documentChanged();
+    }
     SrcImageP(false);
 }
 
@@ -401,8 +438,10 @@ void TFormPaper::MenuItemFCMo2Click()
 {
     ImageFCMo->setColor(0);
     FontColor = 0;
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->ForeColor = 0;
+        documentChanged();
+    }
     SrcImageP(false);
 }
 
@@ -417,6 +456,7 @@ void TFormPaper::MenuItemBCMo1Click()
     if (RPaperData* e = selectedElement()) {
         e->BackColor = value;
         e->BackColorB = 1;
+        documentChanged();
     }
     SrcImageP(false);
 }
@@ -424,8 +464,10 @@ void TFormPaper::MenuItemBCMo1Click()
 void TFormPaper::MenuItemBCMo2Click()
 {
     ImageBCMo->setTouka(true);
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->BackColorB = 0;
+        documentChanged();
+    }
     SrcImageP(false);
 }
 
@@ -438,8 +480,10 @@ void TFormPaper::MenuItemLineColor1Click()
     const int value = platform::fromQColor(*chosen);
     ImageColorLine->setColor(value);
     LineColorValue = value;
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->ForeColor = value;
+        documentChanged();
+    }
     SrcImageP(false);
 }
 
@@ -447,8 +491,10 @@ void TFormPaper::MenuItemLineColor2Click()
 {
     ImageColorLine->setColor(0);
     LineColorValue = 0;
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->ForeColor = 0;
+        documentChanged();
+    }
     SrcImageP(false);
 }
 
@@ -456,8 +502,10 @@ void TFormPaper::MenuItemLineColor2Click()
 
 void TFormPaper::SpeedButtonLockMojiClick()
 {
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->Lock = SpeedButtonLockMoji->isChecked() ? 1 : 0;
+        documentChanged();
+    }
     clearSelection();
     SrcImageP(false);
     PanelPSVF();
@@ -465,8 +513,10 @@ void TFormPaper::SpeedButtonLockMojiClick()
 
 void TFormPaper::SpeedButtonLockLineClick()
 {
-    if (RPaperData* e = selectedElement())
+    if (RPaperData* e = selectedElement()) {
         e->Lock = SpeedButtonLockLine->isChecked() ? 1 : 0;
+        documentChanged();
+    }
     clearSelection();
     SrcImageP(false);
     PanelPSVF();
@@ -476,7 +526,15 @@ void TFormPaper::PaperDataSakujo()
 {
     if (RPaperData* e = selectedElement()) {
         e->Syu.clear();
+        documentChanged();
         closeKomokuOn(SelectData.No);
+        // The selection frame or handles of the deleted element would otherwise go on
+        // blinking over the empty place.
+        Timer1.stop();
+        MCXY.B = false;
+        MCXY.Syu = 0;
+        SrcCXY();
+        ShapePSVF();
     }
     clearSelection();
     SrcImageP(false);
@@ -495,10 +553,8 @@ void TFormPaper::Syusei()
         m_formMoji->Nyuryoku = RNyuryoku{false, SelectData.No};
         m_formMoji->setText(e->Text);
         MDS = false;
-        if (m_formMoji->Run(this)) {
-            HensyuMoji();
-            m_model.FileData.HensyuB = true;
-        }
+        if (m_formMoji->Run(this))
+            HensyuMoji(); // the commit reports the change
     } else if (e->Syu == Syu::List) {
         const RPaperData field = *e;
         m_formKomoku->StartForm(SelectData.No);

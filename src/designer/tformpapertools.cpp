@@ -225,6 +225,15 @@ void TFormPaper::pickElement(int i, int x, int y)
 
 void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {
+    // A handle drag whose release never came (a dialog or another window took the pointer)
+    // ends here, so its outlines and its undrawn handle do not linger.
+    if (psmd) {
+        psmd = false;
+        psn = 0;
+        ShapePSVF();
+        PanelPSVF();
+        PanelPSVT();
+    }
     m_model.FileData.HensyuB = true;
     MemoB->setFocus();
     if (ImagePDBL) {
@@ -344,6 +353,7 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
         if (m_model.PaperData.empty())
             return;
         if (RPaperData* e = selectedElement(); e && e->Lock == 0) {
+            const RPaperData before = *e;
             if (e->Syu == Syu::Text || e->Syu == Syu::List) {
                 e->X1 = X + MDX - SX;
                 e->Y1 = Y + MDY - SY;
@@ -368,6 +378,9 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
                 MCXY.Y2 = e->Y2;
                 PanelPSVT();
             }
+            if (e->X1 != before.X1 || e->Y1 != before.Y1 || e->X2 != before.X2 ||
+                e->Y2 != before.Y2)
+                documentChanged();
         }
         SrcImageP(false);
         return;
@@ -432,6 +445,7 @@ void TFormPaper::FormKeyDown(int Key, Qt::KeyboardModifiers)
     default:
         return;
     }
+    bool moved = false;
     for (RPaperData& e : m_model.PaperData) {
         if (e.Select != 1)
             continue;
@@ -439,7 +453,10 @@ void TFormPaper::FormKeyDown(int Key, Qt::KeyboardModifiers)
         e.X2 += dx;
         e.Y1 += dy;
         e.Y2 += dy;
+        moved = true;
     }
+    if (moved)
+        documentChanged();
     SrcImageP(false);
 }
 
@@ -482,6 +499,7 @@ void TFormPaper::HensyuMoji()
     e->FontStrike = GetFontStrike();
     e->ForeColor = ImageFCMo->color();
     e->BackColor = ImageBCMo->color();
+    documentChanged();
     SrcImageP(false);
     int W = 0, H = 0, AllH = 0;
     GetTextWidthHeight(index, true, W, H, AllH);
@@ -502,8 +520,13 @@ void TFormPaper::HensyuKomoku()
     if (!e)
         return;
     e->Syu = Syu::List;
-    e->X1 = MCXY.X1;
-    e->Y1 = MCXY.Y1;
+    // A new field goes where the page was pressed. A field being modified stays where it is
+    // (a drag or the arrow keys already moved the element itself): the caret point may since
+    // have gone to a click on empty paper while the dialog was open.
+    if (target.New) {
+        e->X1 = MCXY.X1;
+        e->Y1 = MCXY.Y1;
+    }
     e->ListCol = m_formKomoku->ComboBoxKensaku->currentIndex();
     e->FontHeight = FVal(MemoFontHeight->text());
     e->FontName = MemoFontName->text();
@@ -513,6 +536,7 @@ void TFormPaper::HensyuKomoku()
     e->H = IVal(m_formKomoku->MemoListPicH->text());
     MCXY.W = e->W;
     MCXY.H = e->H;
+    documentChanged();
     SrcImageP(false);
     MenuNo = QStringLiteral("0");
     HensyuSentaku();
@@ -533,6 +557,7 @@ void TFormPaper::HensyuBox()
     e->BackColorB = 0;
     SelectData.Syu = Syu::Box;
     SelectData.No = index;
+    documentChanged();
     SrcImageP(false);
 }
 
@@ -549,6 +574,7 @@ void TFormPaper::HensyuLine()
     e->Y2 = MCXY.Y2;
     SelectData.Syu = Syu::Line;
     SelectData.No = index;
+    documentChanged();
     SrcImageP(false);
 }
 
@@ -577,6 +603,7 @@ void TFormPaper::HensyuPicture(const QString& FN)
     e->X2 = e->X1 + e->W;
     e->Y2 = e->Y1 + e->H;
     e->PicNo = int(m_model.PicData.size()) - 1;
+    documentChanged();
     SrcImageP(false);
 }
 
@@ -598,6 +625,7 @@ void TFormPaper::PanelPSVT()
             handle->setParent(panel);
         const QPoint p = designer::handlePoint(*e, n);
         handle->move(designer::handleTopLeft(p.x(), p.y()));
+        handle->setPaintsNothing(false);
         handle->show();
         handle->raise();
     }
@@ -605,8 +633,17 @@ void TFormPaper::PanelPSVT()
 
 void TFormPaper::PanelPSVF()
 {
-    for (TMyPanelPS* handle : PanelPS)
+    for (int n = 1; n <= 4; ++n) {
+        TMyPanelPS* handle = PanelPS[n - 1];
+        // Hiding the handle under the pointer would end its grab: the drag would stop at the
+        // first step and the release would never come. It stays, drawing nothing, until then.
+        if (psmd && n == psn && handle->isVisible()) {
+            handle->setPaintsNothing(true);
+            continue;
+        }
         handle->hide();
+        handle->setPaintsNothing(false);
+    }
 }
 
 void TFormPaper::ShapePSMove()
@@ -640,6 +677,7 @@ void TFormPaper::ShapePSVF()
 void TFormPaper::PanelPSMouseDown(int n, int X, int Y)
 {
     psmd = true;
+    psn = n;
     psx0 = X;
     psy0 = Y;
     if (const RPaperData* e = selectedElement()) {
@@ -660,6 +698,7 @@ void TFormPaper::PanelPSMouseMove(int n, int X, int Y)
     psy2 = Y + psy1 - psy0;
     if (!designer::dragHandle(*e, n, MCXY.Syu, psx2, psy2))
         return;
+    documentChanged();
     SrcImageP(false);
     PanelPSVF();
     ShapePSMove();
@@ -668,7 +707,10 @@ void TFormPaper::PanelPSMouseMove(int n, int X, int Y)
 void TFormPaper::PanelPSMouseUp(int, int, int)
 {
     psmd = false;
+    psn = 0;
     SrcImageP(false);
+    // The handle that held the drag comes back drawn, or goes when the element shows no handles.
+    PanelPSVF();
     PanelPSVT();
     ShapePSVF();
 }
@@ -679,6 +721,7 @@ void TFormPaper::SpeedButtonLineYokoClick()
     if (!e || e->Syu != Syu::Line)
         return;
     designer::makeLineHorizontal(*e);
+    documentChanged();
     SrcImageP(false);
     PanelPSVT();
 }
@@ -689,6 +732,7 @@ void TFormPaper::SpeedButtonLineTateClick()
     if (!e || e->Syu != Syu::Line)
         return;
     designer::makeLineVertical(*e);
+    documentChanged();
     SrcImageP(false);
     PanelPSVT();
 }
@@ -699,6 +743,7 @@ void TFormPaper::SpeedButtonPicTateYokoClick()
     if (!e || e->Syu != Syu::Picture)
         return;
     designer::restorePictureAspect(*e);
+    documentChanged();
     ShapePSVF();
     SrcImageP(false);
     PanelPSVT();

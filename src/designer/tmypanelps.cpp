@@ -10,8 +10,18 @@ TMyPanelPS::TMyPanelPS(QWidget* owner) : QWidget(owner)
     hide();
 }
 
+void TMyPanelPS::setPaintsNothing(bool on)
+{
+    if (m_paintsNothing == on)
+        return;
+    m_paintsNothing = on;
+    update();
+}
+
 void TMyPanelPS::paintEvent(QPaintEvent*)
 {
+    if (m_paintsNothing)
+        return;
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.setPen(Qt::black);

@@ -14,6 +14,12 @@ public:
     explicit TMyPanelPS(QWidget* owner);
     void Pro() {}
 
+    // A handle being dragged must stay shown, or the window would take the pointer's grab from
+    // it and the rest of the drag would go nowhere; while it stands in for the outlines it
+    // paints nothing.
+    void setPaintsNothing(bool on);
+    bool paintsNothing() const { return m_paintsNothing; }
+
     std::function<void(int, int)> onMouseDown;
     std::function<void(int, int)> onMouseMove;
     std::function<void(int, int)> onMouseUp;
@@ -23,4 +29,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_paintsNothing = false;
 };

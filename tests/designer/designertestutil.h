@@ -4,6 +4,24 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <ostream>
+
+// Readable values in failure messages.
+inline void PrintTo(const QPoint& p, std::ostream* os)
+{
+    *os << "(" << p.x() << ", " << p.y() << ")";
+}
+inline void PrintTo(const QSize& s, std::ostream* os)
+{
+    *os << s.width() << " x " << s.height();
+}
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << "(" << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
+}
 
 // A roster of `rows` data rows; column 0 numbers them, row 0 names the columns "No", "氏名",
 // "ふりがな", ... and cell [r][c] holds "r-c" unless set otherwise.

@@ -402,3 +402,133 @@ TEST_F(Designer, OpenedFileShowsItsDocumentOnRowOneInDisplayMode)
     EXPECT_EQ(image.pixelColor(30, 30), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(101, 102), QColor(0, 0, 255)); // the value's background
 }
+
+TEST_F(Designer, NewDocumentHasNoDocumentPictures)
+{
+    model.PicData = {Picture::fromImage(QImage(40, 30, QImage::Format_RGB32))};
+    model.PaperData = {pictureElement(10, 10, 40, 30, 40, 30, 0)};
+    const PictureRef face = Picture::fromImage(QImage(16, 16, QImage::Format_RGB32));
+    form.hooks.newRosterDialog = [] { return true; };
+    // The roster's new command gives its cells their pictures; the designer leaves them be.
+    form.hooks.rosterFileNew = [this, face] {
+        fillRoster(model, 3, 2);
+        model.TableData.ListCell[1][1].Syu = 1;
+        model.TableData.ListCell[1][1].BMPData = face;
+        form.NewPaper();
+    };
+    form.FileNewItemClick();
+    EXPECT_TRUE(model.PaperData.empty());
+    EXPECT_TRUE(model.PicData.empty());
+    EXPECT_EQ(model.TableData.ListCell[1][1].BMPData, face);
+}
+
+TEST_F(Designer, PaperSetupThenCloseAsksAboutSaving)
+{
+    printer.onPageSetup = [](platform::FakePrinter& p) {
+        p.setPaper(9, 2);
+        return true;
+    };
+    model.FileData.HensyuB = false;
+    form.N12->trigger();
+    dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::Cancel);
+    EXPECT_FALSE(data.AskSaveChanges());
+    EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+}
+
+TEST_F(Designer, BrowseBoxesFollowTheRosterShape)
+{
+    struct Case
+    {
+        const char* what;
+        int cols;
+        int rows;
+        int column; // chosen afterwards
+        int row;
+    };
+    const Case cases[] = {
+        {"renamed and grown", 4, 1000, 2, 4},
+        {"chosen row gone", 3, 3, 2, 1},
+        {"chosen column gone", 2, 5, 0, 4},
+        {"no data rows", 3, 0, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fillRoster(model, 3, 5);
+        form.StartForm();
+        form.ComboBoxKensaku1->setCurrentIndex(2);
+        emit form.ComboBoxKensaku1->activated(2);
+        form.ComboBoxKensaku2->setCurrentIndex(3);
+        emit form.ComboBoxKensaku2->activated(3);
+        ASSERT_EQ(form.currentRow(), 4);
+
+        fillRoster(model, c.cols, c.rows);
+        for (int col = 0; col < c.cols; ++col)
+            model.TableData.ListCell[0][col].TextData = QStringLiteral("列%1").arg(col);
+        form.rosterShapeChanged();
+
+        QStringList names;
+        for (int i = 0; i < form.ComboBoxKensaku1->count(); ++i)
+            names.append(form.ComboBoxKensaku1->itemText(i));
+        QStringList expectedNames;
+        for (int col = 0; col < c.cols; ++col)
+            expectedNames.append(QStringLiteral("列%1").arg(col));
+        EXPECT_EQ(names, expectedNames);
+        EXPECT_EQ(form.ComboBoxKensaku1->currentIndex(), c.column);
+        ASSERT_EQ(form.ComboBoxKensaku2->count(), c.rows);
+        EXPECT_EQ(form.currentRow(), c.row);
+        if (c.rows > 0) {
+            EXPECT_EQ(form.ComboBoxKensaku2->itemText(c.rows - 1),
+                      c.column == 0 ? QString::number(c.rows)
+                                    : QStringLiteral("%1-%2").arg(c.rows).arg(c.column));
+            EXPECT_EQ(form.ComboBoxKensaku2->currentText(),
+                      form.ComboBoxKensaku2->itemText(c.row - 1));
+        }
+    }
+}
+
+namespace {
+
+// True when the whole of w can be seen: inside every widget it sits in, up to top.
+bool wholeInside(const QWidget* w, const QWidget* top)
+{
+    QRect r = w->rect();
+    for (const QWidget* p = w; p != top; p = p->parentWidget()) {
+        r.translate(p->pos());
+        if (!p->parentWidget() || !p->parentWidget()->rect().contains(r))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(Designer, EveryBarControlCanBeReachedInANarrowWindow)
+{
+    form.resize(480, 800);
+    form.show();
+    for (const bool edit : {true, false}) {
+        form.SpeedButtonKirikae->setChecked(edit);
+        form.SpeedButtonKirikaeClick();
+        // In edit mode the second bar shows the text or the line and picture properties.
+        const QList<QWidget*> panels =
+            edit ? QList<QWidget*>{form.PanelToolHen, form.PanelFont, form.PanelLinePic}
+                 : QList<QWidget*>{form.PanelKirikae, form.PanelListData};
+        for (QWidget* panel : panels) {
+            if (panel == form.PanelLinePic) {
+                form.PanelFont->hide();
+                form.PanelLinePic->show();
+            }
+            const QList<QWidget*> controls =
+                panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            ASSERT_FALSE(controls.isEmpty());
+            for (const QWidget* control : controls) {
+                const QRect at(control->mapTo(&form, QPoint(0, 0)), control->size());
+                EXPECT_TRUE(wholeInside(control, &form))
+                    << panel->objectName().toStdString() << " control at " << at.x() << ","
+                    << at.y() << " " << at.width() << "x" << at.height() << " edit " << edit;
+                // Above the page's viewport, not under it.
+                EXPECT_LE(at.bottom(), form.PanelB->y()) << at.x() << "," << at.y();
+            }
+        }
+    }
+}

@@ -1,4 +1,5 @@
 #include "designer/colorswatch.h"
+#include "designer/handlegeometry.h"
 #include "designer/overlayshape.h"
 #include "designer/tformkomoku.h"
 #include "designer/tformmoji.h"
@@ -25,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,6 +100,40 @@ protected:
         QApplication::sendEvent(image(), &move);
     }
     void key(Qt::Key k) { QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, k); }
+
+    // Events sent to the top-level window, as the desktop sends them: Qt picks the widget under
+    // the pointer and keeps the pressed one's grab until the release.
+    QWindow* window()
+    {
+        if (!form.isVisible()) {
+            form.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        }
+        return form.windowHandle();
+    }
+    // A page point, or a point inside a handle, in the window's coordinates.
+    QPoint onPage(QPoint p) { return form.page()->Image->mapTo(&form, p); }
+    QPoint onHandle(int n) { return form.PanelPS[n - 1]->mapTo(&form, QPoint(5, 5)); }
+    void windowPress(QPoint at) { QTest::mousePress(window(), Qt::LeftButton, {}, at); }
+    void windowMove(QPoint at) { QTest::mouseMove(window(), at); }
+    void windowRelease(QPoint at) { QTest::mouseRelease(window(), Qt::LeftButton, {}, at); }
+    void windowClick(QPoint at) { QTest::mouseClick(window(), Qt::LeftButton, {}, at); }
+    // Drags handle n by `by` in `steps` equal moves, then releases it.
+    void dragHandle(int n, QPoint by, int steps = 20)
+    {
+        const QPoint from = onHandle(n);
+        windowPress(from);
+        for (int i = 1; i <= steps; ++i)
+            windowMove(from + by * i / steps);
+        windowRelease(from + by);
+    }
+    bool anyOutlineShown() const
+    {
+        for (const OverlayShape* shape : form.ShapePS)
+            if (shape->isVisible())
+                return true;
+        return false;
+    }
     QString path(const QString& name) { return dir.filePath(name); }
     void expectNoStrayDialogs()
     {
@@ -338,26 +375,89 @@ TEST_F(Editing, LineHandlesSitOnTheEndPoints)
     EXPECT_EQ(form.PanelPS[2]->geometry().topLeft(), QPoint(115, 25));
 }
 
+TEST_F(Editing, HandleDragFollowsThePointerToTheRelease)
+{
+    model.PicData.push_back(Picture::fromImage(QImage(100, 50, QImage::Format_RGB32)));
+    struct Case
+    {
+        const char* what;
+        RPaperData element;
+        QPoint pick;
+        int handle;
+        QList<int> corners; // X1, Y1, X2, Y2 after a drag of (40, 40)
+    };
+    const RPaperData picture = pictureElement(100, 100, 100, 50, 100, 50, 0);
+    const RPaperData wire = line(100, 300, 250, 300);
+    const Case cases[] = {
+        {"picture bottom-right", picture, {150, 125}, 3, {100, 100, 240, 190}},
+        {"picture top-left", picture, {150, 125}, 1, {140, 140, 200, 150}},
+        {"picture top-right", picture, {150, 125}, 2, {100, 140, 240, 150}},
+        {"picture bottom-left", picture, {150, 125}, 4, {140, 100, 200, 190}},
+        {"line end", wire, {175, 300}, 3, {100, 300, 290, 340}},
+        {"line start", wire, {175, 300}, 1, {140, 340, 250, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.PaperData = {c.element};
+        form.SrcImageP(false);
+        windowClick(onPage(c.pick));
+        ASSERT_EQ(form.SelectData.No, 0);
+        ASSERT_TRUE(form.PanelPS[c.handle - 1]->isVisible());
+        dragHandle(c.handle, QPoint(40, 40));
+        const RPaperData& e = model.PaperData[0];
+        EXPECT_EQ(QList<int>({e.X1, e.Y1, e.X2, e.Y2}), c.corners);
+        if (e.Syu == Syu::Picture) {
+            EXPECT_EQ(QSize(e.W, e.H), QSize(e.X2 - e.X1, e.Y2 - e.Y1));
+        }
+        EXPECT_FALSE(form.psmd);
+        EXPECT_FALSE(anyOutlineShown());
+        // The handles come back at the element's new points.
+        for (int n = 1; n <= 4; ++n) {
+            const bool shown = e.Syu == Syu::Picture || n == 1 || n == 3;
+            EXPECT_EQ(form.PanelPS[n - 1]->isVisible(), shown) << "handle " << n;
+            const QPoint point = designer::handlePoint(e, n);
+            if (shown) {
+                EXPECT_EQ(form.PanelPS[n - 1]->geometry().topLeft(),
+                          designer::handleTopLeft(point.x(), point.y()))
+                    << "handle " << n;
+            }
+        }
+    }
+}
+
 TEST_F(Editing, DraggingAPictureHandleKeepsTenPixels)
 {
     model.PicData.push_back(Picture::fromImage(QImage(100, 50, QImage::Format_RGB32)));
-    model.PaperData = {pictureElement(0, 0, 100, 50, 100, 50, 0)};
-    model.PaperData[0].Lock = 1; // handles ignore the lock
-    form.SrcImageP(false);
-    click(50, 25);
-    ASSERT_EQ(form.MCXY.Syu, 31);
-    TMyPanelPS* topLeft = form.PanelPS[0];
-    ASSERT_EQ(topLeft->geometry(), QRect(-5, -5, 11, 11));
-    QTest::mousePress(topLeft, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseMove(topLeft, QPoint(100, 50));
-    EXPECT_TRUE(form.ShapePS[0]->isVisibleTo(form.page()));
-    EXPECT_FALSE(topLeft->isVisibleTo(form.page()));
-    QTest::mouseRelease(topLeft, Qt::LeftButton, {}, QPoint(100, 50));
-    const RPaperData& p = model.PaperData[0];
-    EXPECT_EQ(QPoint(p.X1, p.Y1), QPoint(90, 40));
-    EXPECT_EQ(QSize(p.W, p.H), QSize(10, 10));
-    EXPECT_EQ(topLeft->geometry().topLeft(), QPoint(85, 35));
-    EXPECT_FALSE(form.ShapePS[0]->isVisibleTo(form.page()));
+    struct Case
+    {
+        int handle;
+        QPoint by;
+        QList<int> corners; // X1, Y1, X2, Y2
+    };
+    const Case cases[] = {
+        {1, {95, 45}, {110, 60, 120, 70}},
+        {1, {200, 0}, {110, 20, 120, 70}},
+        {3, {-150, 0}, {20, 20, 30, 70}}, // past the left edge: the moved side gives way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handle);
+        model.PaperData = {pictureElement(20, 20, 100, 50, 100, 50, 0)};
+        model.PaperData[0].Lock = 1; // handles ignore the lock
+        form.SrcImageP(false);
+        windowClick(onPage({70, 45}));
+        ASSERT_EQ(form.MCXY.Syu, 31);
+        // While dragging, outlines stand for the handles.
+        const QPoint from = onHandle(c.handle);
+        windowPress(from);
+        windowMove(from + c.by);
+        EXPECT_TRUE(form.ShapePS[c.handle - 1]->isVisible());
+        windowRelease(from + c.by);
+        const RPaperData& p = model.PaperData[0];
+        EXPECT_EQ(QList<int>({p.X1, p.Y1, p.X2, p.Y2}), c.corners);
+        EXPECT_EQ(QSize(p.W, p.H), QSize(p.X2 - p.X1, p.Y2 - p.Y1));
+        EXPECT_EQ(form.PanelPS[0]->geometry().topLeft(), QPoint(p.X1 - 5, p.Y1 - 5));
+        EXPECT_FALSE(anyOutlineShown());
+    }
 }
 
 TEST_F(Editing, AspectButtonRestoresTheNaturalProportions)
@@ -390,6 +490,25 @@ TEST_F(Editing, DeleteLeavesASlotAndTheSaveWritesOneFewer)
     ASSERT_TRUE(data.FileSaveAll(path("deleted.tvd")));
     ASSERT_TRUE(data.FileLoadAll(path("deleted.tvd")));
     EXPECT_EQ(model.PaperData.size(), 4u);
+}
+
+TEST_F(Editing, NothingOfADeletedTextStaysOnThePage)
+{
+    model.PaperData = {text(100, 100, QStringLiteral("文字"))};
+    form.SrcImageP(false);
+    click(110, 110);
+    ASSERT_EQ(form.MCXY.Syu, 2);
+    form.Timer1Timer();
+    form.Timer1Timer();
+    ASSERT_TRUE(form.ShapeMoji->isVisibleTo(form.page()));
+    form.SpeedButtonSakujoMoji->click();
+    EXPECT_FALSE(form.ShapeMoji->isVisibleTo(form.page()));
+    // The blink goes on for nothing: no tick brings the frame back.
+    for (int tick = 0; tick < 3; ++tick) {
+        if (form.Timer1.isActive())
+            form.Timer1Timer();
+        EXPECT_FALSE(form.ShapeMoji->isVisibleTo(form.page())) << "tick " << tick;
+    }
 }
 
 TEST_F(Editing, LockClearsTheSelectionSoDeleteDeletesNothing)
@@ -595,6 +714,43 @@ TEST_F(Editing, ListFieldIsPlacedAndModifiedThroughItsDialog)
     EXPECT_EQ(model.PaperData[0].W, 80);
 }
 
+TEST_F(Editing, ModifyingAListFieldKeepsItsPositionUnlessItWasMoved)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> between; // done while the dialog is open
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"click on empty paper", [this] { click(500, 600); }, {100, 100}},
+        {"field dragged",
+         [this] {
+             press(110, 110);
+             moveTo(160, 140);
+             release(160, 140);
+         },
+         {150, 130}},
+        {"field nudged", [this] { key(Qt::Key_Down); }, {100, 101}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.PaperData = {listField(100, 100, 80, 30, 1)};
+        form.SrcImageP(false);
+        click(110, 110);
+        form.SpeedButton1->click();
+        TFormKomoku* k = form.formKomoku();
+        ASSERT_TRUE(k->isVisible());
+        c.between();
+        k->MemoListPicW->setText(QStringLiteral("90"));
+        k->Button1->click();
+        ASSERT_EQ(model.PaperData.size(), 1u);
+        const RPaperData& f = model.PaperData[0];
+        EXPECT_EQ(QPoint(f.X1, f.Y1), c.expected);
+        EXPECT_EQ(f.W, 90);
+    }
+}
+
 TEST_F(Editing, DeletingOrReplacingTheListFieldClosesItsDialog)
 {
     model.PaperData = {listField(100, 100, 80, 30, 1), line(10, 10, 100, 10)};
@@ -671,9 +827,7 @@ TEST_F(Editing, DocumentMadeByHandSurvivesSaveAndOpen)
     // Resize the picture by its bottom-right handle.
     click(420, 120);
     ASSERT_EQ(form.SelectData.No, 4);
-    QTest::mousePress(form.PanelPS[2], Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseMove(form.PanelPS[2], QPoint(45, 25));
-    QTest::mouseRelease(form.PanelPS[2], Qt::LeftButton, {}, QPoint(45, 25));
+    dragHandle(3, QPoint(40, 20));
     // Recolour and widen the line.
     click(150, 510);
     ASSERT_EQ(form.SelectData.No, 3);
@@ -736,4 +890,155 @@ TEST_F(Editing, FontPickerChoiceGoesToTheSelectedText)
     EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(model.PaperData[0].FontName, picker.FontNameList[1]);
     EXPECT_EQ(form.MemoFontName->text(), picker.FontNameList[1]);
+}
+
+TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
+{
+    QImage photo(60, 40, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    ASSERT_TRUE(photo.save(path("photo.png")));
+    std::vector<TFormData::Change> reported;
+    data.hooks.changed = [&reported](TFormData::Change what) { reported.push_back(what); };
+    printer.onPageSetup = [](platform::FakePrinter& p) {
+        p.setPaper(9, 2);
+        return true;
+    };
+    TFormKomoku* k = form.formKomoku();
+
+    // Each case picks what it works on (a press marks the file by itself, so the picking
+    // comes first), then runs the one command under test.
+    const auto picks = [this](QPoint at, int element) {
+        return [this, at, element] {
+            click(at.x(), at.y());
+            ASSERT_EQ(form.SelectData.No, element);
+        };
+    };
+    const auto pickText = picks({110, 110}, 0);
+    const auto pickLine = picks({100, 325}, 1);
+    const auto pickPicture = picks({330, 120}, 2);
+    const auto pickList = picks({110, 510}, 3);
+    const auto nothing = [] {};
+    struct Case
+    {
+        const char* what;
+        std::function<void()> pick;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"place a text", nothing,
+         [&] {
+             form.ToolButtonMoji->click();
+             answerTextDialog(form.formMoji(), QStringLiteral("new"), true);
+             click(600, 600);
+         }},
+        {"place a list field", nothing,
+         [&] {
+             form.ToolButtonList->click();
+             click(600, 650);
+             k->Button1->click();
+         }},
+        {"place a box", nothing,
+         [&] {
+             form.ToolButton3->click();
+             click(600, 600);
+             click(650, 650);
+         }},
+        {"place a line", nothing,
+         [&] {
+             form.ToolButtonLine->click();
+             click(600, 600);
+             click(650, 650);
+         }},
+        {"place a picture", nothing,
+         [&] {
+             form.ToolButtonPicture->click();
+             dialogs.expectOpenFile(path("photo.png"));
+             click(600, 600);
+         }},
+        {"drag",
+         [this] {
+             press(110, 110);
+             ASSERT_EQ(form.SelectData.No, 0);
+         },
+         [this] {
+             moveTo(130, 120);
+             release(130, 120);
+         }},
+        {"arrow key", pickText, [this] { key(Qt::Key_Right); }},
+        {"resize by a handle", pickPicture, [this] { dragHandle(3, QPoint(10, 10)); }},
+        {"font size step", pickText, [this] { form.UpDownFSMo->up->click(); }},
+        {"font size typed", pickText,
+         [this] {
+             form.MemoFontHeight->setText(QStringLiteral("30"));
+             QTest::keyClick(form.MemoFontHeight, Qt::Key_Return);
+         }},
+        {"font name", pickText, [this] { form.SetFontName(QStringLiteral("DejaVu Sans")); }},
+        {"bold", pickText, [this] { form.SpeedButtonFontBold->click(); }},
+        {"italic", pickText, [this] { form.SpeedButtonFontItalic->click(); }},
+        {"underline", pickText, [this] { form.SpeedButtonFontUnderLine->click(); }},
+        {"strike-out", pickText, [this] { form.SpeedButtonFontStrike->click(); }},
+        {"text colour", pickText,
+         [this] {
+             dialogs.expectColor(QColor(255, 0, 0));
+             form.MenuItemFCMo1Click();
+         }},
+        {"text colour black", pickText, [this] { form.MenuItemFCMo2Click(); }},
+        {"background colour", pickText,
+         [this] {
+             dialogs.expectColor(QColor(0, 255, 0));
+             form.MenuItemBCMo1Click();
+         }},
+        {"no background", pickText, [this] { form.MenuItemBCMo2Click(); }},
+        {"centred", pickText, [this] { form.SpeedButtonLCR1->click(); }},
+        {"line colour", pickLine,
+         [this] {
+             dialogs.expectColor(QColor(0, 0, 255));
+             form.MenuItemLineColor1Click();
+         }},
+        {"line colour black", pickLine, [this] { form.MenuItemLineColor2Click(); }},
+        {"line width step", pickLine, [this] { form.UpDownLineWidth->up->click(); }},
+        {"line width typed", pickLine,
+         [this] {
+             form.MemoLineWidth->setText(QStringLiteral("4"));
+             QTest::keyClick(form.MemoLineWidth, Qt::Key_Return);
+         }},
+        {"line horizontal", pickLine, [this] { form.SpeedButtonLineYoko->click(); }},
+        {"line vertical", pickLine, [this] { form.SpeedButtonLineTate->click(); }},
+        {"picture proportions", pickPicture, [this] { form.SpeedButtonPicTateYoko->click(); }},
+        {"lock a text", pickText, [this] { form.SpeedButtonLockMoji->click(); }},
+        {"lock a line", pickLine, [this] { form.SpeedButtonLockLine->click(); }},
+        {"delete a text", pickText, [this] { form.SpeedButtonSakujoMoji->click(); }},
+        {"delete a line", pickLine, [this] { form.SpeedButtonSakujiLine->click(); }},
+        {"modify a text", pickText,
+         [this] {
+             answerTextDialog(form.formMoji(), QStringLiteral("more"), true);
+             form.SpeedButton1->click();
+         }},
+        {"modify a list field", pickList,
+         [&] {
+             form.SpeedButton1->click();
+             k->MemoListPicW->setText(QStringLiteral("90"));
+             k->Button1->click();
+         }},
+        {"paper setup", nothing, [this] { form.N12->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.PicData = {Picture::fromImage(QImage(60, 40, QImage::Format_RGB32))};
+        model.PaperData = {text(100, 100, QStringLiteral("文字")), line(10, 300, 200, 350),
+                           pictureElement(300, 100, 60, 60, 60, 40, 0),
+                           listField(100, 500, 80, 30, 1)};
+        form.HensyuSentaku();
+        form.ImagePDBL = false; // a modify swallows the next press; this one must pick
+        click(700, 700);        // nothing selected
+        c.pick();
+        model.FileData.HensyuB = false;
+        reported.clear();
+        c.command();
+        EXPECT_TRUE(model.FileData.HensyuB);
+        EXPECT_NE(std::find(reported.begin(), reported.end(), TFormData::Change::Document),
+                  reported.end());
+        release(700, 700); // a press that opened a dialog may have lost its release
+    }
+    expectNoStrayDialogs();
 }
