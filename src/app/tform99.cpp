@@ -6,8 +6,8 @@
 #include "platform/modalguard.h"
 #include "roster/tformcellset.h"
 #include "roster/tformfontname.h"
-#include "roster/tformlist.h"
 #include "roster/tformhelp.h"
+#include "roster/tformlist.h"
 #include "roster/tformlistpic.h"
 #include "roster/tformnew.h"
 
@@ -72,6 +72,12 @@ void TForm99::wire()
         if (paperSub->isMinimized())
             paperSub->showNormal();
         paper->ShowAfterRead();
+    };
+
+    // The designer's browse boxes list the roster's item names and rows.
+    h.changed = [paper](TFormData::Change what) {
+        if (what == TFormData::Change::RosterShape)
+            paper->rosterShapeChanged();
     };
 
     list->RepaintPaper = [paper] { paper->SrcImageP(false); };

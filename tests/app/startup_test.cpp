@@ -5,12 +5,18 @@
 #include "platform/fakeprinter.h"
 #include "platform/modalguard.h"
 #include "platform/scripteddialogs.h"
+#include "roster/gridgeometry.h"
 #include "roster/tformlist.h"
 
+#include <QClipboard>
+#include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,4 +135,34 @@ TEST_F(StartUpTest, TheDocumentWindowIsDisabledWhileAModalWindowIsShown)
         EXPECT_FALSE(app.FormPaper->isEnabled());
     }
     EXPECT_TRUE(app.FormPaper->isEnabled());
+}
+
+TEST_F(StartUpTest, TheDesignersBrowseBoxesFollowTheRostersNamesAndRows)
+{
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin")});
+    TFormList* list = app.FormList;
+    QWindow* window = app.Form1->windowHandle();
+    // Type onto the first item's name in its header cell, as a user would.
+    const QPoint header(roster::cellLeft(app.model.TableData, 0, 1) + 10, 10);
+    QTest::mouseClick(window, Qt::LeftButton, {}, list->ImageList->mapTo(app.Form1, header));
+    for (const char c : {'N', 'a', 'm', 'e'})
+        QTest::keyClick(window, c);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(app.FormPaper->ComboBoxKensaku1->itemText(1), QStringLiteral("項目1Name"));
+
+    // Paste 1,000 rows under it: the value box reaches the last of them.
+    QStringList rows;
+    for (int r = 1; r <= 1000; ++r)
+        rows << QStringLiteral("member %1").arg(r);
+    QGuiApplication::clipboard()->setText(rows.join(QLatin1Char('\n')));
+    const QPoint first(roster::cellLeft(app.model.TableData, 0, 1) + 10,
+                       roster::cellTop(app.model.TableData, 0, 1, list->DHeight) + 10);
+    QTest::mouseClick(window, Qt::LeftButton, {}, list->ImageList->mapTo(app.Form1, first));
+    QTest::keyClick(window, Qt::Key_Escape);
+    list->PasteItemClick();
+    ASSERT_EQ(app.model.TableData.rowCount(), 1001);
+    QComboBox* values = app.FormPaper->ComboBoxKensaku2;
+    EXPECT_EQ(values->count(), 1000);
+    EXPECT_EQ(app.FormPaper->ComboBoxKensaku1->itemText(1), QStringLiteral("項目1Name"));
 }
