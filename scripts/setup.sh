@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on Debian 12, then builds.
 # Idempotent: with everything present it only runs an incremental build.
+# With --no-build it only installs (the sanitizer build uses its own folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
+  clang-format ccache
 )
 
 missing=()
@@ -26,7 +28,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+[ "${1:-}" = "--no-build" ] && exit 0
+
+# Warnings are errors here: the tree builds clean, and a new warning should stop the build
+# rather than scroll past. A build folder made before that option existed is set up again.
+if ! grep -qs '^TAVELIN_WERROR:BOOL=ON$' build/CMakeCache.txt; then
+  launcher=()
+  # ccache makes a repeated build on the same machine (CI, a second clone) mostly cache hits.
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELIN_WERROR=ON "${launcher[@]}"
 fi
 cmake --build build -j"$(nproc)"

@@ -20,7 +20,10 @@ private:
 
 // Forgiving integer conversion: the number the text begins with, never an error.
 int FVal(const QString& text);
-inline int IVal(const QString& text) { return FVal(text); }
+inline int IVal(const QString& text)
+{
+    return FVal(text);
+}
 
 // Strict decimal conversion rounded to four places; throws ConversionError.
 Decimal CVal(const QString& text);

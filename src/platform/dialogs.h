@@ -12,9 +12,9 @@ enum class Icon { None, Information, Warning, Question, Error };
 
 struct FileRequest
 {
-    QString folder;    // initial folder
-    QString fileName;  // proposed name, may be empty
-    QString filter;    // "Vantory Tavelin (*.tvd)|*.tvd": description|patterns pairs
+    QString folder;   // initial folder
+    QString fileName; // proposed name, may be empty
+    QString filter;   // "Vantory Tavelin (*.tvd)|*.tvd": description|patterns pairs
 };
 
 // Every question, notice and common dialog goes through this seam, so that windows can be

@@ -25,10 +25,14 @@ void ScriptedDialogs::expectColor(std::optional<QColor> color)
 QString ScriptedDialogs::describe(Kind kind)
 {
     switch (kind) {
-    case Kind::Message: return QStringLiteral("message");
-    case Kind::SaveFile: return QStringLiteral("save dialog");
-    case Kind::OpenFile: return QStringLiteral("open dialog");
-    case Kind::Color: return QStringLiteral("colour dialog");
+    case Kind::Message:
+        return QStringLiteral("message");
+    case Kind::SaveFile:
+        return QStringLiteral("save dialog");
+    case Kind::OpenFile:
+        return QStringLiteral("open dialog");
+    case Kind::Color:
+        return QStringLiteral("colour dialog");
     }
     return {};
 }

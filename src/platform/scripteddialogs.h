@@ -27,9 +27,9 @@ public:
     // Empty when every scripted step was asked, in order, and nothing else was.
     QString verify() const;
 
-    QStringList messages;                   // every message text shown, in order
-    std::vector<Buttons> messageButtons;    // the buttons of each message
-    std::vector<FileRequest> fileRequests;  // every file dialog opened, in order
+    QStringList messages;                  // every message text shown, in order
+    std::vector<Buttons> messageButtons;   // the buttons of each message
+    std::vector<FileRequest> fileRequests; // every file dialog opened, in order
 
 private:
     enum class Kind { Message, SaveFile, OpenFile, Color };

@@ -204,38 +204,90 @@ int horizontalPositionShowing(const RTableData& t, int posH, int c, int panelW)
     return positionShowing([&t](int i) { return colWidth(t, i); }, colWidth(t, 0), posH, c, panelW);
 }
 
+namespace {
+
+// How far a walk over the columns (rows) goes: a press and a release look at what is painted, a
+// drag follows the pointer beyond the panel.
+enum class Reach { Painted, All };
+
+// Where a walk over the scrolled items ended: the last item whose span, both borders included,
+// holds the pointer (so a shared border belongs to the later item; -1 when none), and the far
+// edge of the last item walked.
+struct Scan
+{
+    int hit = -1;
+    int64_t end = 0;
+};
+
+// Walks the items after the scrolled-away ones, from the frozen edge on, while the edge lies
+// before `limit`. With `stopPastPointer` the walk ends at the first item that starts beyond the
+// pointer, since none after it can hold the pointer either.
+template <typename Size>
+Scan scanItems(Size size, int count, int first, int64_t start, int64_t limit, int p,
+               bool stopPastPointer)
+{
+    Scan s;
+    s.end = start;
+    for (int i = first; s.end < limit && i < count; ++i) {
+        const int len = size(i);
+        if (s.end <= p && p <= s.end + len)
+            s.hit = i;
+        else if (stopPastPointer && s.end > p)
+            break;
+        s.end += len;
+    }
+    return s;
+}
+
+// Columns are walked to the end of the reach; rows stop once they pass the pointer, which keeps a
+// press in a long roster from measuring every row below it.
+Scan scanColumns(const GridView& v, int X, Reach reach)
+{
+    const RTableData& t = *v.table;
+    const int64_t limit = reach == Reach::Painted ? v.W : INT64_MAX;
+    return scanItems([&t](int i) { return colWidth(t, i); }, colCount(t), v.PosH + 1,
+                     colWidth(t, 0), limit, X, false);
+}
+
+Scan scanRows(const GridView& v, int Y, Reach reach)
+{
+    const RTableData& t = *v.table;
+    const int64_t limit = reach == Reach::Painted ? v.H : INT64_MAX;
+    return scanItems([&t](int i) { return rowHeight(t, i); }, rowCount(t), v.PosV + 1, v.DHeight,
+                     limit, Y, true);
+}
+
+// The row under the pointer from a walk over the painted rows: the header above the data rows.
+int pressedRow(const GridView& v, int Y, const Scan& s)
+{
+    if (s.hit >= 0)
+        return s.hit;
+    return Y < v.DHeight ? 0 : -1;
+}
+
+// A selection end: the item under the pointer, the last one when the pointer lies beyond the
+// walked items, else 0.
+int itemOrLast(const Scan& s, int p, int count)
+{
+    if (p > s.end && count > 0)
+        return count - 1;
+    return std::max(s.hit, 0);
+}
+
+} // namespace
+
 int columnAt(const GridView& v, int X)
 {
     const RTableData& t = *v.table;
-    int col = -1;
-    if (colCount(t) > 0 && 0 <= X && X <= colWidth(t, 0))
-        col = 0;
-    int64_t x = colWidth(t, 0);
-    for (int i = v.PosH + 1; x < v.W && i < colCount(t); ++i) {
-        const int w = colWidth(t, i);
-        if (x <= X && X <= x + w)
-            col = i;
-        x += w;
-    }
-    return col;
+    const Scan s = scanColumns(v, X, Reach::Painted);
+    if (s.hit >= 0)
+        return s.hit;
+    return (colCount(t) > 0 && 0 <= X && X <= colWidth(t, 0)) ? 0 : -1;
 }
 
 int rowAt(const GridView& v, int Y)
 {
-    const RTableData& t = *v.table;
-    int row = -1;
-    if (Y < v.DHeight)
-        row = 0;
-    int64_t y = v.DHeight;
-    for (int r = v.PosV + 1; y < v.H && r < rowCount(t); ++r) {
-        const int h = rowHeight(t, r);
-        if (y <= Y && Y <= y + h)
-            row = r;
-        else if (y > Y)
-            break; // rows further down start below the pointer
-        y += h;
-    }
-    return row;
+    return pressedRow(v, Y, scanRows(v, Y, Reach::Painted));
 }
 
 ColumnGrab columnBorderGrab(const GridView& v, int X, int Y)
@@ -326,69 +378,26 @@ bool overRowBorder(const GridView& v, int X, int Y)
 
 int dragColumn(const GridView& v, int X)
 {
-    const RTableData& t = *v.table;
-    int col = 0;
-    int64_t x = colWidth(t, 0);
-    for (int i = v.PosH + 1; i < colCount(t); ++i) {
-        const int w = colWidth(t, i);
-        if (x <= X && X <= x + w)
-            col = i;
-        x += w;
-    }
-    if (X > x && colCount(t) > 0)
-        col = colCount(t) - 1;
-    return col;
+    return itemOrLast(scanColumns(v, X, Reach::All), X, colCount(*v.table));
 }
 
 int dragRow(const GridView& v, int Y)
 {
-    const RTableData& t = *v.table;
-    int row = 0;
-    int64_t y = v.DHeight;
-    int r = v.PosV + 1;
-    for (; r < rowCount(t); ++r) {
-        const int h = rowHeight(t, r);
-        if (y <= Y && Y <= y + h)
-            row = r;
-        else if (y > Y)
-            return row; // the remaining rows lie below the pointer
-        y += h;
-    }
-    if (Y > y && rowCount(t) > 0)
-        row = rowCount(t) - 1;
-    return row;
+    return itemOrLast(scanRows(v, Y, Reach::All), Y, rowCount(*v.table));
 }
 
 int releaseColumn(const GridView& v, int X)
 {
-    const RTableData& t = *v.table;
-    int col = 0;
-    int64_t x = colWidth(t, 0);
-    for (int i = v.PosH + 1; x < v.W && i < colCount(t); ++i) {
-        const int w = colWidth(t, i);
-        if (x <= X && X <= x + w)
-            col = i;
-        x += w;
-    }
-    if (X > x && colCount(t) > 0)
-        col = colCount(t) - 1;
-    return col;
+    return itemOrLast(scanColumns(v, X, Reach::Painted), X, colCount(*v.table));
 }
 
 int releaseRow(const GridView& v, int Y, bool* onRow)
 {
-    const RTableData& t = *v.table;
-    const int row = rowAt(v, Y);
+    const Scan s = scanRows(v, Y, Reach::Painted);
+    const int row = pressedRow(v, Y, s);
     *onRow = row >= 0;
-    // Bottom edge of the last painted row; stop early once the rows pass the pointer.
-    int64_t y = v.DHeight;
-    for (int r = v.PosV + 1; y < v.H && r < rowCount(t); ++r) {
-        if (y > Y)
-            return row;
-        y += rowHeight(t, r);
-    }
-    if (Y > y && rowCount(t) > 0)
-        return rowCount(t) - 1;
+    if (Y > s.end && rowCount(*v.table) > 0)
+        return rowCount(*v.table) - 1;
     return row;
 }
 

@@ -658,33 +658,28 @@ void TFormList::ImageListMouseMove(int X, int Y)
 {
     RTableData& t = m_model.TableData;
     const GridView v = view();
-    PointerShape shape = PointerShape::Arrow;
-    if (crMDC && crSizeC >= 1 && crSizeC <= int(t.Col.size())) {
-        shape = PointerShape::SizeColumn;
-        int& width = t.Col[size_t(crSizeC - 1)].Width;
-        const int newWidth = std::max(MDX2 - MDX1 + (X - crX), crSizeWMin);
-        if (width != newWidth) {
-            width = newWidth;
+    // A border drag resizes live, on every move; only a move that really changes the size is a
+    // change of the file.
+    const auto resizeTo = [this](int& size, int newSize) {
+        if (size != newSize) {
+            size = newSize;
             m_data.markChanged(TFormData::Change::Cells);
         }
         SetXY();
         HideMemoN();
         repaintAll();
+    };
+    PointerShape shape = PointerShape::Arrow;
+    if (crMDC && crSizeC >= 1 && crSizeC <= int(t.Col.size())) {
+        shape = PointerShape::SizeColumn;
+        resizeTo(t.Col[size_t(crSizeC - 1)].Width, std::max(MDX2 - MDX1 + (X - crX), crSizeWMin));
         MoveForm();
     } else if (Y < DHeight && roster::overColumnBorder(v, X, Y)) {
         shape = PointerShape::SizeColumn;
     }
     if (crMDR && crSizeR >= 1 && crSizeR <= int(t.Row.size())) {
         shape = PointerShape::SizeRow;
-        int& height = t.Row[size_t(crSizeR - 1)];
-        const int newHeight = std::max(MDY2 - MDY1 + (Y - crY), crSizeHMin);
-        if (height != newHeight) {
-            height = newHeight;
-            m_data.markChanged(TFormData::Change::Cells);
-        }
-        SetXY();
-        HideMemoN();
-        repaintAll();
+        resizeTo(t.Row[size_t(crSizeR - 1)], std::max(MDY2 - MDY1 + (Y - crY), crSizeHMin));
     } else if (roster::overRowBorder(v, X, Y)) {
         shape = PointerShape::SizeRow;
     }

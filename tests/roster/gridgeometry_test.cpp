@@ -85,6 +85,47 @@ TEST(GridGeometry, ReleaseBeyondTheLastColumnOrRowTakesTheLast)
     EXPECT_EQ(dragRow(v, 45), 2);
 }
 
+// A scrolled view narrower and shorter than the table: a press and a release only look at what is
+// painted, a drag follows the pointer over every column and row.
+TEST(GridGeometry, PressDragAndReleaseScansOfAScrolledView)
+{
+    RTableData t = newTable(30, 10);
+    t.Col[2].Width = 50;
+    t.Row[4] = 35;
+    // Painted: columns 2..5 at 36, 86, 176, 266 (ending 356), rows 3..6 at 20, 40, 75, 95
+    // (ending 115); the table goes on to x = 806 and y = 595.
+    const GridView v{&t, 1, 2, 20, 300, 100};
+    struct ColumnCase
+    {
+        int X, press, drag, release;
+    };
+    const ColumnCase columns[] = {
+        {-1, -1, 0, 0}, {10, 0, 0, 0},    {36, 2, 2, 2},     {86, 3, 3, 3},
+        {300, 5, 5, 5}, {400, -1, 6, 10}, {900, -1, 10, 10},
+    };
+    for (const ColumnCase& c : columns) {
+        EXPECT_EQ(columnAt(v, c.X), c.press) << c.X;
+        EXPECT_EQ(dragColumn(v, c.X), c.drag) << c.X;
+        EXPECT_EQ(releaseColumn(v, c.X), c.release) << c.X;
+    }
+    struct RowCase
+    {
+        int Y, press, drag, release;
+        bool onRow;
+    };
+    const RowCase rows[] = {
+        {5, 0, 0, 0, true},      {40, 4, 4, 4, true},      {110, 6, 6, 6, true},
+        {130, -1, 7, 30, false}, {560, -1, 29, 30, false}, {5000, -1, 30, 30, false},
+    };
+    for (const RowCase& c : rows) {
+        EXPECT_EQ(rowAt(v, c.Y), c.press) << c.Y;
+        EXPECT_EQ(dragRow(v, c.Y), c.drag) << c.Y;
+        bool onRow = !c.onRow;
+        EXPECT_EQ(releaseRow(v, c.Y, &onRow), c.release) << c.Y;
+        EXPECT_EQ(onRow, c.onRow) << c.Y;
+    }
+}
+
 TEST(GridGeometry, ColumnGrabZonesInTheHeaderRowOnly)
 {
     const RTableData t = newTable();
