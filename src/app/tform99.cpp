@@ -5,11 +5,11 @@
 #include "designer/tformpaper.h"
 #include "platform/modalguard.h"
 #include "roster/tformcellset.h"
-#include "roster/tformfontname.h"
 #include "roster/tformhelp.h"
 #include "roster/tformlist.h"
 #include "roster/tformlistpic.h"
 #include "roster/tformnew.h"
+#include "widgets/tformfontname.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>

@@ -14,7 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "platform/vclscrollbar.h"
-#include "roster/tformfontname.h"
+#include "widgets/tformfontname.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "roster/tformfontname.h"
+#include "widgets/tformfontname.h"
 
 #include "platform/colors.h"
 #include "platform/drawing.h"

@@ -10,7 +10,7 @@
 #include "model/tformdata.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
-#include "roster/tformfontname.h"
+#include "widgets/tformfontname.h"
 
 #include <QApplication>
 #include <QCheckBox>
