@@ -3,7 +3,7 @@
 #include "app/tform1.h"
 #include "app/tformver.h"
 #include "designer/tformpaper.h"
-#include "platform/modalguard.h"
+#include "platform/widgets/modalguard.h"
 #include "roster/tformcellset.h"
 #include "roster/tformhelp.h"
 #include "roster/tformlist.h"

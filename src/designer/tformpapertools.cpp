@@ -131,7 +131,7 @@ bool TFormPaper::clickHit(int i, int x, int y)
     }
     if (e.Syu == Syu::List) {
         if (e.W < 1 || e.H < 1) {
-            if (designer::rosterCell(m_model, 0, e.ListCol)) {
+            if (render::rosterCell(m_model, 0, e.ListCol)) {
                 // Measured as the page measures it, so the box is the one drawn.
                 int W = 0, H = 0, AllH = 0;
                 GetTextWidthHeight(i, true, W, H, AllH);
@@ -160,7 +160,7 @@ bool TFormPaper::hoverHit(int i, int x, int y)
             int W = 0, H = 0, AllH = 0;
             GetTextWidthHeight(i, true, W, H, AllH);
             // A column the roster no longer has gives no size to fill in.
-            if (designer::rosterCell(m_model, 0, e.ListCol)) {
+            if (render::rosterCell(m_model, 0, e.ListCol)) {
                 if (e.W < 1)
                     e.W = W;
                 if (e.H < 1)

@@ -12,9 +12,9 @@ enum class Icon { None, Information, Warning, Question, Error };
 
 struct FileRequest
 {
-    QString folder;    // initial folder
-    QString fileName;  // proposed name, may be empty
-    QString filter;    // "Vantory Tavelin (*.tvd)|*.tvd": description|patterns pairs
+    QString folder;   // initial folder
+    QString fileName; // proposed name, may be empty
+    QString filter;   // "Vantory Tavelin (*.tvd)|*.tvd": description|patterns pairs
 };
 
 // Every question, notice and common dialog goes through this seam, so that windows can be
@@ -34,9 +34,5 @@ public:
 
 // The filter of the .tvd file dialogs.
 inline const QString TvdFilter = QStringLiteral("Vantory Tavelin (*.tvd)|*.tvd");
-
-// Turns "desc|pattern|desc|pattern" into Qt's "desc (pattern);;..." form; patterns separated by
-// ";" become blank-separated.
-QString toQtFilter(const QString& filter);
 
 } // namespace platform

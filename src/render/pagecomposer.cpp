@@ -1,10 +1,10 @@
-#include "designer/pagecomposer.h"
+#include "render/pagecomposer.h"
 
-#include "designer/picturefit.h"
 #include "platform/colors.h"
 #include "platform/drawing.h"
+#include "render/picturefit.h"
 
-namespace designer {
+namespace render {
 
 namespace {
 
@@ -153,4 +153,4 @@ void composePage(Model& model, PageCanvas& canvas, const CompositionState& state
     }
 }
 
-} // namespace designer
+} // namespace render

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "designer/pagecanvas.h"
-#include "designer/textlayout.h"
 #include "model/model.h"
+#include "render/pagecanvas.h"
+#include "render/textlayout.h"
 
 // Composing the document's page from its element list, shared by the screen and the printer.
-namespace designer {
+namespace render {
 
 // What the composition needs to know of the designer beside the model.
 struct CompositionState
@@ -34,4 +34,4 @@ void drawFixedText(Model& model, int r, PageCanvas& canvas);
 void drawListField(Model& model, int r, PageCanvas& canvas, const CompositionState& state);
 void drawPictureElement(Model& model, int r, PageCanvas& canvas);
 
-} // namespace designer
+} // namespace render

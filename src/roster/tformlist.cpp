@@ -7,7 +7,7 @@
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/drawing.h"
-#include "platform/vclscrollbar.h"
+#include "platform/widgets/vclscrollbar.h"
 #include "roster/tformcellset.h"
 #include "roster/tformhelp.h"
 #include "roster/tformlistpic.h"

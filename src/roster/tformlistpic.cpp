@@ -3,7 +3,7 @@
 #include "model/model.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
-#include "platform/modalguard.h"
+#include "platform/widgets/modalguard.h"
 #include "roster/tformhelp.h"
 #include "widgets/picturefile.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/colors.h"
 #include "platform/drawing.h"
-#include "platform/vclscrollbar.h"
+#include "platform/widgets/vclscrollbar.h"
 
 #include <QEvent>
 #include <QFontDatabase>

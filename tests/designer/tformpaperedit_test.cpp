@@ -6,8 +6,8 @@
 #include "designer/tformpaper.h"
 #include "designer/tmypanelps.h"
 #include "designer/updownbuttons.h"
-#include "designertestutil.h"
 #include "model/tformdata.h"
+#include "pagefixtures.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
 #include "widgets/tformfontname.h"
@@ -314,7 +314,7 @@ TEST_F(Editing, ListFieldSizeFilledByAClickIsTheSizeThePageDraws)
     model.PaperData[0].FontHeight = 19;
     model.PaperData[0].FontBold = 1;
     click(500, 500); // every element is hit-tested, the unsized field sized
-    EXPECT_EQ(model.PaperData[0].W, designer::GetTextWidthHeight(model, 0, true, 0).W);
+    EXPECT_EQ(model.PaperData[0].W, render::GetTextWidthHeight(model, 0, true, 0).W);
     EXPECT_EQ(model.PaperData[0].H, 19);
 }
 

@@ -1,15 +1,15 @@
-#include "designer/pagecomposer.h"
-#include "designer/pagegeometry.h"
-#include "designertestutil.h"
+#include "pagefixtures.h"
 #include "platform/colors.h"
 #include "platform/fakeprinter.h"
+#include "render/pagecomposer.h"
+#include "render/pagegeometry.h"
 
 #include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
-using namespace designer;
+using namespace render;
 
 namespace {
 

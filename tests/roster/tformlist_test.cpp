@@ -3,7 +3,7 @@
 #include "platform/clipboard.h"
 #include "platform/colors.h"
 #include "platform/scripteddialogs.h"
-#include "platform/vclscrollbar.h"
+#include "platform/widgets/vclscrollbar.h"
 #include "roster/tformcellset.h"
 #include "roster/tformlist.h"
 #include "roster/tformlistpic.h"

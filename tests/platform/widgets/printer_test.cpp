@@ -1,5 +1,5 @@
 #include "platform/fakeprinter.h"
-#include "platform/qtprinter.h"
+#include "platform/widgets/qtprinter.h"
 
 #include <QPageSize>
 #include <QPrinterInfo>
@@ -15,7 +15,7 @@ TEST(FakePrinter, IsA4PortraitAt600DpiAndTurnsWithItsOrientation)
     EXPECT_EQ(p.physicalPageSize(), QSize(4960, 7015));
     p.setPaper(9, 2);
     EXPECT_EQ(p.physicalPageSize(), QSize(7015, 4960));
-    p.setPaper(9, 0);  // not an orientation: kept
+    p.setPaper(9, 0); // not an orientation: kept
     EXPECT_EQ(p.orientationCode(), 2);
     EXPECT_FALSE(p.pageSetupDialog(nullptr));
 }
