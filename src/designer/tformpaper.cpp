@@ -634,6 +634,7 @@ void TFormPaper::SrcImageP(bool PrinterB)
         if (!printerPainter)
             return;
         render::PageCanvas canvas(*printerPainter, printerScale);
+        render::fillListFieldSizes(m_model, state);
         render::composePage(m_model, canvas, state);
         return;
     }
@@ -646,6 +647,7 @@ void TFormPaper::SrcImageP(bool PrinterB)
     {
         QPainter painter(&bitmap);
         render::PageCanvas canvas(painter);
+        render::fillListFieldSizes(m_model, state);
         render::composePage(m_model, canvas, state);
     }
     // A text's redraw takes the selection frame down until the caret blinks it back.

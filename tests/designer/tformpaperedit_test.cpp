@@ -318,6 +318,19 @@ TEST_F(Editing, ListFieldSizeFilledByAClickIsTheSizeThePageDraws)
     EXPECT_EQ(model.PaperData[0].H, 19);
 }
 
+TEST_F(Editing, ThePageDrawnSizesANewListFieldAsItIsSaved)
+{
+    model.PaperData = {listField(100, 100, 0, 0, 1)};
+    form.SrcImageP(false);
+    const render::TextMetrics name = render::GetTextWidthHeight(model, 0, true, 0);
+    ASSERT_GT(name.W, 0);
+    const RPaperData& e = model.PaperData[0];
+    EXPECT_EQ(e.W, name.W);
+    EXPECT_EQ(e.H, name.H);
+    EXPECT_EQ(e.X2, 100 + name.W);
+    EXPECT_EQ(e.Y2, 100 + name.H);
+}
+
 TEST_F(Editing, LineModeCarriesOverACancelledText)
 {
     form.ToolButtonLine->click();
