@@ -3,13 +3,13 @@
 #include "app/tform1.h"
 #include "app/tformver.h"
 #include "designer/tformpaper.h"
-#include "platform/modalguard.h"
+#include "platform/widgets/modalguard.h"
 #include "roster/tformcellset.h"
-#include "roster/tformfontname.h"
 #include "roster/tformhelp.h"
 #include "roster/tformlist.h"
 #include "roster/tformlistpic.h"
 #include "roster/tformnew.h"
+#include "widgets/tformfontname.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>

@@ -2,8 +2,8 @@
 
 #include "model/model.h"
 #include "model/tformdata.h"
-#include "platform/qtdialogs.h"
-#include "platform/qtprinter.h"
+#include "platform/widgets/qtdialogs.h"
+#include "platform/widgets/qtprinter.h"
 
 #include <QPointer>
 #include <QStringList>

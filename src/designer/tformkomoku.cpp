@@ -1,9 +1,9 @@
 #include "designer/tformkomoku.h"
 
 #include "common/helpers.h"
-#include "designer/textlayout.h"
 #include "model/model.h"
 #include "platform/drawing.h"
+#include "render/textlayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,7 +108,7 @@ void TFormKomoku::SetWH()
             h = std::max(h, PictureSide);
             continue;
         }
-        const designer::TextMetrics m = designer::measureText(font, cell.TextData);
+        const render::TextMetrics m = render::measureText(font, cell.TextData);
         w = std::max(w, m.W);
         h = std::max(h, m.H);
     }

@@ -1,7 +1,7 @@
 #include "designer/tformmoji.h"
 
 #include "model/model.h"
-#include "platform/modalguard.h"
+#include "platform/widgets/modalguard.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

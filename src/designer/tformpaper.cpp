@@ -3,7 +3,6 @@
 #include "common/helpers.h"
 #include "designer/colorswatch.h"
 #include "designer/overlayshape.h"
-#include "designer/pagegeometry.h"
 #include "designer/rostercolumnmodel.h"
 #include "designer/tformkomoku.h"
 #include "designer/tmypanelps.h"
@@ -13,8 +12,9 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
-#include "platform/vclscrollbar.h"
-#include "roster/tformfontname.h"
+#include "platform/widgets/vclscrollbar.h"
+#include "render/pagegeometry.h"
+#include "widgets/tformfontname.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -376,19 +376,18 @@ void TFormPaper::GetPaperSize()
     RPaperSize& paper = m_model.PaperSize;
     paper.WidthP = Decimal::fromInt(sheet.width());
     paper.HeightP = Decimal::fromInt(sheet.height());
-    paper.WidthMM = designer::millimetresFromDevice(sheet.width(), dpi.x());
-    paper.HeightMM = designer::millimetresFromDevice(sheet.height(), dpi.y());
+    paper.WidthMM = render::millimetresFromDevice(sheet.width(), dpi.x());
+    paper.HeightMM = render::millimetresFromDevice(sheet.height(), dpi.y());
     set.MemoWmm = paper.WidthMM.toString();
     set.MemoHmm = paper.HeightMM.toString();
 }
 
 void TFormPaper::SetSetPaperSize()
 {
-    const Decimal ppp = designer::PPP(platform::screenPixelsPerInch());
-    m_model.PaperSetting.MemoWidthP =
-        designer::pagePixels(m_model.PaperSize.WidthMM, ppp).toString();
+    const Decimal ppp = render::PPP(platform::screenPixelsPerInch());
+    m_model.PaperSetting.MemoWidthP = render::pagePixels(m_model.PaperSize.WidthMM, ppp).toString();
     m_model.PaperSetting.MemoHeightP =
-        designer::pagePixels(m_model.PaperSize.HeightMM, ppp).toString();
+        render::pagePixels(m_model.PaperSize.HeightMM, ppp).toString();
 }
 
 void TFormPaper::SetPanelPaper()
@@ -397,8 +396,8 @@ void TFormPaper::SetPanelPaper()
     MCXY.Page = 0;
     MCXY.Syu = 0;
     auto* panel = new TMyPanel(PanelB);
-    panel->setGeometry(0, 0, designer::pageExtentFromText(m_model.PaperSetting.MemoWidthP),
-                       designer::pageExtentFromText(m_model.PaperSetting.MemoHeightP));
+    panel->setGeometry(0, 0, render::pageExtentFromText(m_model.PaperSetting.MemoWidthP),
+                       render::pageExtentFromText(m_model.PaperSetting.MemoHeightP));
     panel->Image->setGeometry(0, 0, panel->width(), panel->height());
     panel->Image->resetBitmap();
     panel->Image->onMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
@@ -439,15 +438,15 @@ void TFormPaper::ClearPanelPaper()
 
 void TFormPaper::SetPageSize()
 {
-    const Decimal ppp = designer::PPP(platform::screenPixelsPerInch());
+    const Decimal ppp = render::PPP(platform::screenPixelsPerInch());
     RPaperSettingTexts& set = m_model.PaperSetting;
     for (const QPointer<TMyPanel>& panel : PanelPaper) {
         if (!panel)
             continue;
-        set.MemoWidthP = designer::pagePixels(Decimal::fromInt(FVal(set.MemoWmm)), ppp).toString();
-        set.MemoHeightP = designer::pagePixels(Decimal::fromInt(FVal(set.MemoHmm)), ppp).toString();
-        const int w = designer::pageExtentFromText(set.MemoWidthP);
-        const int h = designer::pageExtentFromText(set.MemoHeightP);
+        set.MemoWidthP = render::pagePixels(Decimal::fromInt(FVal(set.MemoWmm)), ppp).toString();
+        set.MemoHeightP = render::pagePixels(Decimal::fromInt(FVal(set.MemoHmm)), ppp).toString();
+        const int w = render::pageExtentFromText(set.MemoWidthP);
+        const int h = render::pageExtentFromText(set.MemoHeightP);
         panel->resize(w, h);
         panel->move(std::max(0, (PanelB->width() - w) / 2), panel->y());
         panel->Image->setGeometry(0, 0, w, h);
@@ -485,13 +484,13 @@ void TFormPaper::MoveForm()
     ScrollBarV->setPageSize(0);
     ScrollBarV->setMax(panel->height() + 3 * K);
     ScrollBarV->setPageSize(vh);
-    const designer::AxisPlacement v =
-        designer::placePageAxis(panel->height(), vh, ScrollBarV->Position(), K, false);
+    const render::AxisPlacement v =
+        render::placePageAxis(panel->height(), vh, ScrollBarV->Position(), K, false);
     ScrollBarH->setPageSize(0);
     ScrollBarH->setMax(panel->width() + 3 * K);
     ScrollBarH->setPageSize(vw);
-    const designer::AxisPlacement h =
-        designer::placePageAxis(panel->width(), vw, ScrollBarH->Position(), K, true);
+    const render::AxisPlacement h =
+        render::placePageAxis(panel->width(), vw, ScrollBarH->Position(), K, true);
     panel->move(h.pageStart, v.pageStart);
 }
 
@@ -524,8 +523,8 @@ void TFormPaper::layOutBars()
 void TFormPaper::ScrollBarVChange()
 {
     if (TMyPanel* panel = page()) {
-        const int p = designer::clampScrollPosition(ScrollBarV->Position(), panel->height(),
-                                                    PanelB->height(), PageKugiri);
+        const int p = render::clampScrollPosition(ScrollBarV->Position(), panel->height(),
+                                                  PanelB->height(), PageKugiri);
         if (p < ScrollBarV->Position())
             ScrollBarV->setPosition(p);
     }
@@ -535,8 +534,8 @@ void TFormPaper::ScrollBarVChange()
 void TFormPaper::ScrollBarHChange()
 {
     if (TMyPanel* panel = page()) {
-        const int p = designer::clampScrollPosition(ScrollBarH->Position(), panel->width(),
-                                                    PanelB->width(), PageKugiri);
+        const int p = render::clampScrollPosition(ScrollBarH->Position(), panel->width(),
+                                                  PanelB->width(), PageKugiri);
         if (p < ScrollBarH->Position())
             ScrollBarH->setPosition(p);
     }
@@ -607,9 +606,9 @@ TMyPanel* TFormPaper::page() const
 
 // ---------------------------------------------------------------- composition
 
-designer::CompositionState TFormPaper::compositionState() const
+render::CompositionState TFormPaper::compositionState() const
 {
-    designer::CompositionState s;
+    render::CompositionState s;
     s.editMode = editMode();
     s.currentRow = currentRow();
     if (TMyPanel* panel = page()) {
@@ -630,12 +629,13 @@ void TFormPaper::SrcImageP(bool PrinterB)
         ~Reset() { flag = false; }
     } reset{Src};
 
-    const designer::CompositionState state = compositionState();
+    const render::CompositionState state = compositionState();
     if (PrinterB) {
         if (!printerPainter)
             return;
-        designer::PageCanvas canvas(*printerPainter, printerScale);
-        designer::composePage(m_model, canvas, state);
+        render::PageCanvas canvas(*printerPainter, printerScale);
+        render::fillListFieldSizes(m_model, state);
+        render::composePage(m_model, canvas, state);
         return;
     }
 
@@ -646,8 +646,9 @@ void TFormPaper::SrcImageP(bool PrinterB)
     bitmap.fill(Qt::white);
     {
         QPainter painter(&bitmap);
-        designer::PageCanvas canvas(painter);
-        designer::composePage(m_model, canvas, state);
+        render::PageCanvas canvas(painter);
+        render::fillListFieldSizes(m_model, state);
+        render::composePage(m_model, canvas, state);
     }
     // A text's redraw takes the selection frame down until the caret blinks it back.
     const bool anyText = std::any_of(m_model.PaperData.begin(), m_model.PaperData.end(),
@@ -659,7 +660,7 @@ void TFormPaper::SrcImageP(bool PrinterB)
 
 void TFormPaper::GetTextWidthHeight(int R, bool b, int& W, int& H, int& AllH) const
 {
-    const designer::TextMetrics m = designer::GetTextWidthHeight(m_model, R, b, currentRow());
+    const render::TextMetrics m = render::GetTextWidthHeight(m_model, R, b, currentRow());
     W = m.W;
     H = m.H;
     AllH = m.AllH;

@@ -2,12 +2,12 @@
 
 #include "common/decimal.h"
 #include "designer/barflow.h"
-#include "designer/pagecanvas.h"
-#include "designer/pagecomposer.h"
-#include "designer/textlayout.h"
 #include "designer/tformmoji.h"
 #include "designer/tmypanel.h"
 #include "model/model.h"
+#include "render/pagecanvas.h"
+#include "render/pagecomposer.h"
+#include "render/textlayout.h"
 
 #include "platform/wheel.h"
 #include <QColor>
@@ -246,7 +246,7 @@ public:
     QString ComboBoxPrinterName;
     // Set by the print command before SrcImageP(true): the scale, offset and page range, and
     // the painter of the open print job.
-    designer::PrinterScale printerScale;
+    render::PrinterScale printerScale;
     QPainter* printerPainter = nullptr;
     int PageNoS = 1;
     int FontColor = 0;                   // the text-colour swatch
@@ -345,7 +345,7 @@ private:
     void closeKomokuOn(int deleted);
     void buildMenus();
     void layOutBars();
-    designer::CompositionState compositionState() const;
+    render::CompositionState compositionState() const;
     void wheelSteps(int angleDelta);
     void completeRowBox(const QString& typed);
     bool browseBoxHasFocus() const;

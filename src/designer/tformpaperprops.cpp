@@ -9,7 +9,7 @@
 #include "designer/updownbuttons.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
-#include "roster/tformfontname.h"
+#include "widgets/tformfontname.h"
 
 #include <QComboBox>
 #include <QCursor>

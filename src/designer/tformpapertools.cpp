@@ -13,7 +13,7 @@
 #include "platform/drawing.h"
 #include "platform/imagecodec.h"
 
-#include "roster/picturefile.h"
+#include "widgets/picturefile.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -131,7 +131,7 @@ bool TFormPaper::clickHit(int i, int x, int y)
     }
     if (e.Syu == Syu::List) {
         if (e.W < 1 || e.H < 1) {
-            if (designer::rosterCell(m_model, 0, e.ListCol)) {
+            if (render::rosterCell(m_model, 0, e.ListCol)) {
                 // Measured as the page measures it, so the box is the one drawn.
                 int W = 0, H = 0, AllH = 0;
                 GetTextWidthHeight(i, true, W, H, AllH);
@@ -160,7 +160,7 @@ bool TFormPaper::hoverHit(int i, int x, int y)
             int W = 0, H = 0, AllH = 0;
             GetTextWidthHeight(i, true, W, H, AllH);
             // A column the roster no longer has gives no size to fill in.
-            if (designer::rosterCell(m_model, 0, e.ListCol)) {
+            if (render::rosterCell(m_model, 0, e.ListCol)) {
                 if (e.W < 1)
                     e.W = W;
                 if (e.H < 1)
@@ -299,7 +299,7 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
         MCXY.Syu = 31;
         MDS = false;
         const std::optional<QString> file = m_dialogs.openFile(
-            platform::FileRequest{m_model.MyDir, QString(), roster::RosterPictureFilter});
+            platform::FileRequest{m_model.MyDir, QString(), widgets::RosterPictureFilter});
         if (file) {
             Nyuryoku.New = true;
             HensyuPicture(*file);
@@ -582,7 +582,7 @@ void TFormPaper::HensyuPicture(const QString& FN)
 {
     platform::DecodedImage decoded = platform::readImageFile(FN);
     if (decoded.image.isNull() || decoded.image.width() <= 0 || decoded.image.height() <= 0) {
-        m_dialogs.message(roster::PictureLoadFailedMessage, platform::Buttons::Ok,
+        m_dialogs.message(widgets::PictureLoadFailedMessage, platform::Buttons::Ok,
                           platform::Icon::Warning);
         return;
     }

@@ -35,8 +35,4 @@ public:
 // The filter of the .tvd file dialogs.
 inline const QString TvdFilter = QStringLiteral("Vantory Tavelin (*.tvd)|*.tvd");
 
-// Turns "desc|pattern|desc|pattern" into Qt's "desc (pattern);;..." form; patterns separated by
-// ";" become blank-separated.
-QString toQtFilter(const QString& filter);
-
 } // namespace platform

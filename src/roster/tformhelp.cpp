@@ -1,7 +1,7 @@
 #include "roster/tformhelp.h"
 
 #include "model/model.h"
-#include "platform/modalguard.h"
+#include "platform/widgets/modalguard.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -7,13 +7,13 @@
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/drawing.h"
-#include "platform/vclscrollbar.h"
-#include "roster/picturefile.h"
+#include "platform/widgets/vclscrollbar.h"
 #include "roster/tformcellset.h"
-#include "roster/tformfontname.h"
 #include "roster/tformhelp.h"
 #include "roster/tformlistpic.h"
 #include "roster/tformnew.h"
+#include "widgets/picturefile.h"
+#include "widgets/tformfontname.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -1087,10 +1087,10 @@ void TFormList::SpeedButton1Click()
     if (SX1 < 1 || SY1 < 1)
         return;
     platform::FileRequest request;
-    request.filter = roster::RosterPictureFilter;
+    request.filter = widgets::RosterPictureFilter;
     const std::optional<QString> path = m_dialogs.openFile(request);
     // A file that is no picture has had its message; the cell keeps what the user typed.
-    if (PictureRef picture = path ? roster::GetBMP(*path, m_dialogs) : nullptr) {
+    if (PictureRef picture = path ? widgets::GetBMP(*path, m_dialogs) : nullptr) {
         setPictureCell(SX1, SY1, std::move(picture));
         HideMemoN();
         SXplus1();
@@ -1121,7 +1121,7 @@ void TFormList::ReceiveDropFiles(const QStringList& files)
     }
     // A dropped web address or a file that is no picture has had its message; the cell keeps
     // what the user typed.
-    PictureRef picture = roster::GetBMP(files.first(), m_dialogs);
+    PictureRef picture = widgets::GetBMP(files.first(), m_dialogs);
     if (!picture)
         return;
     setPictureCell(SX1, SY1, std::move(picture));

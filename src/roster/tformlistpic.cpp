@@ -3,9 +3,9 @@
 #include "model/model.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
-#include "platform/modalguard.h"
-#include "roster/picturefile.h"
+#include "platform/widgets/modalguard.h"
 #include "roster/tformhelp.h"
+#include "widgets/picturefile.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -33,7 +33,7 @@ protected:
         if (!pic || pic->width() <= 0 || pic->height() <= 0)
             return;
         const QSize shown =
-            roster::shownPictureSize(pic->width(), pic->height(), width(), height());
+            widgets::shownPictureSize(pic->width(), pic->height(), width(), height());
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
         p.drawImage(QRect((width() - shown.width()) / 2, (height() - shown.height()) / 2,
@@ -94,11 +94,11 @@ void TFormListPic::MoveForm()
 void TFormListPic::OpenPictureClick()
 {
     platform::FileRequest request;
-    request.filter = roster::ListPicPictureFilter;
+    request.filter = widgets::ListPicPictureFilter;
     const std::optional<QString> path = m_dialogs.openFile(request);
     if (!path)
         return;
-    if (PictureRef pic = roster::GetBMP(*path, m_dialogs))
+    if (PictureRef pic = widgets::GetBMP(*path, m_dialogs))
         ListPic = std::move(pic);
     MoveForm();
     accept();

@@ -1,7 +1,7 @@
 #include "roster/tformnew.h"
 
 #include "model/model.h"
-#include "platform/modalguard.h"
+#include "platform/widgets/modalguard.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "designer/tformpaper.h"
 #include "model/tvdformat.h"
 #include "platform/fakeprinter.h"
-#include "platform/modalguard.h"
 #include "platform/scripteddialogs.h"
+#include "platform/widgets/modalguard.h"
 #include "roster/gridgeometry.h"
 #include "roster/tformlist.h"
 

@@ -1,6 +1,6 @@
 #include "designer/handlegeometry.h"
 
-#include "designertestutil.h"
+#include "pagefixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "designer/overlayshape.h"
 #include "designer/tformpaper.h"
-#include "designertestutil.h"
 #include "model/tformdata.h"
+#include "pagefixtures.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
-#include "platform/vclscrollbar.h"
+#include "platform/widgets/vclscrollbar.h"
 
 #include <QComboBox>
 #include <QDir>

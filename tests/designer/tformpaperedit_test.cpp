@@ -6,11 +6,11 @@
 #include "designer/tformpaper.h"
 #include "designer/tmypanelps.h"
 #include "designer/updownbuttons.h"
-#include "designertestutil.h"
 #include "model/tformdata.h"
+#include "pagefixtures.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
-#include "roster/tformfontname.h"
+#include "widgets/tformfontname.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -314,8 +314,21 @@ TEST_F(Editing, ListFieldSizeFilledByAClickIsTheSizeThePageDraws)
     model.PaperData[0].FontHeight = 19;
     model.PaperData[0].FontBold = 1;
     click(500, 500); // every element is hit-tested, the unsized field sized
-    EXPECT_EQ(model.PaperData[0].W, designer::GetTextWidthHeight(model, 0, true, 0).W);
+    EXPECT_EQ(model.PaperData[0].W, render::GetTextWidthHeight(model, 0, true, 0).W);
     EXPECT_EQ(model.PaperData[0].H, 19);
+}
+
+TEST_F(Editing, ThePageDrawnSizesANewListFieldAsItIsSaved)
+{
+    model.PaperData = {listField(100, 100, 0, 0, 1)};
+    form.SrcImageP(false);
+    const render::TextMetrics name = render::GetTextWidthHeight(model, 0, true, 0);
+    ASSERT_GT(name.W, 0);
+    const RPaperData& e = model.PaperData[0];
+    EXPECT_EQ(e.W, name.W);
+    EXPECT_EQ(e.H, name.H);
+    EXPECT_EQ(e.X2, 100 + name.W);
+    EXPECT_EQ(e.Y2, 100 + name.H);
 }
 
 TEST_F(Editing, LineModeCarriesOverACancelledText)

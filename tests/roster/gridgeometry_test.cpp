@@ -1,6 +1,6 @@
 #include "roster/gridgeometry.h"
-#include "roster/picturefile.h"
 #include "roster/rosterediting.h"
+#include "widgets/picturefile.h"
 
 #include <gtest/gtest.h>
 
@@ -204,9 +204,9 @@ TEST(GridGeometry, FittingPicturesIntoCells)
 
 TEST(GridGeometry, PictureWindowReducesAndNeverEnlarges)
 {
-    EXPECT_EQ(shownPictureSize(1000, 500, 480, 260), QSize(480, 240));
-    EXPECT_EQ(shownPictureSize(100, 50, 480, 260), QSize(100, 50));
-    EXPECT_EQ(shownPictureSize(100, 520, 480, 260), QSize(50, 260));
+    EXPECT_EQ(widgets::shownPictureSize(1000, 500, 480, 260), QSize(480, 240));
+    EXPECT_EQ(widgets::shownPictureSize(100, 50, 480, 260), QSize(100, 50));
+    EXPECT_EQ(widgets::shownPictureSize(100, 520, 480, 260), QSize(50, 260));
 }
 
 TEST(GridGeometry, ScrollRanges)

@@ -5,7 +5,7 @@
 #include "platform/scripteddialogs.h"
 #include "roster/gridgeometry.h"
 #include "roster/gridpainter.h"
-#include "roster/picturefile.h"
+#include "widgets/picturefile.h"
 
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -61,7 +61,7 @@ TEST_F(PictureFiles, APanoramaWiderThanJpegCanHoldIsStoredScaledNotLost)
     QImage wide(70000, 7, QImage::Format_RGB32);
     wide.fill(Qt::blue);
     const PictureRef taken =
-        roster::GetBMP(pictureFile(QStringLiteral("panorama.png"), wide), dialogs);
+        widgets::GetBMP(pictureFile(QStringLiteral("panorama.png"), wide), dialogs);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->size(), QSize(platform::JpegMaxSide, 7));
 
@@ -79,7 +79,7 @@ TEST_F(PictureFiles, ATransparentPictureLooksTheSameBeforeAndAfterSaving)
     for (int y = 10; y < 20; ++y)
         for (int x = 10; x < 20; ++x)
             png.setPixel(x, y, qRgb(0, 128, 0));
-    const PictureRef taken = roster::GetBMP(pictureFile(QStringLiteral("logo.png"), png), dialogs);
+    const PictureRef taken = widgets::GetBMP(pictureFile(QStringLiteral("logo.png"), png), dialogs);
     ASSERT_TRUE(taken);
     const QImage before = taken->image();
     const PictureRef reopened = savedAndReopened(taken);

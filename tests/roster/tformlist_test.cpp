@@ -3,13 +3,13 @@
 #include "platform/clipboard.h"
 #include "platform/colors.h"
 #include "platform/scripteddialogs.h"
-#include "platform/vclscrollbar.h"
-#include "roster/picturefile.h"
+#include "platform/widgets/vclscrollbar.h"
 #include "roster/tformcellset.h"
-#include "roster/tformfontname.h"
 #include "roster/tformlist.h"
 #include "roster/tformlistpic.h"
 #include "roster/tformnew.h"
+#include "widgets/picturefile.h"
+#include "widgets/tformfontname.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -586,7 +586,7 @@ TEST_F(RosterWindow, DroppedPictureFiles)
     table().ListCell[5][4].TextData = "old";
     list->ReceiveDropFiles({a});
     list->ReceiveDropFiles({b});
-    dialogs.expectMessage(roster::PictureLoadFailedMessage, platform::Answer::Ok);
+    dialogs.expectMessage(widgets::PictureLoadFailedMessage, platform::Answer::Ok);
     list->ReceiveDropFiles({tiff.fileName()});
     EXPECT_EQ(table().ListCell[5][2].Syu, 1);
     EXPECT_EQ(table().ListCell[5][3].Syu, 1);
@@ -635,7 +635,7 @@ TEST_F(RosterWindow, AFailedPictureLoadOrDropChangesNothing)
         model.FileData.HensyuB = false;
         if (!attempt.chosenInOpenDialog.isEmpty())
             dialogs.expectOpenFile(attempt.chosenInOpenDialog);
-        dialogs.expectMessage(roster::PictureLoadFailedMessage, platform::Answer::Ok);
+        dialogs.expectMessage(widgets::PictureLoadFailedMessage, platform::Answer::Ok);
         attempt.attempt();
         EXPECT_EQ(dialogs.verify(), QString());
         EXPECT_EQ(text(2, 5), "keep");
@@ -653,11 +653,11 @@ TEST_F(RosterWindow, PictureLoadingFailures)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("\x89PNG\r\n\x1a\n garbage");
     broken.close();
-    dialogs.expectMessage(roster::PictureLoadFailedMessage, platform::Answer::Ok);
-    EXPECT_FALSE(roster::GetBMP(broken.fileName(), dialogs));
-    dialogs.expectMessage(roster::PictureLoadFailedMessage, platform::Answer::Ok);
-    EXPECT_FALSE(roster::GetBMP(dir.filePath("missing.gif"), dialogs));
-    EXPECT_TRUE(roster::GetBMP(writeJpeg("ok.jpeg"), dialogs));
+    dialogs.expectMessage(widgets::PictureLoadFailedMessage, platform::Answer::Ok);
+    EXPECT_FALSE(widgets::GetBMP(broken.fileName(), dialogs));
+    dialogs.expectMessage(widgets::PictureLoadFailedMessage, platform::Answer::Ok);
+    EXPECT_FALSE(widgets::GetBMP(dir.filePath("missing.gif"), dialogs));
+    EXPECT_TRUE(widgets::GetBMP(writeJpeg("ok.jpeg"), dialogs));
 }
 
 TEST_F(RosterWindow, PictureButtonFillsTheCellAndMovesOn)
@@ -672,7 +672,7 @@ TEST_F(RosterWindow, PictureButtonFillsTheCellAndMovesOn)
     EXPECT_EQ(list->SY1, 4);
     EXPECT_TRUE(list->MouseUpCancel);
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_EQ(dialogs.fileRequests[0].filter, roster::RosterPictureFilter);
+    EXPECT_EQ(dialogs.fileRequests[0].filter, widgets::RosterPictureFilter);
 }
 
 TEST_F(RosterWindow, PictureWindowDeleteMakesAnEmptyTextCell)

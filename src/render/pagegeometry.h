@@ -5,7 +5,7 @@
 // The arithmetic of the document's paper and of the page in its viewport. Paper is held in
 // whole millimetres, the page in screen pixels at scale 1 (page pixels), printing in device
 // pixels; every conversion truncates or rounds exactly as written here.
-namespace designer {
+namespace render {
 
 // Screen pixels per centimetre: 567 twips per centimetre against 1440 twips per inch, so 96 dpi
 // gives 37.8 rather than 37.795, and 168 dpi 66.15. A resolution of 0 or less gives 0.
@@ -43,4 +43,4 @@ AxisPlacement placePageAxis(int pageExtent, int viewportExtent, int position, in
 // A scroll position past page extent - viewport extent + 3 x gap is brought back to it.
 int clampScrollPosition(int position, int pageExtent, int viewportExtent, int gap);
 
-} // namespace designer
+} // namespace render

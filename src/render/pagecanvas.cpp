@@ -1,12 +1,12 @@
-#include "designer/pagecanvas.h"
+#include "render/pagecanvas.h"
 
-#include "designer/textlayout.h"
 #include "platform/colors.h"
 #include "platform/drawing.h"
+#include "render/textlayout.h"
 
 #include <algorithm>
 
-namespace designer {
+namespace render {
 
 namespace {
 
@@ -148,4 +148,4 @@ bool PageCanvas::FDrawImage(int x, int y, int w, int h, const QImage& image)
     return true;
 }
 
-} // namespace designer
+} // namespace render

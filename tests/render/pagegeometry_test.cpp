@@ -1,8 +1,8 @@
-#include "designer/pagegeometry.h"
+#include "render/pagegeometry.h"
 
 #include <gtest/gtest.h>
 
-using namespace designer;
+using namespace render;
 
 TEST(PageGeometry, PixelsPerCentimetreFollowTheScreen)
 {

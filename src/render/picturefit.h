@@ -5,7 +5,7 @@
 #include <optional>
 
 // Fitting a roster cell's picture into a list field's box.
-namespace designer {
+namespace render {
 
 // The size of a picture of pictureWidth x pictureHeight scaled, enlarged or reduced, to fit
 // inside boxWidth x boxHeight with its proportions kept. The scale factor is held with four
@@ -18,4 +18,4 @@ std::optional<QSize> fitPicture(int pictureWidth, int pictureHeight, int boxWidt
 // lcr: 0 left, 1 centre, 2 right; tcb: 0 top, 1 middle, 2 bottom.
 QRect placeFitted(int x, int y, int boxWidth, int boxHeight, QSize fitted, int lcr, int tcb);
 
-} // namespace designer
+} // namespace render

@@ -8,7 +8,7 @@
 // How a text or a list field's value is measured and placed on the page. The size of a text is
 // always measured from its lines, never stored: a block is as wide as its widest line and as
 // high as its line count times the tallest line.
-namespace designer {
+namespace render {
 
 struct TextMetrics
 {
@@ -42,4 +42,4 @@ struct Ltrb
 // lcr: 0 left, 1 centre, 2 right; tcb: 0 top, 1 middle, 2 bottom.
 Ltrb listFieldTextRect(int x1, int y1, int w, int h, int tw, int th, int lcr, int tcb);
 
-} // namespace designer
+} // namespace render

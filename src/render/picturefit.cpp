@@ -1,10 +1,10 @@
-#include "designer/picturefit.h"
+#include "render/picturefit.h"
 
 #include "common/decimal.h"
 
 #include <cstdint>
 
-namespace designer {
+namespace render {
 
 std::optional<QSize> fitPicture(int pictureWidth, int pictureHeight, int boxWidth, int boxHeight)
 {
@@ -39,4 +39,4 @@ QRect placeFitted(int x, int y, int boxWidth, int boxHeight, QSize fitted, int l
     return QRect(QPoint(left, top), fitted);
 }
 
-} // namespace designer
+} // namespace render

@@ -1,10 +1,10 @@
-#include "designer/pagegeometry.h"
+#include "render/pagegeometry.h"
 
 #include "common/helpers.h"
 
 #include <algorithm>
 
-namespace designer {
+namespace render {
 
 Decimal PPP(int screenPixelsPerInch)
 {
@@ -58,4 +58,4 @@ int clampScrollPosition(int position, int pageExtent, int viewportExtent, int ga
     return position > limit ? limit : position;
 }
 
-} // namespace designer
+} // namespace render

@@ -1,5 +1,5 @@
 #include "platform/fakeprinter.h"
-#include "platform/qtprinter.h"
+#include "platform/widgets/qtprinter.h"
 
 #include <QPageSize>
 #include <QPrinterInfo>

@@ -1,12 +1,12 @@
-#include "designer/pagecomposer.h"
-#include "designertestutil.h"
 #include "model/picturecache.h"
+#include "pagefixtures.h"
 #include "platform/imagecodec.h"
+#include "render/pagecomposer.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
 
-using namespace designer;
+using namespace render;
 
 namespace {
 

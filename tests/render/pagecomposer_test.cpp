@@ -1,19 +1,20 @@
-#include "designer/pagecomposer.h"
-#include "designer/pagegeometry.h"
-#include "designertestutil.h"
+#include "pagefixtures.h"
 #include "platform/colors.h"
 #include "platform/fakeprinter.h"
+#include "render/pagecomposer.h"
+#include "render/pagegeometry.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
-using namespace designer;
+using namespace render;
 
 namespace {
 
-QImage compose(Model& model, const CompositionState& state, QSize size = {300, 200})
+QImage compose(const Model& model, const CompositionState& state, QSize size = {300, 200})
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -69,8 +70,6 @@ TEST(PageComposer, ListFieldsShowTheCurrentRowAndNameTagsInEditMode)
     const QImage row1 = compose(model, {false, 1});
     const QImage row3 = compose(model, {false, 3});
     EXPECT_NE(row1, row3);
-    EXPECT_EQ(model.PaperData[0].X2, 140);
-    EXPECT_EQ(model.PaperData[0].Y2, 50);
 
     const QImage tag = compose(model, {true, 1});
     const QColor caption = platform::toQColor(platform::SysColor::ActiveCaption);
@@ -86,11 +85,69 @@ TEST(PageComposer, NewListFieldTakesItsColumnNameSizeAndKeepsIt)
     model.TableData.ListCell[2][1].TextData = QStringLiteral("とても長い値がここに入ります");
     model.PaperData = {listField(10, 10, 0, 0, 1)};
     const TextMetrics name = GetTextWidthHeight(model, 0, true, 1);
-    compose(model, {false, 1});
-    EXPECT_EQ(model.PaperData[0].W, name.W);
-    EXPECT_EQ(model.PaperData[0].H, name.H);
-    compose(model, {false, 2});
-    EXPECT_EQ(model.PaperData[0].W, name.W);
+    ASSERT_GT(name.W, 0);
+    fillListFieldSizes(model, {false, 1});
+    const RPaperData& e = model.PaperData[0];
+    EXPECT_EQ(e.W, name.W);
+    EXPECT_EQ(e.H, name.H);
+    EXPECT_EQ(e.X2, 10 + name.W);
+    EXPECT_EQ(e.Y2, 10 + name.H);
+    fillListFieldSizes(model, {false, 2});
+    EXPECT_EQ(e.W, name.W);
+}
+
+TEST(PageComposer, ListFieldSizesAreFilledOnlyWhereTheFieldIsDrawnAsText)
+{
+    struct Case
+    {
+        const char* what;
+        int column;
+        CompositionState state;
+        bool pictureCell;
+        bool filled;
+    };
+    const Case cases[] = {
+        {"a text value", 1, {false, 1}, false, true},
+        {"a name tag without a current row", 1, {true, 0}, false, true},
+        {"no current row in data display mode", 1, {false, 0}, false, false},
+        {"a column the roster does not have", 9, {true, 1}, false, false},
+        {"a picture cell shown as a picture", 1, {false, 1}, true, false},
+        {"a picture cell shown as a name tag", 1, {true, 1}, true, false},
+    };
+    for (const Case& c : cases) {
+        Model model;
+        fillRoster(model, 3, 1);
+        if (c.pictureCell)
+            model.TableData.ListCell[1][1].Syu = 1;
+        RPaperData field = listField(10, 20, 0, 25, c.column);
+        field.X2 = 7;
+        field.Y2 = 8;
+        model.PaperData = {field};
+        fillListFieldSizes(model, c.state);
+        const RPaperData& e = model.PaperData[0];
+        EXPECT_EQ(e.W > 0, c.filled) << c.what;
+        EXPECT_EQ(e.H, 25) << c.what; // a side already sized is kept
+        EXPECT_EQ(e.X2, c.filled ? 10 + e.W : 7) << c.what;
+        EXPECT_EQ(e.Y2, c.filled ? 45 : 8) << c.what;
+    }
+}
+
+TEST(PageComposer, DrawingLeavesTheModelAsItIsAndDrawsAnUnsizedFieldAtItsNameSize)
+{
+    Model model;
+    fillRoster(model, 3, 2);
+    RPaperData field = listField(10, 10, 0, 0, 1);
+    field.BackColor = Blue;
+    field.BackColorB = 1; // the background shows the box the value is drawn in
+    model.PaperData = {field};
+    for (const bool editMode : {false, true}) {
+        const QImage unsized = compose(model, {editMode, 1});
+        EXPECT_EQ(model.PaperData[0].W, 0);
+        EXPECT_EQ(model.PaperData[0].X2, 0);
+        Model sized = model;
+        fillListFieldSizes(sized, {editMode, 1});
+        EXPECT_EQ(compose(sized, {editMode, 1}), unsized) << "edit mode " << editMode;
+    }
 }
 
 TEST(PageComposer, CentredValueStartsHalfTheSpareWidthRightOfX1)
@@ -378,4 +435,31 @@ TEST(PageComposer, PrintedTextLosesNothingToItsRectangle)
         ASSERT_FALSE(whole.isEmpty()) << c.text;
         EXPECT_EQ(inkWithin(paper, paper.rect()), whole) << c.text << " at " << c.height;
     }
+}
+
+// What printing and the command line do: one sheet per roster row from a model, with no
+// window anywhere. Each row's sheet shows that row's values exactly as fixed texts with those
+// values would stand at the fields' places.
+TEST(PageComposer, FilledSheetsForTwoRowsWithoutAWindow)
+{
+    ASSERT_TRUE(QGuiApplication::topLevelWindows().isEmpty());
+    Model roster;
+    fillRoster(roster, 3, 2);
+    roster.TableData.ListCell[1][1].TextData = QStringLiteral("山田 太郎");
+    roster.TableData.ListCell[2][1].TextData = QStringLiteral("佐藤 花子");
+    roster.PaperData = {fixedText(10, 10, QStringLiteral("氏名"), 20),
+                        listField(10, 40, 200, 30, 1), listField(10, 90, 200, 30, 2)};
+    const Model& model = roster;
+
+    QImage sheets[2];
+    for (int row = 1; row <= 2; ++row) {
+        Model expected;
+        expected.PaperData = {fixedText(10, 10, QStringLiteral("氏名"), 20),
+                              fixedText(10, 40, model.TableData.ListCell[row][1].TextData, 20),
+                              fixedText(10, 90, model.TableData.ListCell[row][2].TextData, 20)};
+        sheets[row - 1] = compose(model, {false, row});
+        EXPECT_EQ(sheets[row - 1], compose(expected, {})) << "row " << row;
+    }
+    EXPECT_NE(sheets[0], sheets[1]);
+    EXPECT_TRUE(QGuiApplication::topLevelWindows().isEmpty());
 }

@@ -11,7 +11,7 @@
 // printed sheet both go through it, so screen and paper never disagree. Arguments are page
 // pixels; on the printer each coordinate v becomes trunc(v x PrinterBai) - poffset, pen widths
 // trunc(value x PrinterBai), and a text is its screen layout scaled by PrinterBai.
-namespace designer {
+namespace render {
 
 struct PrinterScale
 {
@@ -66,4 +66,4 @@ private:
     PrinterScale m_scale;
 };
 
-} // namespace designer
+} // namespace render

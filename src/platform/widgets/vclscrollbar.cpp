@@ -1,4 +1,4 @@
-#include "platform/vclscrollbar.h"
+#include "platform/widgets/vclscrollbar.h"
 
 #include <QSignalBlocker>
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "designer/textlayout.h"
+#include "render/textlayout.h"
 
 #include "common/helpers.h"
 
 #include <algorithm>
 
-namespace designer {
+namespace render {
 
 QStringList textLines(const QString& text)
 {
@@ -49,4 +49,4 @@ Ltrb listFieldTextRect(int x1, int y1, int w, int h, int tw, int th, int lcr, in
     return r;
 }
 
-} // namespace designer
+} // namespace render

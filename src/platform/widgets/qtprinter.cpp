@@ -1,6 +1,6 @@
-#include "platform/qtprinter.h"
+#include "platform/widgets/qtprinter.h"
 
-#include "platform/modalguard.h"
+#include "platform/widgets/modalguard.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

@@ -1,10 +1,13 @@
-#include "designer/pagecomposer.h"
+#include "render/pagecomposer.h"
 
-#include "designer/picturefit.h"
 #include "platform/colors.h"
 #include "platform/drawing.h"
+#include "render/picturefit.h"
 
-namespace designer {
+#include <QSize>
+#include <optional>
+
+namespace render {
 
 namespace {
 
@@ -35,6 +38,43 @@ void drawNameTag(PageCanvas& canvas, const RPaperData& e, int w, int h, const QS
                     platform::SysColor::ActiveCaption, 1, 0);
     drawTextElement(canvas, e, e.X1, e.Y1, state.pageWidth, state.pageHeight, 0, name,
                     platform::SysColor::HighlightText, e.BackColor, 0);
+}
+
+// The roster cells behind list field e in this state: none when the field is drawn as nothing;
+// a null value cell with a header when only its edit-mode name tag can be drawn.
+struct ListFieldCells
+{
+    const RListCell* header = nullptr;
+    const RListCell* value = nullptr;
+};
+
+std::optional<ListFieldCells> listFieldCells(const Model& model, const RPaperData& e,
+                                             const CompositionState& state)
+{
+    const RListCell* header = rosterCell(model, 0, e.ListCol);
+    if (!header)
+        return std::nullopt;
+    const RListCell* cell =
+        state.currentRow >= 1 ? rosterCell(model, state.currentRow, e.ListCol) : nullptr;
+    // Without a current row an edit-mode name tag still shows; a value cannot.
+    if (!cell && !state.editMode)
+        return std::nullopt;
+    return ListFieldCells{header, cell};
+}
+
+// A text list field's box: a side below 1 is not sized yet and is measured from the column name.
+QSize listFieldBox(const RPaperData& e, const RListCell& header)
+{
+    int w = e.W;
+    int h = e.H;
+    if (w < 1 || h < 1) {
+        const TextMetrics byName = measureElement(e, header.TextData);
+        if (w < 1)
+            w = byName.W;
+        if (h < 1)
+            h = byName.H;
+    }
+    return {w, h};
 }
 
 void drawPictureListField(const RPaperData& e, const RListCell& cell, PageCanvas& canvas)
@@ -76,7 +116,7 @@ TextMetrics GetTextWidthHeight(const Model& model, int r, bool byName, int curre
     return {};
 }
 
-void drawFixedText(Model& model, int r, PageCanvas& canvas)
+void drawFixedText(const Model& model, int r, PageCanvas& canvas)
 {
     const RPaperData& e = model.PaperData[r];
     const TextMetrics m = measureElement(e, e.Text);
@@ -84,17 +124,14 @@ void drawFixedText(Model& model, int r, PageCanvas& canvas)
                     e.ForeColor, e.BackColor, e.BackColorB);
 }
 
-void drawListField(Model& model, int r, PageCanvas& canvas, const CompositionState& state)
+void drawListField(const Model& model, int r, PageCanvas& canvas, const CompositionState& state)
 {
-    RPaperData& e = model.PaperData[r];
-    const RListCell* header = rosterCell(model, 0, e.ListCol);
-    if (!header)
+    const RPaperData& e = model.PaperData[r];
+    const std::optional<ListFieldCells> cells = listFieldCells(model, e, state);
+    if (!cells)
         return;
-    const RListCell* cell =
-        state.currentRow >= 1 ? rosterCell(model, state.currentRow, e.ListCol) : nullptr;
-    // Without a current row an edit-mode name tag still shows; a value cannot.
-    if (!cell && !state.editMode)
-        return;
+    const RListCell* header = cells->header;
+    const RListCell* cell = cells->value;
 
     if (cell && cell->Syu == 1) {
         if (state.editMode)
@@ -104,17 +141,9 @@ void drawListField(Model& model, int r, PageCanvas& canvas, const CompositionSta
         return;
     }
 
-    if (e.W < 1 || e.H < 1) {
-        const TextMetrics byName = measureElement(e, header->TextData);
-        if (e.W < 1)
-            e.W = byName.W;
-        if (e.H < 1)
-            e.H = byName.H;
-    }
-    const int w = e.W;
-    const int h = e.H;
-    e.X2 = e.X1 + w;
-    e.Y2 = e.Y1 + h;
+    const QSize box = listFieldBox(e, *header);
+    const int w = box.width();
+    const int h = box.height();
 
     if (state.editMode) {
         drawNameTag(canvas, e, w, h, header->TextData, state);
@@ -126,7 +155,7 @@ void drawListField(Model& model, int r, PageCanvas& canvas, const CompositionSta
                     cell->TextData, e.ForeColor, e.BackColor, e.BackColorB);
 }
 
-void drawPictureElement(Model& model, int r, PageCanvas& canvas)
+void drawPictureElement(const Model& model, int r, PageCanvas& canvas)
 {
     const RPaperData& e = model.PaperData[r];
     if (e.PicNo < 0 || e.PicNo >= int(model.PicData.size()) || !model.PicData[e.PicNo])
@@ -135,7 +164,7 @@ void drawPictureElement(Model& model, int r, PageCanvas& canvas)
                       model.PicData[e.PicNo]->image(canvas.deviceSize(e.W, e.H)));
 }
 
-void composePage(Model& model, PageCanvas& canvas, const CompositionState& state)
+void composePage(const Model& model, PageCanvas& canvas, const CompositionState& state)
 {
     for (int r = 0; r < int(model.PaperData.size()); ++r) {
         const RPaperData& e = model.PaperData[r];
@@ -153,4 +182,21 @@ void composePage(Model& model, PageCanvas& canvas, const CompositionState& state
     }
 }
 
-} // namespace designer
+void fillListFieldSizes(Model& model, const CompositionState& state)
+{
+    for (RPaperData& e : model.PaperData) {
+        if (e.Syu != Syu::List)
+            continue;
+        const std::optional<ListFieldCells> cells = listFieldCells(model, e, state);
+        // A picture cell is fitted into the box as it stands, so it sizes nothing.
+        if (!cells || (cells->value && cells->value->Syu == 1))
+            continue;
+        const QSize box = listFieldBox(e, *cells->header);
+        e.W = box.width();
+        e.H = box.height();
+        e.X2 = e.X1 + e.W;
+        e.Y2 = e.Y1 + e.H;
+    }
+}
+
+} // namespace render

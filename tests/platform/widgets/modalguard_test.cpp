@@ -1,4 +1,4 @@
-#include "platform/modalguard.h"
+#include "platform/widgets/modalguard.h"
 
 #include <QWidget>
 #include <memory>

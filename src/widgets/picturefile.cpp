@@ -1,4 +1,4 @@
-#include "roster/picturefile.h"
+#include "widgets/picturefile.h"
 
 #include "common/decimal.h"
 #include "common/helpers.h"
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace roster {
+namespace widgets {
 
 const QString RosterPictureFilter =
     QStringLiteral("すべて (*.gif;*.png;*.jpg;*.jpeg;*.bmp)|*.gif;*.png;*.jpg;*.jpeg;*.bmp|"
@@ -60,4 +60,4 @@ QSize shownPictureSize(int picW, int picH, int areaW, int areaH)
                  int(int64_t(picH) * Decimal::Scale / raw));
 }
 
-} // namespace roster
+} // namespace widgets

@@ -1,8 +1,8 @@
-#include "designer/picturefit.h"
+#include "render/picturefit.h"
 
 #include <gtest/gtest.h>
 
-using namespace designer;
+using namespace render;
 
 TEST(PictureFit, KeepsProportionsEnlargingOrReducing)
 {

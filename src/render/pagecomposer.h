@@ -1,11 +1,11 @@
 #pragma once
 
-#include "designer/pagecanvas.h"
-#include "designer/textlayout.h"
 #include "model/model.h"
+#include "render/pagecanvas.h"
+#include "render/textlayout.h"
 
 // Composing the document's page from its element list, shared by the screen and the printer.
-namespace designer {
+namespace render {
 
 // What the composition needs to know of the designer beside the model.
 struct CompositionState
@@ -23,15 +23,21 @@ const RListCell* rosterCell(const Model& model, int row, int column);
 // current row's value; any other kind, or a missing cell, measures 0 x 0.
 TextMetrics GetTextWidthHeight(const Model& model, int r, bool byName, int currentRow);
 
-// Draws every element of the list in order, later elements over earlier ones. A list field's
-// box size is filled in from its column's name when not yet set, and its X2, Y2 follow its box.
+// Draws every element of the list in order, later elements over earlier ones. Drawing never
+// changes the model: a list field whose box is not sized yet is drawn at its column name's size.
 // An element that cannot be drawn (a list field whose column or row is missing, a picture
 // number without a decodable picture, a box of no size) is skipped and the rest drawn.
-void composePage(Model& model, PageCanvas& canvas, const CompositionState& state);
+void composePage(const Model& model, PageCanvas& canvas, const CompositionState& state);
+
+// The list fields that a composition in this state would draw as text keep the size they are
+// drawn at: a box side below 1 takes the size of the column's name at the field's font, and
+// X2, Y2 follow the box. The designer runs it before each composition, so the size a field was
+// first shown at is the one saved and hit-tested, and does not change with the row shown.
+void fillListFieldSizes(Model& model, const CompositionState& state);
 
 // The element kinds, each on its own; composePage calls them.
-void drawFixedText(Model& model, int r, PageCanvas& canvas);
-void drawListField(Model& model, int r, PageCanvas& canvas, const CompositionState& state);
-void drawPictureElement(Model& model, int r, PageCanvas& canvas);
+void drawFixedText(const Model& model, int r, PageCanvas& canvas);
+void drawListField(const Model& model, int r, PageCanvas& canvas, const CompositionState& state);
+void drawPictureElement(const Model& model, int r, PageCanvas& canvas);
 
-} // namespace designer
+} // namespace render

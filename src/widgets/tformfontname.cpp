@@ -1,8 +1,8 @@
-#include "roster/tformfontname.h"
+#include "widgets/tformfontname.h"
 
 #include "platform/colors.h"
 #include "platform/drawing.h"
-#include "platform/vclscrollbar.h"
+#include "platform/widgets/vclscrollbar.h"
 
 #include <QEvent>
 #include <QFontDatabase>

@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// Turns "desc|pattern|desc|pattern" into Qt's "desc (pattern);;..." form; patterns separated by
+// ";" become blank-separated.
+QString toQtFilter(const QString& filter);
+
 // The desktop implementation of the dialogs over Qt's message boxes and file dialogs.
 class QtDialogs : public Dialogs
 {

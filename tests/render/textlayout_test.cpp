@@ -1,9 +1,9 @@
-#include "designer/textlayout.h"
 #include "platform/drawing.h"
+#include "render/textlayout.h"
 
 #include <gtest/gtest.h>
 
-using namespace designer;
+using namespace render;
 
 namespace {
 platform::CellFont gothic(int height)

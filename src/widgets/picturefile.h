@@ -6,8 +6,8 @@
 #include <QSize>
 #include <QString>
 
-// Picture files for roster cells.
-namespace roster {
+// Picture files taken into roster cells and into the document.
+namespace widgets {
 
 // Open-picture filters of the "画像" button and of the picture window.
 extern const QString RosterPictureFilter;
@@ -23,4 +23,4 @@ PictureRef GetBMP(const QString& FN, platform::Dialogs& dialogs);
 // the area keeping proportions; never enlarged.
 QSize shownPictureSize(int picW, int picH, int areaW, int areaH);
 
-} // namespace roster
+} // namespace widgets

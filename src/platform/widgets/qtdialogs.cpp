@@ -1,6 +1,6 @@
-#include "platform/qtdialogs.h"
+#include "platform/widgets/qtdialogs.h"
 
-#include "platform/modalguard.h"
+#include "platform/widgets/modalguard.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
