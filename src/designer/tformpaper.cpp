@@ -395,7 +395,7 @@ void TFormPaper::SetPanelPaper()
 {
     PanelPaper.assign(1, nullptr);
     MCXY.Page = 0;
-    MCXY.Syu = 0;
+    MCXY.Syu = designer::CaretKind::None;
     auto* panel = new TMyPanel(PanelB);
     panel->setGeometry(0, 0, designer::pageExtentFromText(m_model.PaperSetting.MemoWidthP),
                        designer::pageExtentFromText(m_model.PaperSetting.MemoHeightP));
@@ -650,8 +650,9 @@ void TFormPaper::SrcImageP(bool PrinterB)
         designer::composePage(m_model, canvas, state);
     }
     // A text's redraw takes the selection frame down until the caret blinks it back.
-    const bool anyText = std::any_of(m_model.PaperData.begin(), m_model.PaperData.end(),
-                                     [](const RPaperData& e) { return e.Syu == Syu::Text; });
+    const bool anyText =
+        std::any_of(m_model.PaperData.begin(), m_model.PaperData.end(),
+                    [](const RPaperData& e) { return e.Syu == ElementKind::Text; });
     if (anyText)
         ShapeMoji->hide();
     panel->Image->update();
@@ -667,11 +668,12 @@ void TFormPaper::GetTextWidthHeight(int R, bool b, int& W, int& H, int& AllH) co
 
 void TFormPaper::PaintBoxLinePaint(QPainter& painter)
 {
-    if (LineMode != 1 || (MCXY.Syu != 21 && MCXY.Syu != 22))
+    if (LineMode != 1 ||
+        (MCXY.Syu != designer::CaretKind::Box && MCXY.Syu != designer::CaretKind::Line))
         return;
     painter.setBrush(Qt::NoBrush);
     painter.setPen(platform::toQColor(platform::SysColor::Highlight));
-    if (MCXY.Syu == 21)
+    if (MCXY.Syu == designer::CaretKind::Box)
         painter.drawRect(
             QRect(QPoint(std::min(MCXY.X1, MCXY.X2), std::min(MCXY.Y1, MCXY.Y2)),
                   QPoint(std::max(MCXY.X1, MCXY.X2) - 1, std::max(MCXY.Y1, MCXY.Y2) - 1)));
@@ -838,8 +840,8 @@ void TFormPaper::StartForm()
 void TFormPaper::SyuseiData()
 {
     for (RPaperData& e : m_model.PaperData)
-        if (e.Syu == Syu::OldList)
-            e.Syu = Syu::List;
+        if (e.Syu == ElementKind::OldList)
+            e.Syu = ElementKind::List;
 }
 
 void TFormPaper::SetPaperData(int R)
@@ -918,7 +920,7 @@ void TFormPaper::SrcCXY()
         MCXY.B = false;
         return;
     }
-    if (MCXY.B && MCXY.Syu == 1) {
+    if (MCXY.B && MCXY.Syu == designer::CaretKind::Cross) {
         ShapeMoji->hide();
         putOnPage(ShapeR);
         putOnPage(ShapeC);
@@ -928,7 +930,7 @@ void TFormPaper::SrcCXY()
         ShapeC->show();
         ShapeR->raise();
         ShapeC->raise();
-    } else if (MCXY.B && MCXY.Syu == 2) {
+    } else if (MCXY.B && MCXY.Syu == designer::CaretKind::Frame) {
         ShapeR->hide();
         ShapeC->hide();
         putOnPage(ShapeMoji);

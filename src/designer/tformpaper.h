@@ -2,6 +2,7 @@
 
 #include "common/decimal.h"
 #include "designer/barflow.h"
+#include "designer/editsession.h"
 #include "designer/pagecanvas.h"
 #include "designer/pagecomposer.h"
 #include "designer/textlayout.h"
@@ -52,7 +53,7 @@ struct RMCXY
     int Y2 = 0;
     int W = 0;
     int H = 0;
-    int Syu = 0;    // 0 nothing, 1 insertion cross, 2 selection frame, 11, 21, 22, 31 placing
+    designer::CaretKind Syu = designer::CaretKind::None;
     bool B = false; // caret currently shown
 };
 
@@ -61,7 +62,7 @@ struct RSelectData
     int No = -1;
     int X = 0;
     int Y = 0;
-    QString Syu = QStringLiteral("0");
+    ElementKind Syu = ElementKind::Deleted; // Deleted: nothing selected
 };
 
 // The document window "書類": one sheet of paper shown as a white page in a grey viewport,
@@ -221,7 +222,7 @@ public:
     std::vector<QPointer<TMyPanel>> PanelPaper;
     RMCXY MCXY;
     RSelectData SelectData;
-    QString MenuNo;
+    designer::Tool MenuNo = designer::Tool::Select;
     int LineMode = 0;
     bool ImagePDBL = false;
     bool MDS = false;
@@ -329,7 +330,7 @@ protected:
 private:
     void buildControls();
     void buildEditControls();
-    void armTool(const QString& no, bool needsRows);
+    void armTool(designer::Tool no, bool needsRows);
     void setPageCursor(Qt::CursorShape shape);
     void pickElement(int i, int x, int y);
     void clearSelection();

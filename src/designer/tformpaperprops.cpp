@@ -256,7 +256,7 @@ void TFormPaper::LoadPanelFont(const RPaperData& e)
         ImageBCMo->setColor(e.BackColor);
     else
         ImageBCMo->setTouka(true);
-    if (e.Syu == Syu::Text)
+    if (e.Syu == ElementKind::Text)
         SpeedButtonLockMoji->setChecked(e.Lock == 1);
 }
 
@@ -341,7 +341,7 @@ namespace {
 // The style commands act on a selected text or list field only.
 bool isTextKind(const RPaperData* e)
 {
-    return e && (e->Syu == Syu::Text || e->Syu == Syu::List);
+    return e && (e->Syu == ElementKind::Text || e->Syu == ElementKind::List);
 }
 
 } // namespace
@@ -525,14 +525,14 @@ void TFormPaper::SpeedButtonLockLineClick()
 void TFormPaper::PaperDataSakujo()
 {
     if (RPaperData* e = selectedElement()) {
-        e->Syu.clear();
+        e->Syu = ElementKind::Deleted;
         documentChanged();
         closeKomokuOn(SelectData.No);
         // The selection frame or handles of the deleted element would otherwise go on
         // blinking over the empty place.
         Timer1.stop();
         MCXY.B = false;
-        MCXY.Syu = 0;
+        MCXY.Syu = designer::CaretKind::None;
         SrcCXY();
         ShapePSVF();
     }
@@ -543,19 +543,19 @@ void TFormPaper::PaperDataSakujo()
 
 void TFormPaper::Syusei()
 {
-    if (!editMode() || SelectData.Syu == QStringLiteral("0"))
+    if (!editMode() || SelectData.Syu == ElementKind::Deleted)
         return;
     RPaperData* e = selectedElement();
     if (!e)
         return;
-    if (e->Syu == Syu::Text) {
+    if (e->Syu == ElementKind::Text) {
         ImagePDBL = true;
         m_formMoji->Nyuryoku = RNyuryoku{false, SelectData.No};
         m_formMoji->setText(e->Text);
         MDS = false;
         if (m_formMoji->Run(this))
             HensyuMoji(); // the commit reports the change
-    } else if (e->Syu == Syu::List) {
+    } else if (e->Syu == ElementKind::List) {
         const RPaperData field = *e;
         m_formKomoku->StartForm(SelectData.No);
         m_formKomoku->MemoListPicW->setText(QString::number(field.W));

@@ -23,16 +23,26 @@
 
 // ---------------------------------------------------------------- tools
 
+namespace {
+
+// The caret of a box or line being drawn by the armed tool.
+designer::CaretKind placingCaret(designer::Tool tool)
+{
+    return tool == designer::Tool::Box ? designer::CaretKind::Box : designer::CaretKind::Line;
+}
+
+} // namespace
+
 void TFormPaper::setPageCursor(Qt::CursorShape shape)
 {
     if (TMyPanel* panel = page())
         panel->Image->setCursor(shape);
 }
 
-void TFormPaper::armTool(const QString& no, bool needsRows)
+void TFormPaper::armTool(designer::Tool no, bool needsRows)
 {
     if (needsRows && m_model.TableData.rowCount() < 1) {
-        MenuNo.clear();
+        MenuNo = designer::Tool::Select;
         setPageCursor(Qt::ArrowCursor);
         return;
     }
@@ -45,32 +55,32 @@ void TFormPaper::armTool(const QString& no, bool needsRows)
 
 void TFormPaper::ToolButtonMojiClick()
 {
-    armTool(Syu::Text, false);
+    armTool(designer::Tool::Text, false);
 }
 
 void TFormPaper::ToolButtonListClick()
 {
-    armTool(Syu::List, true);
+    armTool(designer::Tool::List, true);
 }
 
 void TFormPaper::ToolButtonPictureClick()
 {
-    armTool(Syu::Picture, false);
+    armTool(designer::Tool::Picture, false);
 }
 
 void TFormPaper::ToolButtonLineClick()
 {
-    armTool(Syu::Line, true);
+    armTool(designer::Tool::Line, true);
 }
 
 void TFormPaper::ToolButton3Click()
 {
-    armTool(Syu::Box, true);
+    armTool(designer::Tool::Box, true);
 }
 
 void TFormPaper::HensyuSentaku()
 {
-    MenuNo.clear();
+    MenuNo = designer::Tool::Select;
     LineMode = 0;
     setPageCursor(Qt::ArrowCursor);
     Timer1.stop();
@@ -84,7 +94,7 @@ void TFormPaper::HensyuSentaku()
 RPaperData* TFormPaper::selectedElement()
 {
     const int no = SelectData.No;
-    if (SelectData.Syu == QStringLiteral("0") || no < 0 || no >= int(m_model.PaperData.size()))
+    if (SelectData.Syu == ElementKind::Deleted || no < 0 || no >= int(m_model.PaperData.size()))
         return nullptr;
     return &m_model.PaperData[size_t(no)];
 }
@@ -94,7 +104,7 @@ void TFormPaper::clearSelection()
     SelectData.No = -1;
     SelectData.X = 0;
     SelectData.Y = 0;
-    SelectData.Syu = QStringLiteral("0");
+    SelectData.Syu = ElementKind::Deleted;
 }
 
 void TFormPaper::closeKomokuOn(int deleted)
@@ -115,7 +125,7 @@ void TFormPaper::forgetElements()
     hidePaintBoxLine();
     Timer1.stop();
     MCXY.B = false;
-    MCXY.Syu = 0;
+    MCXY.Syu = designer::CaretKind::None;
     SrcCXY();
     if (m_formKomoku)
         m_formKomoku->close();
@@ -124,12 +134,12 @@ void TFormPaper::forgetElements()
 bool TFormPaper::clickHit(int i, int x, int y)
 {
     RPaperData& e = m_model.PaperData[size_t(i)];
-    if (e.Syu == Syu::Text) {
+    if (e.Syu == ElementKind::Text) {
         int W = 0, H = 0, AllH = 0;
         GetTextWidthHeight(i, true, W, H, AllH);
         return designer::insideOpen(x, y, e.X1, e.Y1, W, AllH);
     }
-    if (e.Syu == Syu::List) {
+    if (e.Syu == ElementKind::List) {
         if (e.W < 1 || e.H < 1) {
             if (designer::rosterCell(m_model, 0, e.ListCol)) {
                 // Measured as the page measures it, so the box is the one drawn.
@@ -143,11 +153,11 @@ bool TFormPaper::clickHit(int i, int x, int y)
         }
         return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
     }
-    if (e.Syu == Syu::Box)
+    if (e.Syu == ElementKind::Box)
         return designer::boxOutlineNear(e, MCXY.Page, x, y);
-    if (e.Syu == Syu::Line)
+    if (e.Syu == ElementKind::Line)
         return designer::lineNear(e, MCXY.Page, x, y);
-    if (e.Syu == Syu::Picture)
+    if (e.Syu == ElementKind::Picture)
         return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
     return false;
 }
@@ -155,7 +165,7 @@ bool TFormPaper::clickHit(int i, int x, int y)
 bool TFormPaper::hoverHit(int i, int x, int y)
 {
     RPaperData& e = m_model.PaperData[size_t(i)];
-    if (e.Syu == Syu::List) {
+    if (e.Syu == ElementKind::List) {
         if (e.W < 1 || e.H < 1) {
             int W = 0, H = 0, AllH = 0;
             GetTextWidthHeight(i, true, W, H, AllH);
@@ -169,7 +179,7 @@ bool TFormPaper::hoverHit(int i, int x, int y)
         }
         return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
     }
-    if (e.Syu == Syu::Picture)
+    if (e.Syu == ElementKind::Picture)
         return e.X1 < x && x < e.X2 && e.Y1 < y && y < e.Y2;
     return clickHit(i, x, y);
 }
@@ -184,12 +194,12 @@ void TFormPaper::pickElement(int i, int x, int y)
     MDY = e.Y1;
     SX = x;
     SY = y;
-    if (e.Syu == Syu::Text || e.Syu == Syu::List) {
+    if (e.Syu == ElementKind::Text || e.Syu == ElementKind::List) {
         LoadPanelFont(e);
         MCXY.B = true;
         MCXY.X1 = e.X1;
         MCXY.Y1 = e.Y1;
-        if (e.Syu == Syu::Text) {
+        if (e.Syu == ElementKind::Text) {
             int W = 0, H = 0, AllH = 0;
             GetTextWidthHeight(i, true, W, H, AllH);
             MCXY.W = W;
@@ -198,7 +208,7 @@ void TFormPaper::pickElement(int i, int x, int y)
             MCXY.W = e.W;
             MCXY.H = e.H;
         }
-        MCXY.Syu = 2;
+        MCXY.Syu = designer::CaretKind::Frame;
         PanelPSVF();
         PanelFont->show();
         PanelLinePic->hide();
@@ -213,8 +223,10 @@ void TFormPaper::pickElement(int i, int x, int y)
     MCXY.Y1 = e.Y1;
     MCXY.X2 = e.X2;
     MCXY.Y2 = e.Y2;
-    MCXY.Syu = e.Syu.toInt();
-    if (e.Syu == Syu::Picture)
+    MCXY.Syu = e.Syu == ElementKind::Box    ? designer::CaretKind::Box
+               : e.Syu == ElementKind::Line ? designer::CaretKind::Line
+                                            : designer::CaretKind::Picture;
+    if (e.Syu == ElementKind::Picture)
         ShapePSVF();
     PanelPSVT();
     PanelFont->hide();
@@ -247,11 +259,11 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
         return;
     }
     Timer1.stop();
-    if (MenuNo == Syu::Text) {
+    if (MenuNo == designer::Tool::Text) {
         MCXY.B = true;
         MCXY.X1 = X;
         MCXY.Y1 = Y;
-        MCXY.Syu = 1;
+        MCXY.Syu = designer::CaretKind::Cross;
         m_formMoji->Nyuryoku = RNyuryoku{true, 0};
         m_formMoji->Memo1->clear();
         PanelFont->show();
@@ -262,17 +274,17 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
             HensyuMoji();
             HensyuSentaku();
         }
-    } else if (MenuNo == Syu::List) {
+    } else if (MenuNo == designer::Tool::List) {
         MCXY.B = true;
         MCXY.X1 = X;
         MCXY.Y1 = Y;
-        MCXY.Syu = 11;
+        MCXY.Syu = designer::CaretKind::List;
         m_formKomoku->StartForm(TFormKomoku::NewElement);
         showKomoku();
         PanelFont->show();
         PanelLinePic->hide();
-    } else if (MenuNo == Syu::Box || MenuNo == Syu::Line) {
-        const int kind = MenuNo.toInt();
+    } else if (MenuNo == designer::Tool::Box || MenuNo == designer::Tool::Line) {
+        const designer::CaretKind kind = placingCaret(MenuNo);
         MCXY.B = true;
         MCXY.Syu = kind;
         if (LineMode == 0) {
@@ -284,7 +296,7 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
             MCXY.X2 = X;
             MCXY.Y2 = Y;
             Nyuryoku.New = true;
-            if (kind == 21)
+            if (kind == designer::CaretKind::Box)
                 HensyuBox();
             else
                 HensyuLine();
@@ -292,11 +304,11 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
         }
         PanelFont->hide();
         PanelLinePic->show();
-    } else if (MenuNo == Syu::Picture) {
+    } else if (MenuNo == designer::Tool::Picture) {
         MCXY.B = true;
         MCXY.X1 = X;
         MCXY.Y1 = Y;
-        MCXY.Syu = 31;
+        MCXY.Syu = designer::CaretKind::Picture;
         MDS = false;
         const std::optional<QString> file = m_dialogs.openFile(
             platform::FileRequest{m_model.MyDir, QString(), roster::RosterPictureFilter});
@@ -312,7 +324,7 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
         MCXY.Y1 = Y;
         clearSelection();
         MCXY.B = false;
-        MCXY.Syu = 0;
+        MCXY.Syu = designer::CaretKind::None;
         PanelPSVF();
         // Every hit applies its effects; the last one, drawn on top, stays selected.
         for (int i = 0; i < int(m_model.PaperData.size()); ++i)
@@ -354,12 +366,12 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
             return;
         if (RPaperData* e = selectedElement(); e && e->Lock == 0) {
             const RPaperData before = *e;
-            if (e->Syu == Syu::Text || e->Syu == Syu::List) {
+            if (e->Syu == ElementKind::Text || e->Syu == ElementKind::List) {
                 e->X1 = X + MDX - SX;
                 e->Y1 = Y + MDY - SY;
                 MCXY.X1 = e->X1;
                 MCXY.Y1 = e->Y1;
-            } else if (e->Syu == Syu::Box || e->Syu == Syu::Line) {
+            } else if (e->Syu == ElementKind::Box || e->Syu == ElementKind::Line) {
                 e->X1 = X + MDX - SX;
                 e->Y1 = Y + MDY - SY;
                 e->X2 = X + MDX2 - SX;
@@ -367,7 +379,7 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
                 MCXY.X1 = e->X1;
                 MCXY.Y1 = e->Y1;
                 PanelPSVT();
-            } else if (e->Syu == Syu::Picture) {
+            } else if (e->Syu == ElementKind::Picture) {
                 e->X1 = X + MDX - SX;
                 e->Y1 = Y + MDY - SY;
                 e->X2 = e->X1 + e->W;
@@ -392,8 +404,8 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
         if (hoverHit(i, X, Y))
             over = true;
     setPageCursor(over ? Qt::SizeAllCursor : Qt::ArrowCursor);
-    if ((MenuNo == Syu::Box || MenuNo == Syu::Line) && LineMode == 1) {
-        MCXY.Syu = MenuNo.toInt();
+    if ((MenuNo == designer::Tool::Box || MenuNo == designer::Tool::Line) && LineMode == 1) {
+        MCXY.Syu = placingCaret(MenuNo);
         MCXY.X2 = X;
         MCXY.Y2 = Y;
         if (TMyPanel* panel = page()) {
@@ -410,7 +422,8 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
 void TFormPaper::ImagePMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
     MDS = false;
-    if (const RPaperData* e = selectedElement(); e && (e->Syu == Syu::Box || e->Syu == Syu::Line)) {
+    if (const RPaperData* e = selectedElement();
+        e && (e->Syu == ElementKind::Box || e->Syu == ElementKind::Line)) {
         ShapePSVF();
         hidePaintBoxLine();
     }
@@ -487,7 +500,7 @@ void TFormPaper::HensyuMoji()
     RPaperData* e = commitTarget(m_model.PaperData, m_formMoji->Nyuryoku, &index);
     if (!e)
         return;
-    e->Syu = Syu::Text;
+    e->Syu = ElementKind::Text;
     e->X1 = MCXY.X1;
     e->Y1 = MCXY.Y1;
     e->Text = m_formMoji->text();
@@ -505,7 +518,7 @@ void TFormPaper::HensyuMoji()
     GetTextWidthHeight(index, true, W, H, AllH);
     MCXY.W = W;
     MCXY.H = AllH;
-    MenuNo = QStringLiteral("0");
+    MenuNo = designer::Tool::Select;
 }
 
 void TFormPaper::HensyuKomoku()
@@ -513,13 +526,13 @@ void TFormPaper::HensyuKomoku()
     const RNyuryoku target = m_formKomoku->Nyuryoku;
     // An existing target must still be a list field: never write into a deleted or foreign slot.
     if (!target.New && (target.No < 0 || target.No >= int(m_model.PaperData.size()) ||
-                        m_model.PaperData[size_t(target.No)].Syu != Syu::List))
+                        m_model.PaperData[size_t(target.No)].Syu != ElementKind::List))
         return;
     int index = -1;
     RPaperData* e = commitTarget(m_model.PaperData, target, &index);
     if (!e)
         return;
-    e->Syu = Syu::List;
+    e->Syu = ElementKind::List;
     // A new field goes where the page was pressed. A field being modified stays where it is
     // (a drag or the arrow keys already moved the element itself): the caret point may since
     // have gone to a click on empty paper while the dialog was open.
@@ -538,7 +551,7 @@ void TFormPaper::HensyuKomoku()
     MCXY.H = e->H;
     documentChanged();
     SrcImageP(false);
-    MenuNo = QStringLiteral("0");
+    MenuNo = designer::Tool::Select;
     HensyuSentaku();
 }
 
@@ -548,14 +561,14 @@ void TFormPaper::HensyuBox()
     RPaperData* e = commitTarget(m_model.PaperData, Nyuryoku, &index);
     if (!e)
         return;
-    e->Syu = Syu::Box;
+    e->Syu = ElementKind::Box;
     e->X1 = MCXY.X1;
     e->Y1 = MCXY.Y1;
     e->X2 = MCXY.X2;
     e->Y2 = MCXY.Y2;
     e->ForeColor = ImageColorLine->color();
     e->BackColorB = 0;
-    SelectData.Syu = Syu::Box;
+    SelectData.Syu = ElementKind::Box;
     SelectData.No = index;
     documentChanged();
     SrcImageP(false);
@@ -567,12 +580,12 @@ void TFormPaper::HensyuLine()
     RPaperData* e = commitTarget(m_model.PaperData, Nyuryoku, &index);
     if (!e)
         return;
-    e->Syu = Syu::Line;
+    e->Syu = ElementKind::Line;
     e->X1 = MCXY.X1;
     e->Y1 = MCXY.Y1;
     e->X2 = MCXY.X2;
     e->Y2 = MCXY.Y2;
-    SelectData.Syu = Syu::Line;
+    SelectData.Syu = ElementKind::Line;
     SelectData.No = index;
     documentChanged();
     SrcImageP(false);
@@ -593,7 +606,7 @@ void TFormPaper::HensyuPicture(const QString& FN)
     const int w = decoded.image.width();
     const int h = decoded.image.height();
     m_model.PicData.push_back(Picture::fromImage(std::move(decoded.image)));
-    e->Syu = Syu::Picture;
+    e->Syu = ElementKind::Picture;
     e->X1 = MCXY.X1;
     e->Y1 = MCXY.Y1;
     e->W0 = w;
@@ -613,11 +626,12 @@ void TFormPaper::PanelPSVT()
 {
     const RPaperData* e = selectedElement();
     TMyPanel* panel = page();
-    if (!e || !panel || (MCXY.Syu != 22 && MCXY.Syu != 31))
+    if (!e || !panel ||
+        (MCXY.Syu != designer::CaretKind::Line && MCXY.Syu != designer::CaretKind::Picture))
         return;
     for (int n = 1; n <= 4; ++n) {
         TMyPanelPS* handle = PanelPS[n - 1];
-        if (MCXY.Syu == 22 && (n == 2 || n == 4)) {
+        if (MCXY.Syu == designer::CaretKind::Line && (n == 2 || n == 4)) {
             handle->hide();
             continue;
         }
@@ -650,11 +664,12 @@ void TFormPaper::ShapePSMove()
 {
     const RPaperData* e = selectedElement();
     TMyPanel* panel = page();
-    if (!e || !panel || (MCXY.Syu != 22 && MCXY.Syu != 31))
+    if (!e || !panel ||
+        (MCXY.Syu != designer::CaretKind::Line && MCXY.Syu != designer::CaretKind::Picture))
         return;
     for (int n = 1; n <= 4; ++n) {
         OverlayShape* shape = ShapePS[n - 1];
-        if (MCXY.Syu == 22 && (n == 2 || n == 4)) {
+        if (MCXY.Syu == designer::CaretKind::Line && (n == 2 || n == 4)) {
             shape->hide();
             continue;
         }
@@ -689,7 +704,7 @@ void TFormPaper::PanelPSMouseDown(int n, int X, int Y)
 
 void TFormPaper::PanelPSMouseMove(int n, int X, int Y)
 {
-    if (!psmd || SelectData.Syu == QStringLiteral("0"))
+    if (!psmd || SelectData.Syu == ElementKind::Deleted)
         return;
     RPaperData* e = selectedElement();
     if (!e)
@@ -718,7 +733,7 @@ void TFormPaper::PanelPSMouseUp(int, int, int)
 void TFormPaper::SpeedButtonLineYokoClick()
 {
     RPaperData* e = selectedElement();
-    if (!e || e->Syu != Syu::Line)
+    if (!e || e->Syu != ElementKind::Line)
         return;
     designer::makeLineHorizontal(*e);
     documentChanged();
@@ -729,7 +744,7 @@ void TFormPaper::SpeedButtonLineYokoClick()
 void TFormPaper::SpeedButtonLineTateClick()
 {
     RPaperData* e = selectedElement();
-    if (!e || e->Syu != Syu::Line)
+    if (!e || e->Syu != ElementKind::Line)
         return;
     designer::makeLineVertical(*e);
     documentChanged();
@@ -740,7 +755,7 @@ void TFormPaper::SpeedButtonLineTateClick()
 void TFormPaper::SpeedButtonPicTateYokoClick()
 {
     RPaperData* e = selectedElement();
-    if (!e || e->Syu != Syu::Picture)
+    if (!e || e->Syu != ElementKind::Picture)
         return;
     designer::restorePictureAspect(*e);
     documentChanged();

@@ -98,11 +98,42 @@ QByteArray makeRosterBlock(const Model& model)
     return encodeLines(lines);
 }
 
+// The element kinds and their codes in the file; a kind read from no code here is Unknown.
+struct KindCode
+{
+    ElementKind kind;
+    const char* code;
+};
+constexpr KindCode KindCodes[] = {
+    {ElementKind::Deleted, ""},   {ElementKind::Text, "1"}, {ElementKind::OldList, "11"},
+    {ElementKind::List, "18"},    {ElementKind::Box, "21"}, {ElementKind::Line, "22"},
+    {ElementKind::Picture, "31"},
+};
+
+QString kindCode(const RPaperData& e)
+{
+    for (const KindCode& k : KindCodes)
+        if (k.kind == e.Syu)
+            return QString::fromLatin1(k.code);
+    return e.UnknownSyu;
+}
+
+void readKind(RPaperData& e, const QString& code)
+{
+    for (const KindCode& k : KindCodes)
+        if (code == QLatin1String(k.code)) {
+            e.Syu = k.kind;
+            return;
+        }
+    e.Syu = ElementKind::Unknown;
+    e.UnknownSyu = code;
+}
+
 QString elementLine(const RPaperData& e)
 {
     const QStringList fields = {
         QString::number(e.ID),
-        e.Syu,
+        kindCode(e),
         QString::number(e.Page),
         QString::number(e.X1),
         QString::number(e.Y1),
@@ -138,7 +169,7 @@ QByteArray makePaperBlock(const Model& model)
 {
     QStringList elements;
     for (const RPaperData& e : model.PaperData)
-        if (!e.Syu.isEmpty())
+        if (e.Syu != ElementKind::Deleted)
             elements << elementLine(e);
     QStringList lines;
     lines << QStringLiteral("Vantory,DataPaper") << SoftVersion << QString::number(elements.size());
@@ -299,7 +330,7 @@ void readPaperBlock(Cursor& in, TvdContent& c)
         auto num = [&](int k) { return FVal(f[k]); };
         auto byte = [&](int k) { return uint8_t(FVal(f[k])); };
         e.ID = num(0);
-        e.Syu = f[1];
+        readKind(e, f[1]);
         e.Page = num(2);
         e.X1 = num(3);
         e.Y1 = num(4);

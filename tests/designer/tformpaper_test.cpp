@@ -239,15 +239,15 @@ TEST_F(Designer, StartFormReturnsToRowOneInDisplayModeAndRewritesOldListFields)
 {
     form.SpeedButtonKirikae->click();
     RPaperData old = listField(10, 10, 100, 30, 1);
-    old.Syu = Syu::OldList;
+    old.Syu = ElementKind::OldList;
     model.PaperData = {old, box(0, 0, 5, 5, Red)};
     form.ComboBoxKensaku2->setCurrentIndex(3);
     form.StartForm();
     EXPECT_FALSE(form.editMode());
     EXPECT_EQ(form.LabelKirikae->text(), "データ表示");
     EXPECT_EQ(form.currentRow(), 1);
-    EXPECT_EQ(model.PaperData[0].Syu, Syu::List);
-    EXPECT_EQ(model.PaperData[1].Syu, Syu::Box);
+    EXPECT_EQ(model.PaperData[0].Syu, ElementKind::List);
+    EXPECT_EQ(model.PaperData[1].Syu, ElementKind::Box);
 }
 
 TEST_F(Designer, OpenedFileRebuildsThePageAtItsPaper)
@@ -266,7 +266,7 @@ TEST_F(Designer, OpenedFileRebuildsThePageAtItsPaper)
     EXPECT_EQ(pageImage().pixelColor(30, 30), QColor(255, 0, 0));
     // The overlays survived the rebuild.
     form.MCXY.B = true;
-    form.MCXY.Syu = 1;
+    form.MCXY.Syu = designer::CaretKind::Cross;
     form.SrcCXY();
     EXPECT_EQ(form.ShapeR->parentWidget(), form.page());
 }
@@ -306,7 +306,7 @@ TEST_F(Designer, PressInDisplayModeMarksTheFileChangedAndHidesTheCaret)
     form.show();
     model.FileData.HensyuB = false;
     form.MCXY.B = true;
-    form.MCXY.Syu = 1;
+    form.MCXY.Syu = designer::CaretKind::Cross;
     form.SrcCXY();
     QTest::mouseClick(form.page()->Image, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_TRUE(model.FileData.HensyuB);

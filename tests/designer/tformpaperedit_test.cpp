@@ -35,7 +35,7 @@ namespace {
 RPaperData text(int x1, int y1, const QString& t)
 {
     RPaperData e;
-    e.Syu = Syu::Text;
+    e.Syu = ElementKind::Text;
     e.X1 = x1;
     e.Y1 = y1;
     e.Text = t;
@@ -47,7 +47,7 @@ RPaperData text(int x1, int y1, const QString& t)
 RPaperData line(int x1, int y1, int x2, int y2)
 {
     RPaperData e;
-    e.Syu = Syu::Line;
+    e.Syu = ElementKind::Line;
     e.X1 = x1;
     e.Y1 = y1;
     e.X2 = x2;
@@ -177,15 +177,15 @@ TEST_F(Editing, ListLineAndBoxToolsNeedRosterRows)
 {
     model.TableData = RTableData();
     for (QToolButton* tool : {form.ToolButtonList, form.ToolButtonLine, form.ToolButton3}) {
-        form.MenuNo = QStringLiteral("1");
+        form.MenuNo = designer::Tool::Text;
         tool->click();
-        EXPECT_TRUE(form.MenuNo.isEmpty());
+        EXPECT_EQ(form.MenuNo, designer::Tool::Select);
     }
     form.ToolButtonPicture->click();
-    EXPECT_EQ(form.MenuNo, "31");
+    EXPECT_EQ(form.MenuNo, designer::Tool::Picture);
     fillRoster(model, 3, 1);
     form.ToolButtonLine->click();
-    EXPECT_EQ(form.MenuNo, "22");
+    EXPECT_EQ(form.MenuNo, designer::Tool::Line);
     EXPECT_EQ(image()->cursor().shape(), Qt::CrossCursor);
 }
 
@@ -211,8 +211,8 @@ TEST_F(Editing, TextEdgesAreStrict)
     EXPECT_EQ(form.SelectData.No, -1);
     click(101, 105);
     EXPECT_EQ(form.SelectData.No, 0);
-    EXPECT_EQ(form.SelectData.Syu, "1");
-    EXPECT_EQ(form.MCXY.Syu, 2);
+    EXPECT_EQ(form.SelectData.Syu, ElementKind::Text);
+    EXPECT_EQ(form.MCXY.Syu, designer::CaretKind::Frame);
     EXPECT_EQ(form.MCXY.W > 0 && form.MCXY.H > 0, true);
     click(101, 100);
     EXPECT_EQ(form.SelectData.No, -1);
@@ -230,7 +230,7 @@ TEST_F(Editing, LastHitWinsWhileEarlierHitsKeepTheirEffects)
     // The line, drawn last, is selected; the texts were hit before it: the second one loaded
     // the panel and is the one marked.
     EXPECT_EQ(form.SelectData.No, 2);
-    EXPECT_EQ(form.SelectData.Syu, "22");
+    EXPECT_EQ(form.SelectData.Syu, ElementKind::Line);
     EXPECT_EQ(form.MemoFontHeight->text(), "24");
     EXPECT_EQ(model.PaperData[0].Select, 0);
     EXPECT_EQ(model.PaperData[1].Select, 1);
@@ -326,17 +326,17 @@ TEST_F(Editing, LineModeCarriesOverACancelledText)
     form.ToolButtonMoji->click();
     answerTextDialog(form.formMoji(), QString(), false);
     click(50, 50);
-    EXPECT_EQ(form.MenuNo, "1"); // still armed
+    EXPECT_EQ(form.MenuNo, designer::Tool::Text); // still armed
     EXPECT_TRUE(model.PaperData.empty());
     form.ToolButtonLine->click();
     click(200, 50);
     ASSERT_EQ(model.PaperData.size(), 1u);
-    EXPECT_EQ(model.PaperData[0].Syu, "22");
+    EXPECT_EQ(model.PaperData[0].Syu, ElementKind::Line);
     EXPECT_EQ(QRect(QPoint(model.PaperData[0].X1, model.PaperData[0].Y1),
                     QPoint(model.PaperData[0].X2, model.PaperData[0].Y2)),
               QRect(QPoint(50, 50), QPoint(200, 50)));
     EXPECT_EQ(form.LineMode, 0);
-    EXPECT_TRUE(form.MenuNo.isEmpty());
+    EXPECT_EQ(form.MenuNo, designer::Tool::Select);
 }
 
 TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
@@ -351,7 +351,7 @@ TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
     click(90, 80);
     ASSERT_EQ(model.PaperData.size(), 1u);
     const RPaperData& b = model.PaperData[0];
-    EXPECT_EQ(b.Syu, "21");
+    EXPECT_EQ(b.Syu, ElementKind::Box);
     EXPECT_EQ(QList<int>({b.X1, b.Y1, b.X2, b.Y2}), QList<int>({100, 120, 90, 80}));
     EXPECT_EQ(b.ForeColor, Blue);
     EXPECT_EQ(b.LineSize, 0);
@@ -406,14 +406,14 @@ TEST_F(Editing, HandleDragFollowsThePointerToTheRelease)
         dragHandle(c.handle, QPoint(40, 40));
         const RPaperData& e = model.PaperData[0];
         EXPECT_EQ(QList<int>({e.X1, e.Y1, e.X2, e.Y2}), c.corners);
-        if (e.Syu == Syu::Picture) {
+        if (e.Syu == ElementKind::Picture) {
             EXPECT_EQ(QSize(e.W, e.H), QSize(e.X2 - e.X1, e.Y2 - e.Y1));
         }
         EXPECT_FALSE(form.psmd);
         EXPECT_FALSE(anyOutlineShown());
         // The handles come back at the element's new points.
         for (int n = 1; n <= 4; ++n) {
-            const bool shown = e.Syu == Syu::Picture || n == 1 || n == 3;
+            const bool shown = e.Syu == ElementKind::Picture || n == 1 || n == 3;
             EXPECT_EQ(form.PanelPS[n - 1]->isVisible(), shown) << "handle " << n;
             const QPoint point = designer::handlePoint(e, n);
             if (shown) {
@@ -445,7 +445,7 @@ TEST_F(Editing, DraggingAPictureHandleKeepsTenPixels)
         model.PaperData[0].Lock = 1; // handles ignore the lock
         form.SrcImageP(false);
         windowClick(onPage({70, 45}));
-        ASSERT_EQ(form.MCXY.Syu, 31);
+        ASSERT_EQ(form.MCXY.Syu, designer::CaretKind::Picture);
         // While dragging, outlines stand for the handles.
         const QPoint from = onHandle(c.handle);
         windowPress(from);
@@ -480,7 +480,7 @@ TEST_F(Editing, DeleteLeavesASlotAndTheSaveWritesOneFewer)
     ASSERT_EQ(form.SelectData.No, 2);
     form.SpeedButtonSakujiLine->click();
     ASSERT_EQ(model.PaperData.size(), 5u);
-    EXPECT_TRUE(model.PaperData[2].Syu.isEmpty());
+    EXPECT_TRUE(model.PaperData[2].Syu == ElementKind::Deleted);
     EXPECT_EQ(form.SelectData.No, -1);
     EXPECT_FALSE(form.PanelPS[0]->isVisibleTo(form.page()));
     click(50, 50);
@@ -497,7 +497,7 @@ TEST_F(Editing, NothingOfADeletedTextStaysOnThePage)
     model.PaperData = {text(100, 100, QStringLiteral("文字"))};
     form.SrcImageP(false);
     click(110, 110);
-    ASSERT_EQ(form.MCXY.Syu, 2);
+    ASSERT_EQ(form.MCXY.Syu, designer::CaretKind::Frame);
     form.Timer1Timer();
     form.Timer1Timer();
     ASSERT_TRUE(form.ShapeMoji->isVisibleTo(form.page()));
@@ -518,9 +518,9 @@ TEST_F(Editing, LockClearsTheSelectionSoDeleteDeletesNothing)
     click(110, 110);
     form.SpeedButtonLockMoji->click();
     EXPECT_EQ(model.PaperData[0].Lock, 1);
-    EXPECT_EQ(form.SelectData.Syu, "0");
+    EXPECT_EQ(form.SelectData.Syu, ElementKind::Deleted);
     form.SpeedButtonSakujoMoji->click();
-    EXPECT_EQ(model.PaperData[0].Syu, "1");
+    EXPECT_EQ(model.PaperData[0].Syu, ElementKind::Text);
     // Picking it again loads the lock button.
     form.SpeedButtonLockMoji->setChecked(false);
     click(110, 110);
@@ -637,7 +637,7 @@ TEST_F(Editing, UnreadablePictureFileIsReported)
     click(30, 30);
     EXPECT_TRUE(model.PaperData.empty());
     EXPECT_TRUE(model.PicData.empty());
-    EXPECT_TRUE(form.MenuNo.isEmpty());
+    EXPECT_EQ(form.MenuNo, designer::Tool::Select);
     expectNoStrayDialogs();
 }
 
@@ -700,7 +700,7 @@ TEST_F(Editing, ListFieldIsPlacedAndModifiedThroughItsDialog)
     const RPaperData& f = model.PaperData[0];
     EXPECT_EQ(QList<int>({f.X1, f.Y1, f.W, f.H, f.ListCol, f.ListLCR, f.ListTCB}),
               QList<int>({40, 50, 120, 30, 1, 1, 2}));
-    EXPECT_TRUE(form.MenuNo.isEmpty());
+    EXPECT_EQ(form.MenuNo, designer::Tool::Select);
 
     // Modifying the element with index 0 rewrites it; it does not append.
     click(60, 60);
@@ -763,7 +763,7 @@ TEST_F(Editing, DeletingOrReplacingTheListFieldClosesItsDialog)
     EXPECT_FALSE(k->isVisible());
     // Even when forced, the commit never writes into the deleted slot.
     k->HensyuKomoku();
-    EXPECT_TRUE(model.PaperData[0].Syu.isEmpty());
+    EXPECT_TRUE(model.PaperData[0].Syu == ElementKind::Deleted);
     EXPECT_EQ(model.PaperData.size(), 2u);
 
     // Selection and dialog do not outlive the document they point into.
@@ -777,10 +777,10 @@ TEST_F(Editing, DeletingOrReplacingTheListFieldClosesItsDialog)
     form.SpeedButton1->click();
     ASSERT_TRUE(data.FileLoadAll(path("replace.tvd")));
     EXPECT_EQ(form.SelectData.No, -1);
-    EXPECT_EQ(form.SelectData.Syu, "0");
+    EXPECT_EQ(form.SelectData.Syu, ElementKind::Deleted);
     EXPECT_FALSE(form.PanelPS[0]->isVisibleTo(form.page()));
     form.SpeedButtonSakujiLine->click();
-    EXPECT_EQ(model.PaperData[1].Syu, "22");
+    EXPECT_EQ(model.PaperData[1].Syu, ElementKind::Line);
 }
 
 // A whole document made with the pointer and the keyboard only, saved and opened again.
@@ -850,14 +850,14 @@ TEST_F(Editing, DocumentMadeByHandSurvivesSaveAndOpen)
     const std::vector<RPaperData> made = model.PaperData;
     ASSERT_EQ(made[0].Text, "Hello");
     EXPECT_EQ(QPoint(made[0].X1, made[0].Y1), QPoint(119, 110));
-    EXPECT_EQ(made[1].Syu, "18");
+    EXPECT_EQ(made[1].Syu, ElementKind::List);
     EXPECT_EQ(made[1].ListCol, 1);
     EXPECT_EQ(made[1].ListLCR, 1);
     EXPECT_EQ(made[2].Lock, 1);
     EXPECT_EQ(made[3].ForeColor, Red);
     EXPECT_EQ(made[3].LineSize, 2);
     EXPECT_EQ(QSize(made[4].W, made[4].H), QSize(120, 80));
-    EXPECT_TRUE(made[5].Syu.isEmpty());
+    EXPECT_TRUE(made[5].Syu == ElementKind::Deleted);
 
     ASSERT_TRUE(data.FileSaveAll(path("byhand.tvd")));
     model.PaperData.clear();
