@@ -1,4 +1,5 @@
 #include "designer/tformpaper.h"
+#include "common/defaults.h"
 
 #include "common/helpers.h"
 #include "designer/colorswatch.h"
@@ -44,7 +45,6 @@ constexpr int RowBoxWidth = 240;
 constexpr int RowBoxMinWidth = 120;
 constexpr int WheelStep = 30; // the scroll bars' small step
 constexpr int LargeStep = 90; // the scroll bars' step for a click beside the thumb
-const QString Font_name = QStringLiteral("ＭＳ Ｐゴシック");
 
 QFrame* makePanel(QWidget* parent, int w, int h)
 {
@@ -260,7 +260,7 @@ void TFormPaper::SyokiForm()
     setWindowTitle(QStringLiteral("書類"));
     SetPaperData(0);
     MemoFontHeight->setText(QStringLiteral("20"));
-    MemoFontName->setText(Font_name);
+    MemoFontName->setText(DefaultFontName);
     MCXY = RMCXY();
     MCXY.X1 = 20;
     MCXY.Y1 = 20;

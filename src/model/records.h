@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "common/defaults.h"
 #include "model/picture.h"
 
 #include <QString>
@@ -122,6 +123,6 @@ struct RRosterSettings
 {
     QString Title;
     QString FontSize = QStringLiteral("14");
-    QString FontName = QStringLiteral("ＭＳ Ｐゴシック");
-    int FixColor = 12639424;
+    QString FontName = DefaultFontName;
+    int FixColor = DefaultFixColor;
 };

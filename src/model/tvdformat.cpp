@@ -1,4 +1,5 @@
 #include "model/tvdformat.h"
+#include "common/defaults.h"
 
 #include "common/helpers.h"
 #include "platform/codepage932.h"
@@ -279,7 +280,7 @@ void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeigh
         c.FontName = font[1];
     } else {
         c.FontSize = QStringLiteral("14");
-        c.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+        c.FontName = DefaultFontName;
     }
     if (headerVersion >= CVal(QStringLiteral("0.4"))) {
         const int kindRows = FVal(lineAt(lines, next++));
