@@ -261,10 +261,10 @@ void TFormPaper::SyokiForm()
     SetPaperData(0);
     MemoFontHeight->setText(QStringLiteral("20"));
     MemoFontName->setText(DefaultFontName);
-    MCXY = RMCXY();
-    MCXY.X1 = 20;
-    MCXY.Y1 = 20;
-    SelectData = RSelectData();
+    Session.MCXY = designer::RMCXY();
+    Session.MCXY.X1 = 20;
+    Session.MCXY.Y1 = 20;
+    Session.SelectData = designer::RSelectData();
     PageNoS = 1;
     printerScale.FromPg = 1;
     printerScale.ToPg = 1;
@@ -394,8 +394,8 @@ void TFormPaper::SetSetPaperSize()
 void TFormPaper::SetPanelPaper()
 {
     PanelPaper.assign(1, nullptr);
-    MCXY.Page = 0;
-    MCXY.Syu = designer::CaretKind::None;
+    Session.MCXY.Page = 0;
+    Session.MCXY.Syu = designer::CaretKind::None;
     auto* panel = new TMyPanel(PanelB);
     panel->setGeometry(0, 0, designer::pageExtentFromText(m_model.PaperSetting.MemoWidthP),
                        designer::pageExtentFromText(m_model.PaperSetting.MemoHeightP));
@@ -599,7 +599,7 @@ bool TFormPaper::MoveImage(QWidget* name, int l, int t, int w, int h)
 
 TMyPanel* TFormPaper::page() const
 {
-    const int i = MCXY.Page;
+    const int i = Session.MCXY.Page;
     if (i < 0 || i >= int(PanelPaper.size()))
         return nullptr;
     return PanelPaper[i].data();
@@ -668,17 +668,18 @@ void TFormPaper::GetTextWidthHeight(int R, bool b, int& W, int& H, int& AllH) co
 
 void TFormPaper::PaintBoxLinePaint(QPainter& painter)
 {
-    if (LineMode != 1 ||
-        (MCXY.Syu != designer::CaretKind::Box && MCXY.Syu != designer::CaretKind::Line))
+    if (Session.LineMode != 1 || (Session.MCXY.Syu != designer::CaretKind::Box &&
+                                  Session.MCXY.Syu != designer::CaretKind::Line))
         return;
     painter.setBrush(Qt::NoBrush);
     painter.setPen(platform::toQColor(platform::SysColor::Highlight));
-    if (MCXY.Syu == designer::CaretKind::Box)
-        painter.drawRect(
-            QRect(QPoint(std::min(MCXY.X1, MCXY.X2), std::min(MCXY.Y1, MCXY.Y2)),
-                  QPoint(std::max(MCXY.X1, MCXY.X2) - 1, std::max(MCXY.Y1, MCXY.Y2) - 1)));
+    if (Session.MCXY.Syu == designer::CaretKind::Box)
+        painter.drawRect(QRect(QPoint(std::min(Session.MCXY.X1, Session.MCXY.X2),
+                                      std::min(Session.MCXY.Y1, Session.MCXY.Y2)),
+                               QPoint(std::max(Session.MCXY.X1, Session.MCXY.X2) - 1,
+                                      std::max(Session.MCXY.Y1, Session.MCXY.Y2) - 1)));
     else
-        painter.drawLine(MCXY.X1, MCXY.Y1, MCXY.X2, MCXY.Y2);
+        painter.drawLine(Session.MCXY.X1, Session.MCXY.Y1, Session.MCXY.X2, Session.MCXY.Y2);
 }
 
 // ---------------------------------------------------------------- modes and browsing
@@ -727,7 +728,7 @@ void TFormPaper::HyojiMode()
     PanelFont->hide();
     PanelLinePic->hide();
     Timer1.stop();
-    MCXY.B = false;
+    Session.MCXY.B = false;
     SrcCXY();
     MoveForm();
 }
@@ -806,7 +807,7 @@ void TFormPaper::ComboBoxKensaku1Enter()
 {
     SelectClear();
     Timer1.stop();
-    MCXY.B = false;
+    Session.MCXY.B = false;
     SrcCXY();
 }
 
@@ -828,11 +829,11 @@ void TFormPaper::StartForm()
     SetComboBoxKensaku1();
     SetComboBoxKensaku2();
     Timer1.stop();
-    MCXY.B = false;
+    Session.MCXY.B = false;
     SrcCXY();
     SpeedButtonKirikae->setChecked(false);
     HyojiMode();
-    LineMode = 0;
+    Session.LineMode = 0;
     ImageBCMo->setTouka(true);
     SyuseiData();
 }
@@ -917,27 +918,27 @@ void TFormPaper::putOnPage(QWidget* overlay)
 void TFormPaper::SrcCXY()
 {
     if (!page()) {
-        MCXY.B = false;
+        Session.MCXY.B = false;
         return;
     }
-    if (MCXY.B && MCXY.Syu == designer::CaretKind::Cross) {
+    if (Session.MCXY.B && Session.MCXY.Syu == designer::CaretKind::Cross) {
         ShapeMoji->hide();
         putOnPage(ShapeR);
         putOnPage(ShapeC);
-        ShapeR->setGeometry(MCXY.X1, MCXY.Y1 - 8, 1, 17);
-        ShapeC->setGeometry(MCXY.X1 - 8, MCXY.Y1, 17, 1);
+        ShapeR->setGeometry(Session.MCXY.X1, Session.MCXY.Y1 - 8, 1, 17);
+        ShapeC->setGeometry(Session.MCXY.X1 - 8, Session.MCXY.Y1, 17, 1);
         ShapeR->show();
         ShapeC->show();
         ShapeR->raise();
         ShapeC->raise();
-    } else if (MCXY.B && MCXY.Syu == designer::CaretKind::Frame) {
+    } else if (Session.MCXY.B && Session.MCXY.Syu == designer::CaretKind::Frame) {
         ShapeR->hide();
         ShapeC->hide();
         putOnPage(ShapeMoji);
-        ShapeMoji->setGeometry(MCXY.X1, MCXY.Y1, MCXY.W, MCXY.H);
+        ShapeMoji->setGeometry(Session.MCXY.X1, Session.MCXY.Y1, Session.MCXY.W, Session.MCXY.H);
         ShapeMoji->show();
         ShapeMoji->raise();
-    } else if (!MCXY.B) {
+    } else if (!Session.MCXY.B) {
         ShapeR->hide();
         ShapeC->hide();
         ShapeMoji->hide();
@@ -946,7 +947,7 @@ void TFormPaper::SrcCXY()
 
 void TFormPaper::Timer1Timer()
 {
-    MCXY.B = !MCXY.B;
+    Session.MCXY.B = !Session.MCXY.B;
     SrcCXY();
 }
 

@@ -43,28 +43,6 @@ class Printer;
 class VclScrollBar;
 } // namespace platform
 
-// Caret and rubber-band state of the page.
-struct RMCXY
-{
-    int Page = 0;
-    int X1 = 0;
-    int Y1 = 0;
-    int X2 = 0;
-    int Y2 = 0;
-    int W = 0;
-    int H = 0;
-    designer::CaretKind Syu = designer::CaretKind::None;
-    bool B = false; // caret currently shown
-};
-
-struct RSelectData
-{
-    int No = -1;
-    int X = 0;
-    int Y = 0;
-    ElementKind Syu = ElementKind::Deleted; // Deleted: nothing selected
-};
-
 // The document window "書類": one sheet of paper shown as a white page in a grey viewport,
 // drawn either as the editor sees it (list fields as name tags) or filled with one roster row.
 class TFormPaper : public QWidget
@@ -220,27 +198,9 @@ public:
 
     // State, named as the rest of the designer uses it.
     std::vector<QPointer<TMyPanel>> PanelPaper;
-    RMCXY MCXY;
-    RSelectData SelectData;
-    designer::Tool MenuNo = designer::Tool::Select;
-    int LineMode = 0;
-    bool ImagePDBL = false;
-    bool MDS = false;
-    int MDX = 0;
-    int MDY = 0;
-    int MDX2 = 0;
-    int MDY2 = 0;
-    int SX = 0;
-    int SY = 0;
+    // The caret, the selection, the armed tool and the drags.
+    designer::EditSession Session;
     RNyuryoku Nyuryoku;
-    bool psmd = false;
-    int psn = 0; // the handle pressed (1 to 4) while psmd
-    int psx0 = 0;
-    int psy0 = 0;
-    int psx1 = 0;
-    int psy1 = 0;
-    int psx2 = 0;
-    int psy2 = 0;
     bool Src = false;
     int PageKugiri = 5;
     Decimal GamenBai = Decimal::fromInt(1);

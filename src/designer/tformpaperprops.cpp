@@ -292,7 +292,7 @@ void TFormPaper::SetFontHeight()
     }
     SrcImageP(false);
     Timer1.stop();
-    MCXY.B = false;
+    Session.MCXY.B = false;
     SrcCXY();
 }
 
@@ -306,7 +306,7 @@ void TFormPaper::SetLineWidth()
     }
     SrcImageP(false);
     Timer1.stop();
-    MCXY.B = false;
+    Session.MCXY.B = false;
     SrcCXY();
 }
 
@@ -318,7 +318,7 @@ void TFormPaper::SetFontName(const QString& name)
         documentChanged();
     }
     SrcImageP(false);
-    MCXY.B = false;
+    Session.MCXY.B = false;
     Timer1.stop();
     SrcCXY();
 }
@@ -357,9 +357,9 @@ void TFormPaper::SpeedButtonFontBoldClick()
     PanelPSVT();
     // The frame follows the bolder (or thinner) text at once.
     int W = 0, H = 0, AllH = 0;
-    GetTextWidthHeight(SelectData.No, true, W, H, AllH);
-    MCXY.W = W;
-    MCXY.H = AllH;
+    GetTextWidthHeight(Session.SelectData.No, true, W, H, AllH);
+    Session.MCXY.W = W;
+    Session.MCXY.H = AllH;
     SrcCXY();
 }
 
@@ -527,12 +527,12 @@ void TFormPaper::PaperDataSakujo()
     if (RPaperData* e = selectedElement()) {
         e->Syu = ElementKind::Deleted;
         documentChanged();
-        closeKomokuOn(SelectData.No);
+        closeKomokuOn(Session.SelectData.No);
         // The selection frame or handles of the deleted element would otherwise go on
         // blinking over the empty place.
         Timer1.stop();
-        MCXY.B = false;
-        MCXY.Syu = designer::CaretKind::None;
+        Session.MCXY.B = false;
+        Session.MCXY.Syu = designer::CaretKind::None;
         SrcCXY();
         ShapePSVF();
     }
@@ -543,21 +543,21 @@ void TFormPaper::PaperDataSakujo()
 
 void TFormPaper::Syusei()
 {
-    if (!editMode() || SelectData.Syu == ElementKind::Deleted)
+    if (!editMode() || Session.SelectData.Syu == ElementKind::Deleted)
         return;
     RPaperData* e = selectedElement();
     if (!e)
         return;
     if (e->Syu == ElementKind::Text) {
-        ImagePDBL = true;
-        m_formMoji->Nyuryoku = RNyuryoku{false, SelectData.No};
+        Session.ImagePDBL = true;
+        m_formMoji->Nyuryoku = RNyuryoku{false, Session.SelectData.No};
         m_formMoji->setText(e->Text);
-        MDS = false;
+        Session.releaseElement();
         if (m_formMoji->Run(this))
             HensyuMoji(); // the commit reports the change
     } else if (e->Syu == ElementKind::List) {
         const RPaperData field = *e;
-        m_formKomoku->StartForm(SelectData.No);
+        m_formKomoku->StartForm(Session.SelectData.No);
         m_formKomoku->MemoListPicW->setText(QString::number(field.W));
         m_formKomoku->MemoListPicH->setText(QString::number(field.H));
         m_formKomoku->ComboBoxKensaku->setCurrentIndex(

@@ -42,14 +42,14 @@ void TFormPaper::setPageCursor(Qt::CursorShape shape)
 void TFormPaper::armTool(designer::Tool no, bool needsRows)
 {
     if (needsRows && m_model.TableData.rowCount() < 1) {
-        MenuNo = designer::Tool::Select;
+        Session.MenuNo = designer::Tool::Select;
         setPageCursor(Qt::ArrowCursor);
         return;
     }
-    MenuNo = no;
+    Session.MenuNo = no;
     setPageCursor(Qt::CrossCursor);
     Timer1.stop();
-    MCXY.B = false;
+    Session.MCXY.B = false;
     SrcCXY();
 }
 
@@ -80,11 +80,11 @@ void TFormPaper::ToolButton3Click()
 
 void TFormPaper::HensyuSentaku()
 {
-    MenuNo = designer::Tool::Select;
-    LineMode = 0;
+    Session.MenuNo = designer::Tool::Select;
+    Session.LineMode = 0;
     setPageCursor(Qt::ArrowCursor);
     Timer1.stop();
-    MCXY.B = false;
+    Session.MCXY.B = false;
     SrcCXY();
     SrcImageP(false);
 }
@@ -93,18 +93,12 @@ void TFormPaper::HensyuSentaku()
 
 RPaperData* TFormPaper::selectedElement()
 {
-    const int no = SelectData.No;
-    if (SelectData.Syu == ElementKind::Deleted || no < 0 || no >= int(m_model.PaperData.size()))
-        return nullptr;
-    return &m_model.PaperData[size_t(no)];
+    return Session.selected(m_model.PaperData);
 }
 
 void TFormPaper::clearSelection()
 {
-    SelectData.No = -1;
-    SelectData.X = 0;
-    SelectData.Y = 0;
-    SelectData.Syu = ElementKind::Deleted;
+    Session.clearSelection();
 }
 
 void TFormPaper::closeKomokuOn(int deleted)
@@ -118,14 +112,13 @@ void TFormPaper::closeKomokuOn(int deleted)
 void TFormPaper::forgetElements()
 {
     clearSelection();
-    MDS = false;
-    psmd = false;
+    Session.endDrags();
     PanelPSVF();
     ShapePSVF();
     hidePaintBoxLine();
     Timer1.stop();
-    MCXY.B = false;
-    MCXY.Syu = designer::CaretKind::None;
+    Session.MCXY.B = false;
+    Session.MCXY.Syu = designer::CaretKind::None;
     SrcCXY();
     if (m_formKomoku)
         m_formKomoku->close();
@@ -154,9 +147,9 @@ bool TFormPaper::clickHit(int i, int x, int y)
         return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
     }
     if (e.Syu == ElementKind::Box)
-        return designer::boxOutlineNear(e, MCXY.Page, x, y);
+        return designer::boxOutlineNear(e, Session.MCXY.Page, x, y);
     if (e.Syu == ElementKind::Line)
-        return designer::lineNear(e, MCXY.Page, x, y);
+        return designer::lineNear(e, Session.MCXY.Page, x, y);
     if (e.Syu == ElementKind::Picture)
         return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
     return false;
@@ -187,28 +180,15 @@ bool TFormPaper::hoverHit(int i, int x, int y)
 void TFormPaper::pickElement(int i, int x, int y)
 {
     RPaperData& e = m_model.PaperData[size_t(i)];
-    SelectData.Syu = e.Syu;
-    SelectData.No = i;
-    MDS = true;
-    MDX = e.X1;
-    MDY = e.Y1;
-    SX = x;
-    SY = y;
-    if (e.Syu == ElementKind::Text || e.Syu == ElementKind::List) {
+    int W = e.W, H = e.H;
+    if (e.Syu == ElementKind::Text) {
+        int AllH = 0;
+        GetTextWidthHeight(i, true, W, H, AllH);
+        H = AllH;
+    }
+    Session.pick(i, e, x, y, W, H);
+    if (Session.MCXY.Syu == designer::CaretKind::Frame) {
         LoadPanelFont(e);
-        MCXY.B = true;
-        MCXY.X1 = e.X1;
-        MCXY.Y1 = e.Y1;
-        if (e.Syu == ElementKind::Text) {
-            int W = 0, H = 0, AllH = 0;
-            GetTextWidthHeight(i, true, W, H, AllH);
-            MCXY.W = W;
-            MCXY.H = AllH;
-        } else {
-            MCXY.W = e.W;
-            MCXY.H = e.H;
-        }
-        MCXY.Syu = designer::CaretKind::Frame;
         PanelPSVF();
         PanelFont->show();
         PanelLinePic->hide();
@@ -216,16 +196,6 @@ void TFormPaper::pickElement(int i, int x, int y)
         e.Select = 1;
         return;
     }
-    MDX2 = e.X2;
-    MDY2 = e.Y2;
-    MCXY.B = true;
-    MCXY.X1 = e.X1;
-    MCXY.Y1 = e.Y1;
-    MCXY.X2 = e.X2;
-    MCXY.Y2 = e.Y2;
-    MCXY.Syu = e.Syu == ElementKind::Box    ? designer::CaretKind::Box
-               : e.Syu == ElementKind::Line ? designer::CaretKind::Line
-                                            : designer::CaretKind::Picture;
     if (e.Syu == ElementKind::Picture)
         ShapePSVF();
     PanelPSVT();
@@ -239,64 +209,53 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
 {
     // A handle drag whose release never came (a dialog or another window took the pointer)
     // ends here, so its outlines and its undrawn handle do not linger.
-    if (psmd) {
-        psmd = false;
-        psn = 0;
+    if (Session.draggingHandle()) {
+        Session.releaseHandle();
         ShapePSVF();
         PanelPSVF();
         PanelPSVT();
     }
     m_model.FileData.HensyuB = true;
     MemoB->setFocus();
-    if (ImagePDBL) {
-        ImagePDBL = false;
+    if (Session.ImagePDBL) {
+        Session.ImagePDBL = false;
         return;
     }
     if (!editMode()) {
         Timer1.stop();
-        MCXY.B = false;
+        Session.MCXY.B = false;
         SrcCXY();
         return;
     }
     Timer1.stop();
-    if (MenuNo == designer::Tool::Text) {
-        MCXY.B = true;
-        MCXY.X1 = X;
-        MCXY.Y1 = Y;
-        MCXY.Syu = designer::CaretKind::Cross;
+    if (Session.MenuNo == designer::Tool::Text) {
+        Session.MCXY.B = true;
+        Session.MCXY.X1 = X;
+        Session.MCXY.Y1 = Y;
+        Session.MCXY.Syu = designer::CaretKind::Cross;
         m_formMoji->Nyuryoku = RNyuryoku{true, 0};
         m_formMoji->Memo1->clear();
         PanelFont->show();
         PanelLinePic->hide();
         // The dialog may swallow the release of this press.
-        MDS = false;
+        Session.releaseElement();
         if (m_formMoji->Run(this)) {
             HensyuMoji();
             HensyuSentaku();
         }
-    } else if (MenuNo == designer::Tool::List) {
-        MCXY.B = true;
-        MCXY.X1 = X;
-        MCXY.Y1 = Y;
-        MCXY.Syu = designer::CaretKind::List;
+    } else if (Session.MenuNo == designer::Tool::List) {
+        Session.MCXY.B = true;
+        Session.MCXY.X1 = X;
+        Session.MCXY.Y1 = Y;
+        Session.MCXY.Syu = designer::CaretKind::List;
         m_formKomoku->StartForm(TFormKomoku::NewElement);
         showKomoku();
         PanelFont->show();
         PanelLinePic->hide();
-    } else if (MenuNo == designer::Tool::Box || MenuNo == designer::Tool::Line) {
-        const designer::CaretKind kind = placingCaret(MenuNo);
-        MCXY.B = true;
-        MCXY.Syu = kind;
-        if (LineMode == 0) {
-            LineMode = 1;
-            MCXY.X1 = X;
-            MCXY.Y1 = Y;
-        } else {
-            LineMode = 0;
-            MCXY.X2 = X;
-            MCXY.Y2 = Y;
+    } else if (Session.MenuNo == designer::Tool::Box || Session.MenuNo == designer::Tool::Line) {
+        if (Session.pressCorner(X, Y)) {
             Nyuryoku.New = true;
-            if (kind == designer::CaretKind::Box)
+            if (Session.MenuNo == designer::Tool::Box)
                 HensyuBox();
             else
                 HensyuLine();
@@ -304,12 +263,12 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
         }
         PanelFont->hide();
         PanelLinePic->show();
-    } else if (MenuNo == designer::Tool::Picture) {
-        MCXY.B = true;
-        MCXY.X1 = X;
-        MCXY.Y1 = Y;
-        MCXY.Syu = designer::CaretKind::Picture;
-        MDS = false;
+    } else if (Session.MenuNo == designer::Tool::Picture) {
+        Session.MCXY.B = true;
+        Session.MCXY.X1 = X;
+        Session.MCXY.Y1 = Y;
+        Session.MCXY.Syu = designer::CaretKind::Picture;
+        Session.releaseElement();
         const std::optional<QString> file = m_dialogs.openFile(
             platform::FileRequest{m_model.MyDir, QString(), roster::RosterPictureFilter});
         if (file) {
@@ -320,11 +279,11 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
         PanelFont->hide();
         PanelLinePic->show();
     } else {
-        MCXY.X1 = X;
-        MCXY.Y1 = Y;
+        Session.MCXY.X1 = X;
+        Session.MCXY.Y1 = Y;
         clearSelection();
-        MCXY.B = false;
-        MCXY.Syu = designer::CaretKind::None;
+        Session.MCXY.B = false;
+        Session.MCXY.Syu = designer::CaretKind::None;
         PanelPSVF();
         // Every hit applies its effects; the last one, drawn on top, stays selected.
         for (int i = 0; i < int(m_model.PaperData.size()); ++i)
@@ -357,7 +316,7 @@ void TFormPaper::hidePaintBoxLine()
 
 void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
 {
-    if (MDS) {
+    if (Session.draggingElement()) {
         Timer1.stop();
         ShapeR->hide();
         ShapeC->hide();
@@ -365,33 +324,11 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
         if (m_model.PaperData.empty())
             return;
         if (RPaperData* e = selectedElement(); e && e->Lock == 0) {
-            const RPaperData before = *e;
-            if (e->Syu == ElementKind::Text || e->Syu == ElementKind::List) {
-                e->X1 = X + MDX - SX;
-                e->Y1 = Y + MDY - SY;
-                MCXY.X1 = e->X1;
-                MCXY.Y1 = e->Y1;
-            } else if (e->Syu == ElementKind::Box || e->Syu == ElementKind::Line) {
-                e->X1 = X + MDX - SX;
-                e->Y1 = Y + MDY - SY;
-                e->X2 = X + MDX2 - SX;
-                e->Y2 = Y + MDY2 - SY;
-                MCXY.X1 = e->X1;
-                MCXY.Y1 = e->Y1;
+            const bool moved = Session.dragElementTo(*e, X, Y);
+            if (e->Syu == ElementKind::Box || e->Syu == ElementKind::Line ||
+                e->Syu == ElementKind::Picture)
                 PanelPSVT();
-            } else if (e->Syu == ElementKind::Picture) {
-                e->X1 = X + MDX - SX;
-                e->Y1 = Y + MDY - SY;
-                e->X2 = e->X1 + e->W;
-                e->Y2 = e->Y1 + e->H;
-                MCXY.X1 = e->X1;
-                MCXY.Y1 = e->Y1;
-                MCXY.X2 = e->X2;
-                MCXY.Y2 = e->Y2;
-                PanelPSVT();
-            }
-            if (e->X1 != before.X1 || e->Y1 != before.Y1 || e->X2 != before.X2 ||
-                e->Y2 != before.Y2)
+            if (moved)
                 documentChanged();
         }
         SrcImageP(false);
@@ -404,10 +341,11 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
         if (hoverHit(i, X, Y))
             over = true;
     setPageCursor(over ? Qt::SizeAllCursor : Qt::ArrowCursor);
-    if ((MenuNo == designer::Tool::Box || MenuNo == designer::Tool::Line) && LineMode == 1) {
-        MCXY.Syu = placingCaret(MenuNo);
-        MCXY.X2 = X;
-        MCXY.Y2 = Y;
+    if ((Session.MenuNo == designer::Tool::Box || Session.MenuNo == designer::Tool::Line) &&
+        Session.LineMode == 1) {
+        Session.MCXY.Syu = placingCaret(Session.MenuNo);
+        Session.MCXY.X2 = X;
+        Session.MCXY.Y2 = Y;
         if (TMyPanel* panel = page()) {
             if (PaintBoxLine->parentWidget() != panel)
                 PaintBoxLine->setParent(panel);
@@ -421,7 +359,7 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
 
 void TFormPaper::ImagePMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
-    MDS = false;
+    Session.releaseElement();
     if (const RPaperData* e = selectedElement();
         e && (e->Syu == ElementKind::Box || e->Syu == ElementKind::Line)) {
         ShapePSVF();
@@ -501,8 +439,8 @@ void TFormPaper::HensyuMoji()
     if (!e)
         return;
     e->Syu = ElementKind::Text;
-    e->X1 = MCXY.X1;
-    e->Y1 = MCXY.Y1;
+    e->X1 = Session.MCXY.X1;
+    e->Y1 = Session.MCXY.Y1;
     e->Text = m_formMoji->text();
     e->FontHeight = FVal(MemoFontHeight->text());
     e->FontName = MemoFontName->text();
@@ -516,9 +454,9 @@ void TFormPaper::HensyuMoji()
     SrcImageP(false);
     int W = 0, H = 0, AllH = 0;
     GetTextWidthHeight(index, true, W, H, AllH);
-    MCXY.W = W;
-    MCXY.H = AllH;
-    MenuNo = designer::Tool::Select;
+    Session.MCXY.W = W;
+    Session.MCXY.H = AllH;
+    Session.MenuNo = designer::Tool::Select;
 }
 
 void TFormPaper::HensyuKomoku()
@@ -537,8 +475,8 @@ void TFormPaper::HensyuKomoku()
     // (a drag or the arrow keys already moved the element itself): the caret point may since
     // have gone to a click on empty paper while the dialog was open.
     if (target.New) {
-        e->X1 = MCXY.X1;
-        e->Y1 = MCXY.Y1;
+        e->X1 = Session.MCXY.X1;
+        e->Y1 = Session.MCXY.Y1;
     }
     e->ListCol = m_formKomoku->ComboBoxKensaku->currentIndex();
     e->FontHeight = FVal(MemoFontHeight->text());
@@ -547,11 +485,11 @@ void TFormPaper::HensyuKomoku()
     e->ListTCB = uint8_t(std::max(0, m_formKomoku->ComboBoxTCB->currentIndex()));
     e->W = IVal(m_formKomoku->MemoListPicW->text());
     e->H = IVal(m_formKomoku->MemoListPicH->text());
-    MCXY.W = e->W;
-    MCXY.H = e->H;
+    Session.MCXY.W = e->W;
+    Session.MCXY.H = e->H;
     documentChanged();
     SrcImageP(false);
-    MenuNo = designer::Tool::Select;
+    Session.MenuNo = designer::Tool::Select;
     HensyuSentaku();
 }
 
@@ -562,14 +500,14 @@ void TFormPaper::HensyuBox()
     if (!e)
         return;
     e->Syu = ElementKind::Box;
-    e->X1 = MCXY.X1;
-    e->Y1 = MCXY.Y1;
-    e->X2 = MCXY.X2;
-    e->Y2 = MCXY.Y2;
+    e->X1 = Session.MCXY.X1;
+    e->Y1 = Session.MCXY.Y1;
+    e->X2 = Session.MCXY.X2;
+    e->Y2 = Session.MCXY.Y2;
     e->ForeColor = ImageColorLine->color();
     e->BackColorB = 0;
-    SelectData.Syu = ElementKind::Box;
-    SelectData.No = index;
+    Session.SelectData.Syu = ElementKind::Box;
+    Session.SelectData.No = index;
     documentChanged();
     SrcImageP(false);
 }
@@ -581,12 +519,12 @@ void TFormPaper::HensyuLine()
     if (!e)
         return;
     e->Syu = ElementKind::Line;
-    e->X1 = MCXY.X1;
-    e->Y1 = MCXY.Y1;
-    e->X2 = MCXY.X2;
-    e->Y2 = MCXY.Y2;
-    SelectData.Syu = ElementKind::Line;
-    SelectData.No = index;
+    e->X1 = Session.MCXY.X1;
+    e->Y1 = Session.MCXY.Y1;
+    e->X2 = Session.MCXY.X2;
+    e->Y2 = Session.MCXY.Y2;
+    Session.SelectData.Syu = ElementKind::Line;
+    Session.SelectData.No = index;
     documentChanged();
     SrcImageP(false);
 }
@@ -607,8 +545,8 @@ void TFormPaper::HensyuPicture(const QString& FN)
     const int h = decoded.image.height();
     m_model.PicData.push_back(Picture::fromImage(std::move(decoded.image)));
     e->Syu = ElementKind::Picture;
-    e->X1 = MCXY.X1;
-    e->Y1 = MCXY.Y1;
+    e->X1 = Session.MCXY.X1;
+    e->Y1 = Session.MCXY.Y1;
     e->W0 = w;
     e->H0 = h;
     e->W = w;
@@ -627,11 +565,12 @@ void TFormPaper::PanelPSVT()
     const RPaperData* e = selectedElement();
     TMyPanel* panel = page();
     if (!e || !panel ||
-        (MCXY.Syu != designer::CaretKind::Line && MCXY.Syu != designer::CaretKind::Picture))
+        (Session.MCXY.Syu != designer::CaretKind::Line &&
+         Session.MCXY.Syu != designer::CaretKind::Picture))
         return;
     for (int n = 1; n <= 4; ++n) {
         TMyPanelPS* handle = PanelPS[n - 1];
-        if (MCXY.Syu == designer::CaretKind::Line && (n == 2 || n == 4)) {
+        if (Session.MCXY.Syu == designer::CaretKind::Line && (n == 2 || n == 4)) {
             handle->hide();
             continue;
         }
@@ -651,7 +590,7 @@ void TFormPaper::PanelPSVF()
         TMyPanelPS* handle = PanelPS[n - 1];
         // Hiding the handle under the pointer would end its grab: the drag would stop at the
         // first step and the release would never come. It stays, drawing nothing, until then.
-        if (psmd && n == psn && handle->isVisible()) {
+        if (Session.draggingHandle() && n == Session.psn && handle->isVisible()) {
             handle->setPaintsNothing(true);
             continue;
         }
@@ -665,11 +604,12 @@ void TFormPaper::ShapePSMove()
     const RPaperData* e = selectedElement();
     TMyPanel* panel = page();
     if (!e || !panel ||
-        (MCXY.Syu != designer::CaretKind::Line && MCXY.Syu != designer::CaretKind::Picture))
+        (Session.MCXY.Syu != designer::CaretKind::Line &&
+         Session.MCXY.Syu != designer::CaretKind::Picture))
         return;
     for (int n = 1; n <= 4; ++n) {
         OverlayShape* shape = ShapePS[n - 1];
-        if (MCXY.Syu == designer::CaretKind::Line && (n == 2 || n == 4)) {
+        if (Session.MCXY.Syu == designer::CaretKind::Line && (n == 2 || n == 4)) {
             shape->hide();
             continue;
         }
@@ -691,27 +631,18 @@ void TFormPaper::ShapePSVF()
 
 void TFormPaper::PanelPSMouseDown(int n, int X, int Y)
 {
-    psmd = true;
-    psn = n;
-    psx0 = X;
-    psy0 = Y;
-    if (const RPaperData* e = selectedElement()) {
-        const QPoint p = designer::handlePoint(*e, n);
-        psx1 = p.x();
-        psy1 = p.y();
-    }
+    Session.pressHandle(n, X, Y, selectedElement());
 }
 
 void TFormPaper::PanelPSMouseMove(int n, int X, int Y)
 {
-    if (!psmd || SelectData.Syu == ElementKind::Deleted)
+    if (!Session.draggingHandle() || Session.SelectData.Syu == ElementKind::Deleted)
         return;
     RPaperData* e = selectedElement();
     if (!e)
         return;
-    psx2 = X + psx1 - psx0;
-    psy2 = Y + psy1 - psy0;
-    if (!designer::dragHandle(*e, n, MCXY.Syu, psx2, psy2))
+    const QPoint to = Session.handleTarget(X, Y);
+    if (!designer::dragHandle(*e, n, Session.MCXY.Syu, to.x(), to.y()))
         return;
     documentChanged();
     SrcImageP(false);
@@ -721,8 +652,7 @@ void TFormPaper::PanelPSMouseMove(int n, int X, int Y)
 
 void TFormPaper::PanelPSMouseUp(int, int, int)
 {
-    psmd = false;
-    psn = 0;
+    Session.releaseHandle();
     SrcImageP(false);
     // The handle that held the drag comes back drawn, or goes when the element shows no handles.
     PanelPSVF();

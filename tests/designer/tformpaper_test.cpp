@@ -265,8 +265,8 @@ TEST_F(Designer, OpenedFileRebuildsThePageAtItsPaper)
     EXPECT_EQ(model.PaperSetting.MemoWidthP, "1122.66");
     EXPECT_EQ(pageImage().pixelColor(30, 30), QColor(255, 0, 0));
     // The overlays survived the rebuild.
-    form.MCXY.B = true;
-    form.MCXY.Syu = designer::CaretKind::Cross;
+    form.Session.MCXY.B = true;
+    form.Session.MCXY.Syu = designer::CaretKind::Cross;
     form.SrcCXY();
     EXPECT_EQ(form.ShapeR->parentWidget(), form.page());
 }
@@ -305,12 +305,12 @@ TEST_F(Designer, PressInDisplayModeMarksTheFileChangedAndHidesTheCaret)
 {
     form.show();
     model.FileData.HensyuB = false;
-    form.MCXY.B = true;
-    form.MCXY.Syu = designer::CaretKind::Cross;
+    form.Session.MCXY.B = true;
+    form.Session.MCXY.Syu = designer::CaretKind::Cross;
     form.SrcCXY();
     QTest::mouseClick(form.page()->Image, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_TRUE(model.FileData.HensyuB);
-    EXPECT_FALSE(form.MCXY.B);
+    EXPECT_FALSE(form.Session.MCXY.B);
     EXPECT_FALSE(form.ShapeR->isVisible());
     EXPECT_FALSE(form.Timer1.isActive());
 }

@@ -177,15 +177,15 @@ TEST_F(Editing, ListLineAndBoxToolsNeedRosterRows)
 {
     model.TableData = RTableData();
     for (QToolButton* tool : {form.ToolButtonList, form.ToolButtonLine, form.ToolButton3}) {
-        form.MenuNo = designer::Tool::Text;
+        form.Session.MenuNo = designer::Tool::Text;
         tool->click();
-        EXPECT_EQ(form.MenuNo, designer::Tool::Select);
+        EXPECT_EQ(form.Session.MenuNo, designer::Tool::Select);
     }
     form.ToolButtonPicture->click();
-    EXPECT_EQ(form.MenuNo, designer::Tool::Picture);
+    EXPECT_EQ(form.Session.MenuNo, designer::Tool::Picture);
     fillRoster(model, 3, 1);
     form.ToolButtonLine->click();
-    EXPECT_EQ(form.MenuNo, designer::Tool::Line);
+    EXPECT_EQ(form.Session.MenuNo, designer::Tool::Line);
     EXPECT_EQ(image()->cursor().shape(), Qt::CrossCursor);
 }
 
@@ -199,7 +199,7 @@ TEST_F(Editing, LineAndBoxArePickedOnTheirOutlines)
     };
     for (const Case c : {Case{50, 9, 0}, {50, 8, -1}, {50, 100, 1}, {100, 125, 1}, {50, 125, -1}}) {
         click(c.x, c.y);
-        EXPECT_EQ(form.SelectData.No, c.selected) << c.x << "," << c.y;
+        EXPECT_EQ(form.Session.SelectData.No, c.selected) << c.x << "," << c.y;
     }
 }
 
@@ -208,14 +208,14 @@ TEST_F(Editing, TextEdgesAreStrict)
     model.PaperData = {text(100, 100, QStringLiteral("あいう"))};
     form.SrcImageP(false);
     click(100, 105);
-    EXPECT_EQ(form.SelectData.No, -1);
+    EXPECT_EQ(form.Session.SelectData.No, -1);
     click(101, 105);
-    EXPECT_EQ(form.SelectData.No, 0);
-    EXPECT_EQ(form.SelectData.Syu, ElementKind::Text);
-    EXPECT_EQ(form.MCXY.Syu, designer::CaretKind::Frame);
-    EXPECT_EQ(form.MCXY.W > 0 && form.MCXY.H > 0, true);
+    EXPECT_EQ(form.Session.SelectData.No, 0);
+    EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Text);
+    EXPECT_EQ(form.Session.MCXY.Syu, designer::CaretKind::Frame);
+    EXPECT_EQ(form.Session.MCXY.W > 0 && form.Session.MCXY.H > 0, true);
     click(101, 100);
-    EXPECT_EQ(form.SelectData.No, -1);
+    EXPECT_EQ(form.Session.SelectData.No, -1);
 }
 
 TEST_F(Editing, LastHitWinsWhileEarlierHitsKeepTheirEffects)
@@ -229,8 +229,8 @@ TEST_F(Editing, LastHitWinsWhileEarlierHitsKeepTheirEffects)
     click(120, 110);
     // The line, drawn last, is selected; the texts were hit before it: the second one loaded
     // the panel and is the one marked.
-    EXPECT_EQ(form.SelectData.No, 2);
-    EXPECT_EQ(form.SelectData.Syu, ElementKind::Line);
+    EXPECT_EQ(form.Session.SelectData.No, 2);
+    EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Line);
     EXPECT_EQ(form.MemoFontHeight->text(), "24");
     EXPECT_EQ(model.PaperData[0].Select, 0);
     EXPECT_EQ(model.PaperData[1].Select, 1);
@@ -263,7 +263,7 @@ TEST_F(Editing, DragMovesWithoutClampingButNotALockedElement)
     release(80, 400);
     EXPECT_EQ(model.PaperData[1].X1, 20);
     EXPECT_EQ(model.PaperData[1].Y1, 320);
-    EXPECT_EQ(form.SelectData.No, 1);
+    EXPECT_EQ(form.Session.SelectData.No, 1);
 }
 
 TEST_F(Editing, MarksSurviveAClickOnEmptyPaperAndArrowsMoveThem)
@@ -274,7 +274,7 @@ TEST_F(Editing, MarksSurviveAClickOnEmptyPaperAndArrowsMoveThem)
     form.SrcImageP(false);
     click(110, 110);
     click(600, 600);
-    EXPECT_EQ(form.SelectData.No, -1);
+    EXPECT_EQ(form.Session.SelectData.No, -1);
     EXPECT_EQ(model.PaperData[0].Select, 1);
     key(Qt::Key_Right);
     key(Qt::Key_Right);
@@ -322,11 +322,11 @@ TEST_F(Editing, LineModeCarriesOverACancelledText)
 {
     form.ToolButtonLine->click();
     click(10, 10);
-    EXPECT_EQ(form.LineMode, 1);
+    EXPECT_EQ(form.Session.LineMode, 1);
     form.ToolButtonMoji->click();
     answerTextDialog(form.formMoji(), QString(), false);
     click(50, 50);
-    EXPECT_EQ(form.MenuNo, designer::Tool::Text); // still armed
+    EXPECT_EQ(form.Session.MenuNo, designer::Tool::Text); // still armed
     EXPECT_TRUE(model.PaperData.empty());
     form.ToolButtonLine->click();
     click(200, 50);
@@ -335,8 +335,8 @@ TEST_F(Editing, LineModeCarriesOverACancelledText)
     EXPECT_EQ(QRect(QPoint(model.PaperData[0].X1, model.PaperData[0].Y1),
                     QPoint(model.PaperData[0].X2, model.PaperData[0].Y2)),
               QRect(QPoint(50, 50), QPoint(200, 50)));
-    EXPECT_EQ(form.LineMode, 0);
-    EXPECT_EQ(form.MenuNo, designer::Tool::Select);
+    EXPECT_EQ(form.Session.LineMode, 0);
+    EXPECT_EQ(form.Session.MenuNo, designer::Tool::Select);
 }
 
 TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
@@ -347,7 +347,7 @@ TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
     click(100, 120);
     hover(200, 220);
     EXPECT_TRUE(form.PaintBoxLine->isVisibleTo(form.page()));
-    EXPECT_EQ(QPoint(form.MCXY.X2, form.MCXY.Y2), QPoint(200, 220));
+    EXPECT_EQ(QPoint(form.Session.MCXY.X2, form.Session.MCXY.Y2), QPoint(200, 220));
     click(90, 80);
     ASSERT_EQ(model.PaperData.size(), 1u);
     const RPaperData& b = model.PaperData[0];
@@ -355,7 +355,7 @@ TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
     EXPECT_EQ(QList<int>({b.X1, b.Y1, b.X2, b.Y2}), QList<int>({100, 120, 90, 80}));
     EXPECT_EQ(b.ForeColor, Blue);
     EXPECT_EQ(b.LineSize, 0);
-    EXPECT_EQ(form.SelectData.No, 0);
+    EXPECT_EQ(form.Session.SelectData.No, 0);
     EXPECT_FALSE(form.PaintBoxLine->isVisibleTo(form.page()));
 }
 
@@ -364,7 +364,7 @@ TEST_F(Editing, LineHandlesSitOnTheEndPoints)
     model.PaperData = {line(20, 30, 120, 80)};
     form.SrcImageP(false);
     click(70, 55);
-    ASSERT_EQ(form.SelectData.No, 0);
+    ASSERT_EQ(form.Session.SelectData.No, 0);
     EXPECT_EQ(form.PanelPS[0]->geometry(), QRect(15, 25, 11, 11));
     EXPECT_EQ(form.PanelPS[2]->geometry(), QRect(115, 75, 11, 11));
     EXPECT_TRUE(form.PanelPS[0]->isVisibleTo(form.page()));
@@ -401,7 +401,7 @@ TEST_F(Editing, HandleDragFollowsThePointerToTheRelease)
         model.PaperData = {c.element};
         form.SrcImageP(false);
         windowClick(onPage(c.pick));
-        ASSERT_EQ(form.SelectData.No, 0);
+        ASSERT_EQ(form.Session.SelectData.No, 0);
         ASSERT_TRUE(form.PanelPS[c.handle - 1]->isVisible());
         dragHandle(c.handle, QPoint(40, 40));
         const RPaperData& e = model.PaperData[0];
@@ -409,7 +409,7 @@ TEST_F(Editing, HandleDragFollowsThePointerToTheRelease)
         if (e.Syu == ElementKind::Picture) {
             EXPECT_EQ(QSize(e.W, e.H), QSize(e.X2 - e.X1, e.Y2 - e.Y1));
         }
-        EXPECT_FALSE(form.psmd);
+        EXPECT_FALSE(form.Session.draggingHandle());
         EXPECT_FALSE(anyOutlineShown());
         // The handles come back at the element's new points.
         for (int n = 1; n <= 4; ++n) {
@@ -445,7 +445,7 @@ TEST_F(Editing, DraggingAPictureHandleKeepsTenPixels)
         model.PaperData[0].Lock = 1; // handles ignore the lock
         form.SrcImageP(false);
         windowClick(onPage({70, 45}));
-        ASSERT_EQ(form.MCXY.Syu, designer::CaretKind::Picture);
+        ASSERT_EQ(form.Session.MCXY.Syu, designer::CaretKind::Picture);
         // While dragging, outlines stand for the handles.
         const QPoint from = onHandle(c.handle);
         windowPress(from);
@@ -477,14 +477,14 @@ TEST_F(Editing, DeleteLeavesASlotAndTheSaveWritesOneFewer)
                        line(10, 70, 100, 70), line(10, 90, 100, 90)};
     form.SrcImageP(false);
     click(50, 50);
-    ASSERT_EQ(form.SelectData.No, 2);
+    ASSERT_EQ(form.Session.SelectData.No, 2);
     form.SpeedButtonSakujiLine->click();
     ASSERT_EQ(model.PaperData.size(), 5u);
     EXPECT_TRUE(model.PaperData[2].Syu == ElementKind::Deleted);
-    EXPECT_EQ(form.SelectData.No, -1);
+    EXPECT_EQ(form.Session.SelectData.No, -1);
     EXPECT_FALSE(form.PanelPS[0]->isVisibleTo(form.page()));
     click(50, 50);
-    EXPECT_EQ(form.SelectData.No, -1); // a deleted slot is never hit
+    EXPECT_EQ(form.Session.SelectData.No, -1); // a deleted slot is never hit
     EXPECT_EQ(model.PaperData[3].Y1, 70);
 
     ASSERT_TRUE(data.FileSaveAll(path("deleted.tvd")));
@@ -497,7 +497,7 @@ TEST_F(Editing, NothingOfADeletedTextStaysOnThePage)
     model.PaperData = {text(100, 100, QStringLiteral("文字"))};
     form.SrcImageP(false);
     click(110, 110);
-    ASSERT_EQ(form.MCXY.Syu, designer::CaretKind::Frame);
+    ASSERT_EQ(form.Session.MCXY.Syu, designer::CaretKind::Frame);
     form.Timer1Timer();
     form.Timer1Timer();
     ASSERT_TRUE(form.ShapeMoji->isVisibleTo(form.page()));
@@ -518,7 +518,7 @@ TEST_F(Editing, LockClearsTheSelectionSoDeleteDeletesNothing)
     click(110, 110);
     form.SpeedButtonLockMoji->click();
     EXPECT_EQ(model.PaperData[0].Lock, 1);
-    EXPECT_EQ(form.SelectData.Syu, ElementKind::Deleted);
+    EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Deleted);
     form.SpeedButtonSakujoMoji->click();
     EXPECT_EQ(model.PaperData[0].Syu, ElementKind::Text);
     // Picking it again loads the lock button.
@@ -545,8 +545,8 @@ TEST_F(Editing, ModifyAfterNudgeReturnsToThePickedPosition)
     ASSERT_EQ(model.PaperData.size(), 1u);
     // The next press on the page is swallowed.
     click(400, 400);
-    EXPECT_FALSE(form.ImagePDBL);
-    EXPECT_EQ(form.SelectData.No, 0);
+    EXPECT_FALSE(form.Session.ImagePDBL);
+    EXPECT_EQ(form.Session.SelectData.No, 0);
 }
 
 TEST_F(Editing, ModifyDoesNothingForALine)
@@ -556,7 +556,7 @@ TEST_F(Editing, ModifyDoesNothingForALine)
     click(50, 10);
     form.SpeedButton1->click();
     EXPECT_FALSE(form.formKomoku()->isVisible());
-    EXPECT_FALSE(form.ImagePDBL);
+    EXPECT_FALSE(form.Session.ImagePDBL);
 }
 
 TEST_F(Editing, BoldWidensTheFrameItalicDoesNot)
@@ -566,13 +566,13 @@ TEST_F(Editing, BoldWidensTheFrameItalicDoesNot)
     model.PaperData[0].FontName = QStringLiteral("DejaVu Sans");
     form.SrcImageP(false);
     click(110, 110);
-    const int before = form.MCXY.W;
+    const int before = form.Session.MCXY.W;
     form.SpeedButtonFontItalic->click();
     EXPECT_EQ(model.PaperData[0].FontItalic, 1);
-    EXPECT_EQ(form.MCXY.W, before);
+    EXPECT_EQ(form.Session.MCXY.W, before);
     form.SpeedButtonFontBold->click();
     EXPECT_EQ(model.PaperData[0].FontBold, 1);
-    EXPECT_GT(form.MCXY.W, before);
+    EXPECT_GT(form.Session.MCXY.W, before);
 }
 
 TEST_F(Editing, ColourCommandsUseOneDialogAndACancelChangesNothing)
@@ -637,7 +637,7 @@ TEST_F(Editing, UnreadablePictureFileIsReported)
     click(30, 30);
     EXPECT_TRUE(model.PaperData.empty());
     EXPECT_TRUE(model.PicData.empty());
-    EXPECT_EQ(form.MenuNo, designer::Tool::Select);
+    EXPECT_EQ(form.Session.MenuNo, designer::Tool::Select);
     expectNoStrayDialogs();
 }
 
@@ -700,7 +700,7 @@ TEST_F(Editing, ListFieldIsPlacedAndModifiedThroughItsDialog)
     const RPaperData& f = model.PaperData[0];
     EXPECT_EQ(QList<int>({f.X1, f.Y1, f.W, f.H, f.ListCol, f.ListLCR, f.ListTCB}),
               QList<int>({40, 50, 120, 30, 1, 1, 2}));
-    EXPECT_EQ(form.MenuNo, designer::Tool::Select);
+    EXPECT_EQ(form.Session.MenuNo, designer::Tool::Select);
 
     // Modifying the element with index 0 rewrites it; it does not append.
     click(60, 60);
@@ -773,11 +773,11 @@ TEST_F(Editing, DeletingOrReplacingTheListFieldClosesItsDialog)
     ASSERT_TRUE(data.FileSaveAll(path("replace.tvd")));
     model.PaperData.push_back(line(0, 0, 5, 5));
     click(50, 10);
-    ASSERT_EQ(form.SelectData.No, 1);
+    ASSERT_EQ(form.Session.SelectData.No, 1);
     form.SpeedButton1->click();
     ASSERT_TRUE(data.FileLoadAll(path("replace.tvd")));
-    EXPECT_EQ(form.SelectData.No, -1);
-    EXPECT_EQ(form.SelectData.Syu, ElementKind::Deleted);
+    EXPECT_EQ(form.Session.SelectData.No, -1);
+    EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Deleted);
     EXPECT_FALSE(form.PanelPS[0]->isVisibleTo(form.page()));
     form.SpeedButtonSakujiLine->click();
     EXPECT_EQ(model.PaperData[1].Syu, ElementKind::Line);
@@ -826,11 +826,11 @@ TEST_F(Editing, DocumentMadeByHandSurvivesSaveAndOpen)
     key(Qt::Key_Left);
     // Resize the picture by its bottom-right handle.
     click(420, 120);
-    ASSERT_EQ(form.SelectData.No, 4);
+    ASSERT_EQ(form.Session.SelectData.No, 4);
     dragHandle(3, QPoint(40, 20));
     // Recolour and widen the line.
     click(150, 510);
-    ASSERT_EQ(form.SelectData.No, 3);
+    ASSERT_EQ(form.Session.SelectData.No, 3);
     dialogs.expectColor(QColor(255, 0, 0));
     QTest::mouseClick(form.ImageColorLine, Qt::LeftButton);
     ASSERT_TRUE(form.PopupMenuLineColor->isVisible());
@@ -839,11 +839,11 @@ TEST_F(Editing, DocumentMadeByHandSurvivesSaveAndOpen)
     clickButton(form.UpDownLineWidth->up);
     // Lock the box.
     click(300, 340);
-    ASSERT_EQ(form.SelectData.No, 2);
+    ASSERT_EQ(form.Session.SelectData.No, 2);
     clickButton(form.SpeedButtonLockLine);
     // Delete the last line.
     click(150, 600);
-    ASSERT_EQ(form.SelectData.No, 5);
+    ASSERT_EQ(form.Session.SelectData.No, 5);
     clickButton(form.SpeedButtonSakujiLine);
     expectNoStrayDialogs();
 
@@ -910,7 +910,7 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
     const auto picks = [this](QPoint at, int element) {
         return [this, at, element] {
             click(at.x(), at.y());
-            ASSERT_EQ(form.SelectData.No, element);
+            ASSERT_EQ(form.Session.SelectData.No, element);
         };
     };
     const auto pickText = picks({110, 110}, 0);
@@ -958,7 +958,7 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
         {"drag",
          [this] {
              press(110, 110);
-             ASSERT_EQ(form.SelectData.No, 0);
+             ASSERT_EQ(form.Session.SelectData.No, 0);
          },
          [this] {
              moveTo(130, 120);
@@ -1029,8 +1029,8 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
                            pictureElement(300, 100, 60, 60, 60, 40, 0),
                            listField(100, 500, 80, 30, 1)};
         form.HensyuSentaku();
-        form.ImagePDBL = false; // a modify swallows the next press; this one must pick
-        click(700, 700);        // nothing selected
+        form.Session.ImagePDBL = false; // a modify swallows the next press; this one must pick
+        click(700, 700);                // nothing selected
         c.pick();
         model.FileData.HensyuB = false;
         reported.clear();
