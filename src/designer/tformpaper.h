@@ -19,6 +19,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -289,6 +290,13 @@ protected:
 
 private:
     void buildControls();
+    // A colour from the colour dialog, or none when it was cancelled.
+    std::optional<int> askColor();
+    // Writes a colour into the selected element, if any, and redraws the page.
+    void colourSelected(const std::function<void(RPaperData&)>& set);
+    // The text or line colour swatch, what new elements take, and the selected element.
+    void setTextColour(int value);
+    void setLineColour(int value);
     void buildEditControls();
     void armTool(designer::Tool no, bool needsRows);
     void setPageCursor(Qt::CursorShape shape);

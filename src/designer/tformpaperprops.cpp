@@ -418,84 +418,77 @@ void TFormPaper::SpeedButtonLCRClick(int lcr)
 
 // ---------------------------------------------------------------- colours
 
-void TFormPaper::MenuItemFCMo1Click()
+std::optional<int> TFormPaper::askColor()
 {
     const std::optional<QColor> chosen = m_dialogs.chooseColor(ColorDialogColor);
     if (!chosen)
-        return;
+        return std::nullopt;
+    // The next colour dialog opens on the colour chosen last, whichever menu asked.
     ColorDialogColor = *chosen;
-    const int value = platform::fromQColor(*chosen);
-    ImageFCMo->setColor(value);
-    FontColor = value;
+    return platform::fromQColor(*chosen);
+}
+
+void TFormPaper::colourSelected(const std::function<void(RPaperData&)>& set)
+{
     if (RPaperData* e = selectedElement()) {
-        e->ForeColor = value;
+        set(*e);
         documentChanged();
     }
     SrcImageP(false);
+}
+
+void TFormPaper::setTextColour(int value)
+{
+    ImageFCMo->setColor(value);
+    FontColor = value;
+    colourSelected([value](RPaperData& e) { e.ForeColor = value; });
+}
+
+void TFormPaper::setLineColour(int value)
+{
+    ImageColorLine->setColor(value);
+    LineColorValue = value;
+    colourSelected([value](RPaperData& e) { e.ForeColor = value; });
+}
+
+void TFormPaper::MenuItemFCMo1Click()
+{
+    if (const std::optional<int> value = askColor())
+        setTextColour(*value);
 }
 
 void TFormPaper::MenuItemFCMo2Click()
 {
-    ImageFCMo->setColor(0);
-    FontColor = 0;
-    if (RPaperData* e = selectedElement()) {
-        e->ForeColor = 0;
-        documentChanged();
-    }
-    SrcImageP(false);
+    setTextColour(0);
 }
 
 void TFormPaper::MenuItemBCMo1Click()
 {
-    const std::optional<QColor> chosen = m_dialogs.chooseColor(ColorDialogColor);
-    if (!chosen)
+    const std::optional<int> value = askColor();
+    if (!value)
         return;
-    ColorDialogColor = *chosen;
-    const int value = platform::fromQColor(*chosen);
-    ImageBCMo->setColor(value);
-    if (RPaperData* e = selectedElement()) {
-        e->BackColor = value;
-        e->BackColorB = 1;
-        documentChanged();
-    }
-    SrcImageP(false);
+    ImageBCMo->setColor(*value);
+    colourSelected([v = *value](RPaperData& e) {
+        e.BackColor = v;
+        e.BackColorB = 1;
+    });
 }
 
 void TFormPaper::MenuItemBCMo2Click()
 {
     ImageBCMo->setTouka(true);
-    if (RPaperData* e = selectedElement()) {
-        e->BackColorB = 0;
-        documentChanged();
-    }
-    SrcImageP(false);
+    colourSelected([](RPaperData& e) { e.BackColorB = 0; });
 }
 
 void TFormPaper::MenuItemLineColor1Click()
 {
-    const std::optional<QColor> chosen = m_dialogs.chooseColor(ColorDialogColor);
-    if (!chosen)
-        return;
-    ColorDialogColor = *chosen;
-    const int value = platform::fromQColor(*chosen);
-    ImageColorLine->setColor(value);
-    LineColorValue = value;
-    if (RPaperData* e = selectedElement()) {
-        e->ForeColor = value;
-        documentChanged();
-    }
-    SrcImageP(false);
+    if (const std::optional<int> value = askColor())
+        setLineColour(*value);
 }
 
 void TFormPaper::MenuItemLineColor2Click()
 {
-    ImageColorLine->setColor(0);
-    LineColorValue = 0;
-    if (RPaperData* e = selectedElement()) {
-        e->ForeColor = 0;
-        documentChanged();
-    }
-    SrcImageP(false);
+    setLineColour(0);
 }
 
 // ---------------------------------------------------------------- lock, delete, modify

@@ -560,28 +560,46 @@ void TFormPaper::HensyuPicture(const QString& FN)
 
 // ---------------------------------------------------------------- handles
 
+namespace {
+
+// Puts the four handle overlays of a selected line or picture on the page at their points;
+// a line has no handles 2 and 4. place moves one overlay to the top-left given.
+template <typename Overlay, typename Place>
+void layOutHandles(Overlay* const (&overlays)[4], const RPaperData& e, designer::CaretKind caret,
+                   TMyPanel* panel, Place place)
+{
+    for (int n = 1; n <= 4; ++n) {
+        Overlay* overlay = overlays[n - 1];
+        if (caret == designer::CaretKind::Line && (n == 2 || n == 4)) {
+            overlay->hide();
+            continue;
+        }
+        if (overlay->parentWidget() != panel)
+            overlay->setParent(panel);
+        const QPoint p = designer::handlePoint(e, n);
+        place(overlay, designer::handleTopLeft(p.x(), p.y()));
+        overlay->show();
+        overlay->raise();
+    }
+}
+
+bool hasHandles(designer::CaretKind caret)
+{
+    return caret == designer::CaretKind::Line || caret == designer::CaretKind::Picture;
+}
+
+} // namespace
+
 void TFormPaper::PanelPSVT()
 {
     const RPaperData* e = selectedElement();
     TMyPanel* panel = page();
-    if (!e || !panel ||
-        (Session.MCXY.Syu != designer::CaretKind::Line &&
-         Session.MCXY.Syu != designer::CaretKind::Picture))
+    if (!e || !panel || !hasHandles(Session.MCXY.Syu))
         return;
-    for (int n = 1; n <= 4; ++n) {
-        TMyPanelPS* handle = PanelPS[n - 1];
-        if (Session.MCXY.Syu == designer::CaretKind::Line && (n == 2 || n == 4)) {
-            handle->hide();
-            continue;
-        }
-        if (handle->parentWidget() != panel)
-            handle->setParent(panel);
-        const QPoint p = designer::handlePoint(*e, n);
-        handle->move(designer::handleTopLeft(p.x(), p.y()));
+    layOutHandles(PanelPS, *e, Session.MCXY.Syu, panel, [](TMyPanelPS* handle, QPoint at) {
+        handle->move(at);
         handle->setPaintsNothing(false);
-        handle->show();
-        handle->raise();
-    }
+    });
 }
 
 void TFormPaper::PanelPSVF()
@@ -603,24 +621,11 @@ void TFormPaper::ShapePSMove()
 {
     const RPaperData* e = selectedElement();
     TMyPanel* panel = page();
-    if (!e || !panel ||
-        (Session.MCXY.Syu != designer::CaretKind::Line &&
-         Session.MCXY.Syu != designer::CaretKind::Picture))
+    if (!e || !panel || !hasHandles(Session.MCXY.Syu))
         return;
-    for (int n = 1; n <= 4; ++n) {
-        OverlayShape* shape = ShapePS[n - 1];
-        if (Session.MCXY.Syu == designer::CaretKind::Line && (n == 2 || n == 4)) {
-            shape->hide();
-            continue;
-        }
-        if (shape->parentWidget() != panel)
-            shape->setParent(panel);
-        const QPoint p = designer::handlePoint(*e, n);
-        shape->setGeometry(QRect(designer::handleTopLeft(p.x(), p.y()),
-                                 QSize(designer::PSWidth, designer::PSWidth)));
-        shape->show();
-        shape->raise();
-    }
+    layOutHandles(ShapePS, *e, Session.MCXY.Syu, panel, [](OverlayShape* shape, QPoint at) {
+        shape->setGeometry(QRect(at, QSize(designer::PSWidth, designer::PSWidth)));
+    });
 }
 
 void TFormPaper::ShapePSVF()
