@@ -75,8 +75,11 @@ public:
 
     // --- start-up, new document
     void SyokiForm();
+    // "新規作成": asks to save changes, then starts a new document and roster.
     void FileNewItemClick();
+    // A new document over a new roster; Syu 1 asks for the roster's counts first.
     void FileNew(int Syu);
+    // An empty document on the current paper, keeping the roster.
     void NewPaper();
 
     // --- after a file was read (TFormData's hooks: startDesigner is StartForm)
@@ -87,102 +90,174 @@ public:
 
     // --- paper and page
     void GetPaperSize();
+    // The page's size in screen pixels from the paper's millimetres.
     void SetSetPaperSize();
+    // Makes the one white page panel at the size the paper texts give.
     void SetPanelPaper();
+    // Removes the page panel, parking its overlays in the holder panel.
     void ClearPanelPaper();
+    // Resizes the page panel after the paper changed.
     void SetPageSize();
+    // Lays out the bars, the viewport and its scroll bars for the window's size.
     void MoveForm();
+    // Keeps the vertical position within the page, then moves the page to it.
     void ScrollBarVChange();
+    // Moves the page to the horizontal scroll bar's position.
     void ScrollBarHChange();
+    // One wheel notch scrolls the page down, unless a browse box has the focus.
     void FormMouseWheelDown();
+    // One wheel notch scrolls the page up, unless a browse box has the focus.
     void FormMouseWheelUp();
+    // "用紙設定": the printer's page setup, then the page takes the new paper.
     void N12Click();
+    // Places a control; always true.
     bool MoveImage(QWidget* name, int l, int t, int w, int h);
 
     // --- composition and drawing
     void SrcImageP(bool PrinterB);
+    // The size of element R's text: one line's width and height, and all lines' height.
     void GetTextWidthHeight(int R, bool b, int& W, int& H, int& AllH) const;
+    // The rubber band of a box or line waiting for its second corner.
     void PaintBoxLinePaint(QPainter& painter);
 
     // --- modes and roster browsing
     void SpeedButtonKirikaeClick();
+    // Shows the edit toolbar and panels; the page shows list fields as name tags.
     void HensyuMode();
+    // Shows the browse boxes; the page shows the chosen roster row's values.
     void HyojiMode();
+    // True in edit mode, false in data display mode.
     bool editMode() const;
+    // Fills the column box with the roster's item names.
     void SetComboBoxKensaku1();
+    // Fills the row box with the chosen column's values.
     void SetComboBoxKensaku2();
     // After the roster's item names or its numbers of rows or columns changed: the browse boxes
     // list what the roster holds now, keeping the chosen column and row where they still exist.
     void rosterShapeChanged();
+    // Another column chosen: the row box lists its values.
     void ComboBoxKensaku1Click();
+    // Another row chosen: the page shows its values.
     void ComboBoxKensaku2Change();
+    // A browse box took the focus: the selection and the caret go.
     void ComboBoxKensaku1Enter();
+    // As ComboBoxKensaku1Enter.
     void ComboBoxKensaku2Enter();
+    // After a file was read: forgets the old elements and starts in data display mode.
     void StartForm();
+    // Brings list fields of older files up to the current kind.
     void SyuseiData();
+    // Makes the element list R long.
     void SetPaperData(int R);
     // The roster row shown in data display mode: the row box's index + 1 (0 when none).
     int currentRow() const;
 
     // --- caret (shared with the placement tools)
     void SrcCXY();
+    // The caret's blink.
     void Timer1Timer();
+    // Unmarks every element.
     void SelectClear();
 
     // --- placement tools and picking (the edit toolbar and the page)
     void ToolButtonMojiClick();
+    // Arms the list-field tool; needs a roster.
     void ToolButtonListClick();
+    // Arms the picture tool.
     void ToolButtonPictureClick();
+    // Arms the line tool; needs a roster.
     void ToolButtonLineClick();
+    // Arms the box tool; needs a roster.
     void ToolButton3Click();
+    // "選択": disarms the tool and ends a box or line half drawn.
     void HensyuSentaku();
+    // A press on the page: places with the armed tool, or picks and starts a drag.
     void ImagePMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // Drags the picked element, or sets the hover cursor and the rubber band.
     void ImagePMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    // The release on the page ends an element drag.
     void ImagePMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // A double click modifies the selected element.
     void ImagePDblClick();
+    // The arrow keys nudge the marked elements by one pixel.
     void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    // Writes the text dialog's text as a new or the modified text element.
     void HensyuMoji();
+    // Writes the list-field dialog's choices as a new or the modified list field.
     void HensyuKomoku();
+    // Writes the box between the caret's two corners.
     void HensyuBox();
+    // Writes the line between the caret's two corners.
     void HensyuLine();
+    // Places the picture file FN at the caret point at its natural size.
     void HensyuPicture(const QString& FN);
     // The click test of element i at (x, y); a list field without a size gets it here.
     bool clickHit(int i, int x, int y);
+    // The hover test of element i at (x, y), for the pointer's shape.
     bool hoverHit(int i, int x, int y);
 
     // --- handles
     void PanelPSVT();
+    // Hides the handles, keeping the one that holds a drag.
     void PanelPSVF();
+    // Shows the handles' outlines where a handle drag has taken them.
     void ShapePSMove();
+    // Hides the handles' outlines.
     void ShapePSVF();
+    // A press on handle n starts its drag.
     void PanelPSMouseDown(int n, int X, int Y);
+    // Moves the point of handle n with the pointer.
     void PanelPSMouseMove(int n, int X, int Y);
+    // Ends the handle drag.
     void PanelPSMouseUp(int n, int X, int Y);
+    // Makes the selected line horizontal.
     void SpeedButtonLineYokoClick();
+    // Makes the selected line vertical.
     void SpeedButtonLineTateClick();
+    // Gives the selected picture back its natural proportions.
     void SpeedButtonPicTateYokoClick();
 
     // --- property panels
     void LoadPanelFont(const RPaperData& e);
+    // The typed font size goes to the selected element.
     void SetFontHeight();
+    // The typed line width goes to the selected element.
     void SetLineWidth();
+    // The chosen face goes to the panel and the selected element.
     void SetFontName(const QString& name);
+    // Opens or closes the font picker under the font name.
     void SpeedButtonFontNameMouseDown();
+    // Bold on or off for the selected text or list field.
     void SpeedButtonFontBoldClick();
+    // Italic on or off for the selected text or list field.
     void SpeedButtonFontItalicClick();
+    // Underline on or off for the selected text or list field.
     void SpeedButtonFontUnderLineClick();
+    // Strike-out on or off for the selected text or list field.
     void SpeedButtonFontStrikeClick();
+    // Aligns the marked list fields left, centre or right.
     void SpeedButtonLCRClick(int lcr);
+    // A text colour from the colour dialog.
     void MenuItemFCMo1Click();
+    // The text colour back to black.
     void MenuItemFCMo2Click();
+    // A background colour from the colour dialog.
     void MenuItemBCMo1Click();
+    // No background: the text is drawn transparent.
     void MenuItemBCMo2Click();
+    // A line colour from the colour dialog.
     void MenuItemLineColor1Click();
+    // The line colour back to black.
     void MenuItemLineColor2Click();
+    // Locks or unlocks the selected text or list field against dragging.
     void SpeedButtonLockMojiClick();
+    // Locks or unlocks the selected box, line or picture against dragging.
     void SpeedButtonLockLineClick();
+    // Deletes the selected element, keeping its slot.
     void PaperDataSakujo();
+    // "修正": opens the text or list-field dialog on the selected element.
     void Syusei();
+    // The style buttons' states as the element fields hold them (0 or 1).
     int GetFontBold() const;
     int GetFontItalic() const;
     int GetFontUnderLine() const;
