@@ -110,8 +110,8 @@ void TFormPaper::buildControls()
 
     // The second bar: text properties, line and picture properties, the roster browse bar.
     PanelT2H = makePanel(this, 0, BarHeight);
-    PanelFont = makePanel(PanelT2H, 420, 26);
-    PanelLinePic = makePanel(PanelT2H, 420, 26);
+    PanelFont = new FontPanel(PanelT2H);
+    PanelLinePic = new LinePicturePanel(PanelT2H);
 
     PanelListData = makePanel(PanelT2H, 560, 26);
     QLabel* listLabel = makeLabel(QStringLiteral("リスト検索"), PanelListData, 6, 70);
@@ -259,8 +259,8 @@ void TFormPaper::SyokiForm()
 {
     setWindowTitle(QStringLiteral("書類"));
     SetPaperData(0);
-    MemoFontHeight->setText(QStringLiteral("20"));
-    MemoFontName->setText(DefaultFontName);
+    PanelFont->MemoFontHeight->setText(QStringLiteral("20"));
+    PanelFont->MemoFontName->setText(DefaultFontName);
     Session.MCXY = designer::RMCXY();
     Session.MCXY.X1 = 20;
     Session.MCXY.Y1 = 20;
@@ -269,16 +269,18 @@ void TFormPaper::SyokiForm()
     printerScale.FromPg = 1;
     printerScale.ToPg = 1;
     GamenBai = Decimal::fromInt(1);
-    MoveImage(ImageFCMo, 0, 0, 20, 20);
-    MoveImage(ImageBCMo, 0, 0, 20, 20);
-    MoveImage(ImageColorLine, 0, 0, 20, 20);
-    for (QToolButton* b : {SpeedButtonFontBold, SpeedButtonFontItalic, SpeedButtonFontUnderLine,
-                           SpeedButtonFontStrike, SpeedButtonLCR0, SpeedButtonLCR1, SpeedButtonLCR2,
-                           SpeedButtonLockMoji, SpeedButtonLockLine})
+    MoveImage(PanelFont->ImageFCMo, 0, 0, 20, 20);
+    MoveImage(PanelFont->ImageBCMo, 0, 0, 20, 20);
+    MoveImage(PanelLinePic->ImageColorLine, 0, 0, 20, 20);
+    for (QToolButton* b :
+         {PanelFont->SpeedButtonFontBold, PanelFont->SpeedButtonFontItalic,
+          PanelFont->SpeedButtonFontUnderLine, PanelFont->SpeedButtonFontStrike,
+          PanelFont->SpeedButtonLCR0, PanelFont->SpeedButtonLCR1, PanelFont->SpeedButtonLCR2,
+          PanelFont->SpeedButtonLockMoji, PanelLinePic->SpeedButtonLockLine})
         b->setChecked(false);
-    MemoLineWidth->setText(QStringLiteral("1"));
-    ImageBCMo->setColor(0xFFFFFF);
-    ImageBCMo->setTouka(true);
+    PanelLinePic->MemoLineWidth->setText(QStringLiteral("1"));
+    PanelFont->ImageBCMo->setColor(0xFFFFFF);
+    PanelFont->ImageBCMo->setTouka(true);
     m_formMoji->SyokiForm();
     m_formKomoku->SyokiForm();
     MoveForm();
@@ -286,8 +288,8 @@ void TFormPaper::SyokiForm()
     StartForm();
     FontColor = 0;
     LineColorValue = 0;
-    ImageFCMo->setColor(0);
-    ImageColorLine->setColor(0);
+    PanelFont->ImageFCMo->setColor(0);
+    PanelLinePic->ImageColorLine->setColor(0);
 }
 
 void TFormPaper::FileNewItemClick()
@@ -474,8 +476,9 @@ void TFormPaper::MoveForm()
                         std::max(0, height() - (top + ScrollBarThickness)));
     const int vw = PanelB->width();
     const int vh = PanelB->height();
-    SpeedButtonFontName->move(MemoFontName->x() + MemoFontName->width() - 1,
-                              SpeedButtonFontName->y());
+    PanelFont->SpeedButtonFontName->move(PanelFont->MemoFontName->x() +
+                                             PanelFont->MemoFontName->width() - 1,
+                                         PanelFont->SpeedButtonFontName->y());
     ScrollBarV->widget()->setGeometry(vw, top + 1, ScrollBarThickness, std::max(0, vh - 2));
     ScrollBarH->widget()->setGeometry(1, top + vh, std::max(0, vw - 2), ScrollBarThickness);
 
@@ -503,9 +506,9 @@ void TFormPaper::layOutBars()
     const int toolWidth = std::max(0, width() - PanelKirikae->width());
     const int toolRows = m_toolFlow.layOut(toolWidth, BarRowStep);
     PanelToolHen->resize(toolWidth, toolRows * BarRowStep);
-    const int fontRows = m_fontFlow.layOut(width(), BarRowStep);
+    const int fontRows = PanelFont->flow.layOut(width(), BarRowStep);
     PanelFont->resize(width(), fontRows * BarRowStep);
-    const int linePicRows = m_linePicFlow.layOut(width(), BarRowStep);
+    const int linePicRows = PanelLinePic->flow.layOut(width(), BarRowStep);
     PanelLinePic->resize(width(), linePicRows * BarRowStep);
     // The row box gives up some of its width before its group has to wrap.
     ComboBoxKensaku2->resize(std::clamp(width() - RowBoxLeft - 4, RowBoxMinWidth, RowBoxWidth),
@@ -834,7 +837,7 @@ void TFormPaper::StartForm()
     SpeedButtonKirikae->setChecked(false);
     HyojiMode();
     Session.LineMode = 0;
-    ImageBCMo->setTouka(true);
+    PanelFont->ImageBCMo->setTouka(true);
     SyuseiData();
 }
 
@@ -861,7 +864,7 @@ bool TFormPaper::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (watched == SpeedButtonFontName) {
+    if (watched == PanelFont->SpeedButtonFontName) {
         if (event->type() == QEvent::Enter) {
             if (TFormFontName* picker = hooks.fontPicker ? hooks.fontPicker() : nullptr)
                 picker->ButtonEntered();

@@ -5,6 +5,7 @@
 #include "designer/editsession.h"
 #include "designer/pagecanvas.h"
 #include "designer/pagecomposer.h"
+#include "designer/propertypanels.h"
 #include "designer/textlayout.h"
 #include "designer/tformmoji.h"
 #include "designer/tmypanel.h"
@@ -298,38 +299,11 @@ public:
     QFrame* PanelTool1 = nullptr;
     QFrame* PanelToolHen = nullptr;
     QFrame* PanelT2H = nullptr;
-    QFrame* PanelFont = nullptr;
-    QLineEdit* MemoFontHeight = nullptr;
-    UpDownButtons* UpDownFSMo = nullptr;
-    QLineEdit* MemoFontName = nullptr;
-    QToolButton* SpeedButtonFontName = nullptr;
-    QToolButton* SpeedButtonFontBold = nullptr;
-    QToolButton* SpeedButtonFontItalic = nullptr;
-    QToolButton* SpeedButtonFontUnderLine = nullptr;
-    QToolButton* SpeedButtonFontStrike = nullptr;
-    QFrame* PanelFCMo = nullptr;
-    ColorSwatch* ImageFCMo = nullptr;
-    QFrame* PanelBCMo = nullptr;
-    ColorSwatch* ImageBCMo = nullptr;
-    QToolButton* SpeedButtonLCR0 = nullptr;
-    QToolButton* SpeedButtonLCR1 = nullptr;
-    QToolButton* SpeedButtonLCR2 = nullptr;
-    QToolButton* SpeedButton1 = nullptr; // "修正"
-    QToolButton* SpeedButtonLockMoji = nullptr;
-    QToolButton* SpeedButtonSakujoMoji = nullptr;
+    FontPanel* PanelFont = nullptr;
     QMenu* PopupMenuFCMo = nullptr;
     QMenu* PopupMenuBCMo = nullptr;
     QMenu* PopupMenuLineColor = nullptr;
-    QFrame* PanelLinePic = nullptr;
-    QLineEdit* MemoLineWidth = nullptr;
-    UpDownButtons* UpDownLineWidth = nullptr;
-    QFrame* PanelColorLine = nullptr;
-    ColorSwatch* ImageColorLine = nullptr;
-    QToolButton* SpeedButtonLineYoko = nullptr;
-    QToolButton* SpeedButtonLineTate = nullptr;
-    QToolButton* SpeedButtonPicTateYoko = nullptr;
-    QToolButton* SpeedButtonLockLine = nullptr;
-    QToolButton* SpeedButtonSakujiLine = nullptr;
+    LinePicturePanel* PanelLinePic = nullptr;
     QToolButton* ToolButtonMoji = nullptr;
     QToolButton* ToolButtonList = nullptr;
     QToolButton* ToolButtonPicture = nullptr;
@@ -408,7 +382,5 @@ private:
     RosterColumnModel* m_rowValues = nullptr; // the row box's list, owned by the box
     // The edit toolbar and the three panels of the second bar wrap in a narrow window.
     BarFlow m_toolFlow;
-    BarFlow m_fontFlow;
-    BarFlow m_linePicFlow;
     BarFlow m_listFlow;
 };

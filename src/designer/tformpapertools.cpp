@@ -442,14 +442,14 @@ void TFormPaper::HensyuMoji()
     e->X1 = Session.MCXY.X1;
     e->Y1 = Session.MCXY.Y1;
     e->Text = m_formMoji->text();
-    e->FontHeight = FVal(MemoFontHeight->text());
-    e->FontName = MemoFontName->text();
+    e->FontHeight = FVal(PanelFont->MemoFontHeight->text());
+    e->FontName = PanelFont->MemoFontName->text();
     e->FontBold = GetFontBold();
     e->FontItalic = GetFontItalic();
     e->FontUnderLine = GetFontUnderLine();
     e->FontStrike = GetFontStrike();
-    e->ForeColor = ImageFCMo->color();
-    e->BackColor = ImageBCMo->color();
+    e->ForeColor = PanelFont->ImageFCMo->color();
+    e->BackColor = PanelFont->ImageBCMo->color();
     documentChanged();
     SrcImageP(false);
     int W = 0, H = 0, AllH = 0;
@@ -479,8 +479,8 @@ void TFormPaper::HensyuKomoku()
         e->Y1 = Session.MCXY.Y1;
     }
     e->ListCol = m_formKomoku->ComboBoxKensaku->currentIndex();
-    e->FontHeight = FVal(MemoFontHeight->text());
-    e->FontName = MemoFontName->text();
+    e->FontHeight = FVal(PanelFont->MemoFontHeight->text());
+    e->FontName = PanelFont->MemoFontName->text();
     e->ListLCR = uint8_t(std::max(0, m_formKomoku->ComboBoxLCR->currentIndex()));
     e->ListTCB = uint8_t(std::max(0, m_formKomoku->ComboBoxTCB->currentIndex()));
     e->W = IVal(m_formKomoku->MemoListPicW->text());
@@ -504,7 +504,7 @@ void TFormPaper::HensyuBox()
     e->Y1 = Session.MCXY.Y1;
     e->X2 = Session.MCXY.X2;
     e->Y2 = Session.MCXY.Y2;
-    e->ForeColor = ImageColorLine->color();
+    e->ForeColor = PanelLinePic->ImageColorLine->color();
     e->BackColorB = 0;
     Session.SelectData.Syu = ElementKind::Box;
     Session.SelectData.No = index;

@@ -62,7 +62,7 @@ TEST_F(Designer, StartsWithOneEmptyA4PageInDataDisplayMode)
     EXPECT_FALSE(form.PanelToolHen->isVisibleTo(&form));
     EXPECT_TRUE(form.PanelListData->isVisibleTo(&form));
     EXPECT_TRUE(model.PaperData.empty());
-    EXPECT_EQ(form.MemoFontHeight->text(), "20");
+    EXPECT_EQ(form.PanelFont->MemoFontHeight->text(), "20");
     EXPECT_EQ(form.ComboBoxKensaku2->count(), 5);
     EXPECT_EQ(form.currentRow(), 1);
     EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
@@ -166,7 +166,7 @@ TEST_F(Designer, SwitchingModesNeverLeavesTheFocusInAFieldThatGoesAway)
         QWidget* focused;
     } cases[] = {
         {true, form.ComboBoxKensaku2->lineEdit()},
-        {false, form.MemoFontHeight},
+        {false, form.PanelFont->MemoFontHeight},
     };
     for (const Case& c : cases) {
         form.SpeedButtonKirikae->setChecked(!c.toEdit);

@@ -161,16 +161,16 @@ TEST_F(Editing, ToolbarCarriesItsCaptionsAndHints)
     EXPECT_EQ(form.ToolButton3->text(), "四角");
     EXPECT_EQ(form.ToolButton3->toolTip(), "四角を配置");
     EXPECT_EQ(form.SpeedButton2->text(), "選択");
-    EXPECT_EQ(form.SpeedButton1->text(), "修正");
-    EXPECT_EQ(form.MemoFontHeight->toolTip(), "フォントサイズ");
-    EXPECT_EQ(form.MemoFontName->text(), "ＭＳ Ｐゴシック");
-    EXPECT_EQ(form.MemoLineWidth->text(), "1");
-    EXPECT_TRUE(form.ImageBCMo->touka());
-    EXPECT_EQ(form.ImageFCMo->color(), 0);
-    EXPECT_EQ(form.ImageFCMo->geometry(), QRect(0, 0, 20, 20));
-    EXPECT_FALSE(form.SpeedButtonFontBold->isChecked());
-    EXPECT_EQ(form.SpeedButtonFontName->x(),
-              form.MemoFontName->x() + form.MemoFontName->width() - 1);
+    EXPECT_EQ(form.PanelFont->SpeedButton1->text(), "修正");
+    EXPECT_EQ(form.PanelFont->MemoFontHeight->toolTip(), "フォントサイズ");
+    EXPECT_EQ(form.PanelFont->MemoFontName->text(), "ＭＳ Ｐゴシック");
+    EXPECT_EQ(form.PanelLinePic->MemoLineWidth->text(), "1");
+    EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
+    EXPECT_EQ(form.PanelFont->ImageFCMo->color(), 0);
+    EXPECT_EQ(form.PanelFont->ImageFCMo->geometry(), QRect(0, 0, 20, 20));
+    EXPECT_FALSE(form.PanelFont->SpeedButtonFontBold->isChecked());
+    EXPECT_EQ(form.PanelFont->SpeedButtonFontName->x(),
+              form.PanelFont->MemoFontName->x() + form.PanelFont->MemoFontName->width() - 1);
 }
 
 TEST_F(Editing, ListLineAndBoxToolsNeedRosterRows)
@@ -231,7 +231,7 @@ TEST_F(Editing, LastHitWinsWhileEarlierHitsKeepTheirEffects)
     // the panel and is the one marked.
     EXPECT_EQ(form.Session.SelectData.No, 2);
     EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Line);
-    EXPECT_EQ(form.MemoFontHeight->text(), "24");
+    EXPECT_EQ(form.PanelFont->MemoFontHeight->text(), "24");
     EXPECT_EQ(model.PaperData[0].Select, 0);
     EXPECT_EQ(model.PaperData[1].Select, 1);
     EXPECT_TRUE(form.PanelLinePic->isVisibleTo(&form));
@@ -283,7 +283,7 @@ TEST_F(Editing, MarksSurviveAClickOnEmptyPaperAndArrowsMoveThem)
     EXPECT_EQ(QPoint(model.PaperData[0].X2, model.PaperData[0].Y2), QPoint(2, 1));
     EXPECT_EQ(model.PaperData[1].X1, 300);
     // The alignment buttons act on the mark too.
-    form.SpeedButtonLCR2->click();
+    form.PanelFont->SpeedButtonLCR2->click();
     EXPECT_EQ(model.PaperData[0].ListLCR, 2);
     EXPECT_EQ(model.PaperData[1].ListLCR, 0);
 }
@@ -342,7 +342,7 @@ TEST_F(Editing, LineModeCarriesOverACancelledText)
 TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
 {
     form.LineColorValue = Blue;
-    form.ImageColorLine->setColor(Blue);
+    form.PanelLinePic->ImageColorLine->setColor(Blue);
     form.ToolButton3->click();
     click(100, 120);
     hover(200, 220);
@@ -370,7 +370,7 @@ TEST_F(Editing, LineHandlesSitOnTheEndPoints)
     EXPECT_TRUE(form.PanelPS[0]->isVisibleTo(form.page()));
     EXPECT_FALSE(form.PanelPS[1]->isVisibleTo(form.page()));
     // Horizontal takes the upper end.
-    form.SpeedButtonLineYoko->click();
+    form.PanelLinePic->SpeedButtonLineYoko->click();
     EXPECT_EQ(model.PaperData[0].Y2, 30);
     EXPECT_EQ(form.PanelPS[2]->geometry().topLeft(), QPoint(115, 25));
 }
@@ -466,7 +466,7 @@ TEST_F(Editing, AspectButtonRestoresTheNaturalProportions)
     model.PaperData = {pictureElement(10, 10, 200, 200, 400, 300, 0)};
     form.SrcImageP(false);
     click(50, 50);
-    form.SpeedButtonPicTateYoko->click();
+    form.PanelLinePic->SpeedButtonPicTateYoko->click();
     EXPECT_EQ(QSize(model.PaperData[0].W, model.PaperData[0].H), QSize(200, 150));
     EXPECT_EQ(model.PaperData[0].Y2, 160);
 }
@@ -478,7 +478,7 @@ TEST_F(Editing, DeleteLeavesASlotAndTheSaveWritesOneFewer)
     form.SrcImageP(false);
     click(50, 50);
     ASSERT_EQ(form.Session.SelectData.No, 2);
-    form.SpeedButtonSakujiLine->click();
+    form.PanelLinePic->SpeedButtonSakujiLine->click();
     ASSERT_EQ(model.PaperData.size(), 5u);
     EXPECT_TRUE(model.PaperData[2].Syu == ElementKind::Deleted);
     EXPECT_EQ(form.Session.SelectData.No, -1);
@@ -501,7 +501,7 @@ TEST_F(Editing, NothingOfADeletedTextStaysOnThePage)
     form.Timer1Timer();
     form.Timer1Timer();
     ASSERT_TRUE(form.ShapeMoji->isVisibleTo(form.page()));
-    form.SpeedButtonSakujoMoji->click();
+    form.PanelFont->SpeedButtonSakujoMoji->click();
     EXPECT_FALSE(form.ShapeMoji->isVisibleTo(form.page()));
     // The blink goes on for nothing: no tick brings the frame back.
     for (int tick = 0; tick < 3; ++tick) {
@@ -516,15 +516,15 @@ TEST_F(Editing, LockClearsTheSelectionSoDeleteDeletesNothing)
     model.PaperData = {text(100, 100, QStringLiteral("文字"))};
     form.SrcImageP(false);
     click(110, 110);
-    form.SpeedButtonLockMoji->click();
+    form.PanelFont->SpeedButtonLockMoji->click();
     EXPECT_EQ(model.PaperData[0].Lock, 1);
     EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Deleted);
-    form.SpeedButtonSakujoMoji->click();
+    form.PanelFont->SpeedButtonSakujoMoji->click();
     EXPECT_EQ(model.PaperData[0].Syu, ElementKind::Text);
     // Picking it again loads the lock button.
-    form.SpeedButtonLockMoji->setChecked(false);
+    form.PanelFont->SpeedButtonLockMoji->setChecked(false);
     click(110, 110);
-    EXPECT_TRUE(form.SpeedButtonLockMoji->isChecked());
+    EXPECT_TRUE(form.PanelFont->SpeedButtonLockMoji->isChecked());
 }
 
 TEST_F(Editing, ModifyAfterNudgeReturnsToThePickedPosition)
@@ -538,7 +538,7 @@ TEST_F(Editing, ModifyAfterNudgeReturnsToThePickedPosition)
     EXPECT_EQ(model.PaperData[0].X1, 103);
     model.FileData.HensyuB = false;
     answerTextDialog(form.formMoji(), QStringLiteral("xy"), true);
-    form.SpeedButton1->click();
+    form.PanelFont->SpeedButton1->click();
     EXPECT_EQ(model.PaperData[0].X1, 100);
     EXPECT_EQ(model.PaperData[0].Text, "xy文字");
     EXPECT_TRUE(model.FileData.HensyuB);
@@ -554,7 +554,7 @@ TEST_F(Editing, ModifyDoesNothingForALine)
     model.PaperData = {line(10, 10, 100, 10)};
     form.SrcImageP(false);
     click(50, 10);
-    form.SpeedButton1->click();
+    form.PanelFont->SpeedButton1->click();
     EXPECT_FALSE(form.formKomoku()->isVisible());
     EXPECT_FALSE(form.Session.ImagePDBL);
 }
@@ -567,10 +567,10 @@ TEST_F(Editing, BoldWidensTheFrameItalicDoesNot)
     form.SrcImageP(false);
     click(110, 110);
     const int before = form.Session.MCXY.W;
-    form.SpeedButtonFontItalic->click();
+    form.PanelFont->SpeedButtonFontItalic->click();
     EXPECT_EQ(model.PaperData[0].FontItalic, 1);
     EXPECT_EQ(form.Session.MCXY.W, before);
-    form.SpeedButtonFontBold->click();
+    form.PanelFont->SpeedButtonFontBold->click();
     EXPECT_EQ(model.PaperData[0].FontBold, 1);
     EXPECT_GT(form.Session.MCXY.W, before);
 }
@@ -580,21 +580,21 @@ TEST_F(Editing, ColourCommandsUseOneDialogAndACancelChangesNothing)
     model.PaperData = {text(100, 100, QStringLiteral("文字"))};
     form.SrcImageP(false);
     click(110, 110);
-    EXPECT_TRUE(form.ImageBCMo->touka());
+    EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
     dialogs.expectColor(std::nullopt);
     form.MenuItemBCMo1Click();
-    EXPECT_TRUE(form.ImageBCMo->touka());
+    EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
     EXPECT_EQ(model.PaperData[0].BackColorB, 0);
 
     dialogs.expectColor(QColor(0, 0, 255));
     form.MenuItemBCMo1Click();
     EXPECT_EQ(model.PaperData[0].BackColor, Blue);
     EXPECT_EQ(model.PaperData[0].BackColorB, 1);
-    EXPECT_FALSE(form.ImageBCMo->touka());
+    EXPECT_FALSE(form.PanelFont->ImageBCMo->touka());
     form.MenuItemBCMo2Click();
     EXPECT_EQ(model.PaperData[0].BackColorB, 0);
     EXPECT_EQ(model.PaperData[0].BackColor, Blue);
-    EXPECT_TRUE(form.ImageBCMo->touka());
+    EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
 
     dialogs.expectColor(QColor(255, 0, 0));
     form.MenuItemFCMo1Click();
@@ -609,15 +609,15 @@ TEST_F(Editing, FontSizeAndLineWidthStepWithinTheirRanges)
     model.PaperData = {line(10, 10, 100, 10)};
     form.SrcImageP(false);
     click(50, 10);
-    form.MemoLineWidth->setText(QStringLiteral("100"));
-    form.UpDownLineWidth->up->click();
-    EXPECT_EQ(form.MemoLineWidth->text(), "100");
+    form.PanelLinePic->MemoLineWidth->setText(QStringLiteral("100"));
+    form.PanelLinePic->UpDownLineWidth->up->click();
+    EXPECT_EQ(form.PanelLinePic->MemoLineWidth->text(), "100");
     EXPECT_EQ(model.PaperData[0].LineSize, 100);
-    form.UpDownLineWidth->down->click();
+    form.PanelLinePic->UpDownLineWidth->down->click();
     EXPECT_EQ(model.PaperData[0].LineSize, 99);
-    form.MemoFontHeight->setText(QStringLiteral("6"));
-    form.UpDownFSMo->down->click();
-    EXPECT_EQ(form.MemoFontHeight->text(), "6");
+    form.PanelFont->MemoFontHeight->setText(QStringLiteral("6"));
+    form.PanelFont->UpDownFSMo->down->click();
+    EXPECT_EQ(form.PanelFont->MemoFontHeight->text(), "6");
     // No kind check: the line takes the font size too.
     EXPECT_EQ(model.PaperData[0].FontHeight, 6);
 }
@@ -704,7 +704,7 @@ TEST_F(Editing, ListFieldIsPlacedAndModifiedThroughItsDialog)
 
     // Modifying the element with index 0 rewrites it; it does not append.
     click(60, 60);
-    form.SpeedButton1->click();
+    form.PanelFont->SpeedButton1->click();
     ASSERT_TRUE(k->isVisible());
     EXPECT_EQ(k->MemoListPicW->text(), "120");
     EXPECT_EQ(k->ComboBoxTCB->currentIndex(), 2);
@@ -738,7 +738,7 @@ TEST_F(Editing, ModifyingAListFieldKeepsItsPositionUnlessItWasMoved)
         model.PaperData = {listField(100, 100, 80, 30, 1)};
         form.SrcImageP(false);
         click(110, 110);
-        form.SpeedButton1->click();
+        form.PanelFont->SpeedButton1->click();
         TFormKomoku* k = form.formKomoku();
         ASSERT_TRUE(k->isVisible());
         c.between();
@@ -756,10 +756,10 @@ TEST_F(Editing, DeletingOrReplacingTheListFieldClosesItsDialog)
     model.PaperData = {listField(100, 100, 80, 30, 1), line(10, 10, 100, 10)};
     form.SrcImageP(false);
     click(110, 110);
-    form.SpeedButton1->click();
+    form.PanelFont->SpeedButton1->click();
     TFormKomoku* k = form.formKomoku();
     ASSERT_TRUE(k->isVisible());
-    form.SpeedButtonSakujoMoji->click();
+    form.PanelFont->SpeedButtonSakujoMoji->click();
     EXPECT_FALSE(k->isVisible());
     // Even when forced, the commit never writes into the deleted slot.
     k->HensyuKomoku();
@@ -769,17 +769,17 @@ TEST_F(Editing, DeletingOrReplacingTheListFieldClosesItsDialog)
     // Selection and dialog do not outlive the document they point into.
     model.PaperData = {listField(100, 100, 80, 30, 1), line(10, 10, 100, 10)};
     click(110, 110);
-    form.SpeedButton1->click();
+    form.PanelFont->SpeedButton1->click();
     ASSERT_TRUE(data.FileSaveAll(path("replace.tvd")));
     model.PaperData.push_back(line(0, 0, 5, 5));
     click(50, 10);
     ASSERT_EQ(form.Session.SelectData.No, 1);
-    form.SpeedButton1->click();
+    form.PanelFont->SpeedButton1->click();
     ASSERT_TRUE(data.FileLoadAll(path("replace.tvd")));
     EXPECT_EQ(form.Session.SelectData.No, -1);
     EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Deleted);
     EXPECT_FALSE(form.PanelPS[0]->isVisibleTo(form.page()));
-    form.SpeedButtonSakujiLine->click();
+    form.PanelLinePic->SpeedButtonSakujiLine->click();
     EXPECT_EQ(model.PaperData[1].Syu, ElementKind::Line);
 }
 
@@ -832,19 +832,19 @@ TEST_F(Editing, DocumentMadeByHandSurvivesSaveAndOpen)
     click(150, 510);
     ASSERT_EQ(form.Session.SelectData.No, 3);
     dialogs.expectColor(QColor(255, 0, 0));
-    QTest::mouseClick(form.ImageColorLine, Qt::LeftButton);
+    QTest::mouseClick(form.PanelLinePic->ImageColorLine, Qt::LeftButton);
     ASSERT_TRUE(form.PopupMenuLineColor->isVisible());
     QTest::keyClick(form.PopupMenuLineColor, Qt::Key_Down);
     QTest::keyClick(form.PopupMenuLineColor, Qt::Key_Return);
-    clickButton(form.UpDownLineWidth->up);
+    clickButton(form.PanelLinePic->UpDownLineWidth->up);
     // Lock the box.
     click(300, 340);
     ASSERT_EQ(form.Session.SelectData.No, 2);
-    clickButton(form.SpeedButtonLockLine);
+    clickButton(form.PanelLinePic->SpeedButtonLockLine);
     // Delete the last line.
     click(150, 600);
     ASSERT_EQ(form.Session.SelectData.No, 5);
-    clickButton(form.SpeedButtonSakujiLine);
+    clickButton(form.PanelLinePic->SpeedButtonSakujiLine);
     expectNoStrayDialogs();
 
     const std::vector<RPaperData> made = model.PaperData;
@@ -878,18 +878,18 @@ TEST_F(Editing, FontPickerChoiceGoesToTheSelectedText)
     model.PaperData = {text(100, 100, QStringLiteral("文字"))};
     form.SrcImageP(false);
     click(110, 110);
-    QTest::mouseClick(form.SpeedButtonFontName, Qt::LeftButton);
+    QTest::mouseClick(form.PanelFont->SpeedButtonFontName, Qt::LeftButton);
     ASSERT_TRUE(picker.isVisible());
     EXPECT_EQ(picker.Ret, 2);
     // Under the font-name field's left edge, just below the button.
-    const QPoint button = form.SpeedButtonFontName->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(picker.pos(), QPoint(button.x() - form.MemoFontName->width(),
-                                   button.y() + form.SpeedButtonFontName->height()));
+    const QPoint button = form.PanelFont->SpeedButtonFontName->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(picker.pos(), QPoint(button.x() - form.PanelFont->MemoFontName->width(),
+                                   button.y() + form.PanelFont->SpeedButtonFontName->height()));
     ASSERT_GT(picker.FontNameList.size(), 1);
     picker.Image1MouseUp(TFormFontName::RowHeight + 5);
     EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(model.PaperData[0].FontName, picker.FontNameList[1]);
-    EXPECT_EQ(form.MemoFontName->text(), picker.FontNameList[1]);
+    EXPECT_EQ(form.PanelFont->MemoFontName->text(), picker.FontNameList[1]);
 }
 
 TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
@@ -966,17 +966,17 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
          }},
         {"arrow key", pickText, [this] { key(Qt::Key_Right); }},
         {"resize by a handle", pickPicture, [this] { dragHandle(3, QPoint(10, 10)); }},
-        {"font size step", pickText, [this] { form.UpDownFSMo->up->click(); }},
+        {"font size step", pickText, [this] { form.PanelFont->UpDownFSMo->up->click(); }},
         {"font size typed", pickText,
          [this] {
-             form.MemoFontHeight->setText(QStringLiteral("30"));
-             QTest::keyClick(form.MemoFontHeight, Qt::Key_Return);
+             form.PanelFont->MemoFontHeight->setText(QStringLiteral("30"));
+             QTest::keyClick(form.PanelFont->MemoFontHeight, Qt::Key_Return);
          }},
         {"font name", pickText, [this] { form.SetFontName(QStringLiteral("DejaVu Sans")); }},
-        {"bold", pickText, [this] { form.SpeedButtonFontBold->click(); }},
-        {"italic", pickText, [this] { form.SpeedButtonFontItalic->click(); }},
-        {"underline", pickText, [this] { form.SpeedButtonFontUnderLine->click(); }},
-        {"strike-out", pickText, [this] { form.SpeedButtonFontStrike->click(); }},
+        {"bold", pickText, [this] { form.PanelFont->SpeedButtonFontBold->click(); }},
+        {"italic", pickText, [this] { form.PanelFont->SpeedButtonFontItalic->click(); }},
+        {"underline", pickText, [this] { form.PanelFont->SpeedButtonFontUnderLine->click(); }},
+        {"strike-out", pickText, [this] { form.PanelFont->SpeedButtonFontStrike->click(); }},
         {"text colour", pickText,
          [this] {
              dialogs.expectColor(QColor(255, 0, 0));
@@ -989,34 +989,35 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
              form.MenuItemBCMo1Click();
          }},
         {"no background", pickText, [this] { form.MenuItemBCMo2Click(); }},
-        {"centred", pickText, [this] { form.SpeedButtonLCR1->click(); }},
+        {"centred", pickText, [this] { form.PanelFont->SpeedButtonLCR1->click(); }},
         {"line colour", pickLine,
          [this] {
              dialogs.expectColor(QColor(0, 0, 255));
              form.MenuItemLineColor1Click();
          }},
         {"line colour black", pickLine, [this] { form.MenuItemLineColor2Click(); }},
-        {"line width step", pickLine, [this] { form.UpDownLineWidth->up->click(); }},
+        {"line width step", pickLine, [this] { form.PanelLinePic->UpDownLineWidth->up->click(); }},
         {"line width typed", pickLine,
          [this] {
-             form.MemoLineWidth->setText(QStringLiteral("4"));
-             QTest::keyClick(form.MemoLineWidth, Qt::Key_Return);
+             form.PanelLinePic->MemoLineWidth->setText(QStringLiteral("4"));
+             QTest::keyClick(form.PanelLinePic->MemoLineWidth, Qt::Key_Return);
          }},
-        {"line horizontal", pickLine, [this] { form.SpeedButtonLineYoko->click(); }},
-        {"line vertical", pickLine, [this] { form.SpeedButtonLineTate->click(); }},
-        {"picture proportions", pickPicture, [this] { form.SpeedButtonPicTateYoko->click(); }},
-        {"lock a text", pickText, [this] { form.SpeedButtonLockMoji->click(); }},
-        {"lock a line", pickLine, [this] { form.SpeedButtonLockLine->click(); }},
-        {"delete a text", pickText, [this] { form.SpeedButtonSakujoMoji->click(); }},
-        {"delete a line", pickLine, [this] { form.SpeedButtonSakujiLine->click(); }},
+        {"line horizontal", pickLine, [this] { form.PanelLinePic->SpeedButtonLineYoko->click(); }},
+        {"line vertical", pickLine, [this] { form.PanelLinePic->SpeedButtonLineTate->click(); }},
+        {"picture proportions", pickPicture,
+         [this] { form.PanelLinePic->SpeedButtonPicTateYoko->click(); }},
+        {"lock a text", pickText, [this] { form.PanelFont->SpeedButtonLockMoji->click(); }},
+        {"lock a line", pickLine, [this] { form.PanelLinePic->SpeedButtonLockLine->click(); }},
+        {"delete a text", pickText, [this] { form.PanelFont->SpeedButtonSakujoMoji->click(); }},
+        {"delete a line", pickLine, [this] { form.PanelLinePic->SpeedButtonSakujiLine->click(); }},
         {"modify a text", pickText,
          [this] {
              answerTextDialog(form.formMoji(), QStringLiteral("more"), true);
-             form.SpeedButton1->click();
+             form.PanelFont->SpeedButton1->click();
          }},
         {"modify a list field", pickList,
          [&] {
-             form.SpeedButton1->click();
+             form.PanelFont->SpeedButton1->click();
              k->MemoListPicW->setText(QStringLiteral("90"));
              k->Button1->click();
          }},
