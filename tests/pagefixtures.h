@@ -42,7 +42,7 @@ inline void fillRoster(Model& model, int cols, int rows)
 inline RPaperData box(int x1, int y1, int x2, int y2, int fill, int lineColor = 0)
 {
     RPaperData e;
-    e.Syu = Syu::Box;
+    e.Syu = ElementKind::Box;
     e.X1 = x1;
     e.Y1 = y1;
     e.X2 = x2;
@@ -59,7 +59,7 @@ inline RPaperData pictureElement(int x1, int y1, int w, int h, int w0 = 0, int h
                                  int picNo = 0)
 {
     RPaperData e;
-    e.Syu = Syu::Picture;
+    e.Syu = ElementKind::Picture;
     e.X1 = x1;
     e.Y1 = y1;
     e.W = w;
@@ -75,7 +75,7 @@ inline RPaperData pictureElement(int x1, int y1, int w, int h, int w0 = 0, int h
 inline RPaperData listField(int x1, int y1, int w, int h, int col, int lcr = 0, int tcb = 0)
 {
     RPaperData e;
-    e.Syu = Syu::List;
+    e.Syu = ElementKind::List;
     e.X1 = x1;
     e.Y1 = y1;
     e.W = w;

@@ -38,15 +38,15 @@ QPoint handlePoint(const RPaperData& e, int n)
     }
 }
 
-bool dragHandle(RPaperData& e, int n, int kind, int x, int y)
+bool dragHandle(RPaperData& e, int n, CaretKind kind, int x, int y)
 {
     switch (n) {
     case 1:
-        if (kind != 22 && kind != 31)
+        if (kind != CaretKind::Line && kind != CaretKind::Picture)
             return false;
         e.X1 = x;
         e.Y1 = y;
-        if (kind == 31) {
+        if (kind == CaretKind::Picture) {
             CheckPicSize(e, 1);
             followCorners(e);
         }
@@ -58,11 +58,11 @@ bool dragHandle(RPaperData& e, int n, int kind, int x, int y)
         followCorners(e);
         return true;
     case 3:
-        if (kind != 22 && kind != 31)
+        if (kind != CaretKind::Line && kind != CaretKind::Picture)
             return false;
         e.X2 = x;
         e.Y2 = y;
-        if (kind == 31)
+        if (kind == CaretKind::Picture)
             CheckPicSize(e, 3);
         followCorners(e);
         return true;

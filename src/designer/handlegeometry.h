@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/editsession.h"
 #include "model/records.h"
 
 #include <QPoint>
@@ -20,11 +21,11 @@ QPoint handleTopLeft(int x, int y);
 // stands for.
 QPoint handlePoint(const RPaperData& e, int n);
 
-// Moves the point of handle n to (x, y). kind is the caret's kind of the selection (22 line,
-// 31 picture); handles 1 and 3 act only for those two, 2 and 4 always. A line's W and H
+// Moves the point of handle n to (x, y). kind is the caret's kind of the selection (a line
+// or a picture); handles 1 and 3 act only for those two, 2 and 4 always. A line's W and H
 // follow its end point only; a picture keeps at least 10 x 10 and W, H follow its corners.
 // False when nothing was written.
-bool dragHandle(RPaperData& e, int n, int kind, int x, int y);
+bool dragHandle(RPaperData& e, int n, CaretKind kind, int x, int y);
 
 // After handle r moved: the moved side gives way so that the picture stays 10 x 10 at least.
 void CheckPicSize(RPaperData& e, int r);

@@ -1,4 +1,5 @@
 #include "designer/tformpaper.h"
+#include "common/defaults.h"
 
 #include "common/helpers.h"
 #include "designer/colorswatch.h"
@@ -44,7 +45,6 @@ constexpr int RowBoxWidth = 240;
 constexpr int RowBoxMinWidth = 120;
 constexpr int WheelStep = 30; // the scroll bars' small step
 constexpr int LargeStep = 90; // the scroll bars' step for a click beside the thumb
-const QString Font_name = QStringLiteral("ＭＳ Ｐゴシック");
 
 QFrame* makePanel(QWidget* parent, int w, int h)
 {
@@ -110,8 +110,8 @@ void TFormPaper::buildControls()
 
     // The second bar: text properties, line and picture properties, the roster browse bar.
     PanelT2H = makePanel(this, 0, BarHeight);
-    PanelFont = makePanel(PanelT2H, 420, 26);
-    PanelLinePic = makePanel(PanelT2H, 420, 26);
+    PanelFont = new FontPanel(PanelT2H);
+    PanelLinePic = new LinePicturePanel(PanelT2H);
 
     PanelListData = makePanel(PanelT2H, 560, 26);
     QLabel* listLabel = makeLabel(QStringLiteral("リスト検索"), PanelListData, 6, 70);
@@ -259,26 +259,28 @@ void TFormPaper::SyokiForm()
 {
     setWindowTitle(QStringLiteral("書類"));
     SetPaperData(0);
-    MemoFontHeight->setText(QStringLiteral("20"));
-    MemoFontName->setText(Font_name);
-    MCXY = RMCXY();
-    MCXY.X1 = 20;
-    MCXY.Y1 = 20;
-    SelectData = RSelectData();
+    PanelFont->MemoFontHeight->setText(QStringLiteral("20"));
+    PanelFont->MemoFontName->setText(DefaultFontName);
+    Session.MCXY = designer::RMCXY();
+    Session.MCXY.X1 = 20;
+    Session.MCXY.Y1 = 20;
+    Session.SelectData = designer::RSelectData();
     PageNoS = 1;
     printerScale.FromPg = 1;
     printerScale.ToPg = 1;
     GamenBai = Decimal::fromInt(1);
-    MoveImage(ImageFCMo, 0, 0, 20, 20);
-    MoveImage(ImageBCMo, 0, 0, 20, 20);
-    MoveImage(ImageColorLine, 0, 0, 20, 20);
-    for (QToolButton* b : {SpeedButtonFontBold, SpeedButtonFontItalic, SpeedButtonFontUnderLine,
-                           SpeedButtonFontStrike, SpeedButtonLCR0, SpeedButtonLCR1, SpeedButtonLCR2,
-                           SpeedButtonLockMoji, SpeedButtonLockLine})
+    MoveImage(PanelFont->ImageFCMo, 0, 0, 20, 20);
+    MoveImage(PanelFont->ImageBCMo, 0, 0, 20, 20);
+    MoveImage(PanelLinePic->ImageColorLine, 0, 0, 20, 20);
+    for (QToolButton* b :
+         {PanelFont->SpeedButtonFontBold, PanelFont->SpeedButtonFontItalic,
+          PanelFont->SpeedButtonFontUnderLine, PanelFont->SpeedButtonFontStrike,
+          PanelFont->SpeedButtonLCR0, PanelFont->SpeedButtonLCR1, PanelFont->SpeedButtonLCR2,
+          PanelFont->SpeedButtonLockMoji, PanelLinePic->SpeedButtonLockLine})
         b->setChecked(false);
-    MemoLineWidth->setText(QStringLiteral("1"));
-    ImageBCMo->setColor(0xFFFFFF);
-    ImageBCMo->setTouka(true);
+    PanelLinePic->MemoLineWidth->setText(QStringLiteral("1"));
+    PanelFont->ImageBCMo->setColor(0xFFFFFF);
+    PanelFont->ImageBCMo->setTouka(true);
     m_formMoji->SyokiForm();
     m_formKomoku->SyokiForm();
     MoveForm();
@@ -286,8 +288,8 @@ void TFormPaper::SyokiForm()
     StartForm();
     FontColor = 0;
     LineColorValue = 0;
-    ImageFCMo->setColor(0);
-    ImageColorLine->setColor(0);
+    PanelFont->ImageFCMo->setColor(0);
+    PanelLinePic->ImageColorLine->setColor(0);
 }
 
 void TFormPaper::FileNewItemClick()
@@ -393,8 +395,8 @@ void TFormPaper::SetSetPaperSize()
 void TFormPaper::SetPanelPaper()
 {
     PanelPaper.assign(1, nullptr);
-    MCXY.Page = 0;
-    MCXY.Syu = 0;
+    Session.MCXY.Page = 0;
+    Session.MCXY.Syu = designer::CaretKind::None;
     auto* panel = new TMyPanel(PanelB);
     panel->setGeometry(0, 0, render::pageExtentFromText(m_model.PaperSetting.MemoWidthP),
                        render::pageExtentFromText(m_model.PaperSetting.MemoHeightP));
@@ -473,8 +475,9 @@ void TFormPaper::MoveForm()
                         std::max(0, height() - (top + ScrollBarThickness)));
     const int vw = PanelB->width();
     const int vh = PanelB->height();
-    SpeedButtonFontName->move(MemoFontName->x() + MemoFontName->width() - 1,
-                              SpeedButtonFontName->y());
+    PanelFont->SpeedButtonFontName->move(PanelFont->MemoFontName->x() +
+                                             PanelFont->MemoFontName->width() - 1,
+                                         PanelFont->SpeedButtonFontName->y());
     ScrollBarV->widget()->setGeometry(vw, top + 1, ScrollBarThickness, std::max(0, vh - 2));
     ScrollBarH->widget()->setGeometry(1, top + vh, std::max(0, vw - 2), ScrollBarThickness);
 
@@ -502,9 +505,9 @@ void TFormPaper::layOutBars()
     const int toolWidth = std::max(0, width() - PanelKirikae->width());
     const int toolRows = m_toolFlow.layOut(toolWidth, BarRowStep);
     PanelToolHen->resize(toolWidth, toolRows * BarRowStep);
-    const int fontRows = m_fontFlow.layOut(width(), BarRowStep);
+    const int fontRows = PanelFont->flow.layOut(width(), BarRowStep);
     PanelFont->resize(width(), fontRows * BarRowStep);
-    const int linePicRows = m_linePicFlow.layOut(width(), BarRowStep);
+    const int linePicRows = PanelLinePic->flow.layOut(width(), BarRowStep);
     PanelLinePic->resize(width(), linePicRows * BarRowStep);
     // The row box gives up some of its width before its group has to wrap.
     ComboBoxKensaku2->resize(std::clamp(width() - RowBoxLeft - 4, RowBoxMinWidth, RowBoxWidth),
@@ -598,7 +601,7 @@ bool TFormPaper::MoveImage(QWidget* name, int l, int t, int w, int h)
 
 TMyPanel* TFormPaper::page() const
 {
-    const int i = MCXY.Page;
+    const int i = Session.MCXY.Page;
     if (i < 0 || i >= int(PanelPaper.size()))
         return nullptr;
     return PanelPaper[i].data();
@@ -651,8 +654,9 @@ void TFormPaper::SrcImageP(bool PrinterB)
         render::composePage(m_model, canvas, state);
     }
     // A text's redraw takes the selection frame down until the caret blinks it back.
-    const bool anyText = std::any_of(m_model.PaperData.begin(), m_model.PaperData.end(),
-                                     [](const RPaperData& e) { return e.Syu == Syu::Text; });
+    const bool anyText =
+        std::any_of(m_model.PaperData.begin(), m_model.PaperData.end(),
+                    [](const RPaperData& e) { return e.Syu == ElementKind::Text; });
     if (anyText)
         ShapeMoji->hide();
     panel->Image->update();
@@ -668,16 +672,18 @@ void TFormPaper::GetTextWidthHeight(int R, bool b, int& W, int& H, int& AllH) co
 
 void TFormPaper::PaintBoxLinePaint(QPainter& painter)
 {
-    if (LineMode != 1 || (MCXY.Syu != 21 && MCXY.Syu != 22))
+    if (Session.LineMode != 1 || (Session.MCXY.Syu != designer::CaretKind::Box &&
+                                  Session.MCXY.Syu != designer::CaretKind::Line))
         return;
     painter.setBrush(Qt::NoBrush);
     painter.setPen(platform::toQColor(platform::SysColor::Highlight));
-    if (MCXY.Syu == 21)
-        painter.drawRect(
-            QRect(QPoint(std::min(MCXY.X1, MCXY.X2), std::min(MCXY.Y1, MCXY.Y2)),
-                  QPoint(std::max(MCXY.X1, MCXY.X2) - 1, std::max(MCXY.Y1, MCXY.Y2) - 1)));
+    if (Session.MCXY.Syu == designer::CaretKind::Box)
+        painter.drawRect(QRect(QPoint(std::min(Session.MCXY.X1, Session.MCXY.X2),
+                                      std::min(Session.MCXY.Y1, Session.MCXY.Y2)),
+                               QPoint(std::max(Session.MCXY.X1, Session.MCXY.X2) - 1,
+                                      std::max(Session.MCXY.Y1, Session.MCXY.Y2) - 1)));
     else
-        painter.drawLine(MCXY.X1, MCXY.Y1, MCXY.X2, MCXY.Y2);
+        painter.drawLine(Session.MCXY.X1, Session.MCXY.Y1, Session.MCXY.X2, Session.MCXY.Y2);
 }
 
 // ---------------------------------------------------------------- modes and browsing
@@ -726,7 +732,7 @@ void TFormPaper::HyojiMode()
     PanelFont->hide();
     PanelLinePic->hide();
     Timer1.stop();
-    MCXY.B = false;
+    Session.MCXY.B = false;
     SrcCXY();
     MoveForm();
 }
@@ -805,7 +811,7 @@ void TFormPaper::ComboBoxKensaku1Enter()
 {
     SelectClear();
     Timer1.stop();
-    MCXY.B = false;
+    Session.MCXY.B = false;
     SrcCXY();
 }
 
@@ -827,20 +833,20 @@ void TFormPaper::StartForm()
     SetComboBoxKensaku1();
     SetComboBoxKensaku2();
     Timer1.stop();
-    MCXY.B = false;
+    Session.MCXY.B = false;
     SrcCXY();
     SpeedButtonKirikae->setChecked(false);
     HyojiMode();
-    LineMode = 0;
-    ImageBCMo->setTouka(true);
+    Session.LineMode = 0;
+    PanelFont->ImageBCMo->setTouka(true);
     SyuseiData();
 }
 
 void TFormPaper::SyuseiData()
 {
     for (RPaperData& e : m_model.PaperData)
-        if (e.Syu == Syu::OldList)
-            e.Syu = Syu::List;
+        if (e.Syu == ElementKind::OldList)
+            e.Syu = ElementKind::List;
 }
 
 void TFormPaper::SetPaperData(int R)
@@ -859,7 +865,7 @@ bool TFormPaper::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (watched == SpeedButtonFontName) {
+    if (watched == PanelFont->SpeedButtonFontName) {
         if (event->type() == QEvent::Enter) {
             if (TFormFontName* picker = hooks.fontPicker ? hooks.fontPicker() : nullptr)
                 picker->ButtonEntered();
@@ -916,27 +922,27 @@ void TFormPaper::putOnPage(QWidget* overlay)
 void TFormPaper::SrcCXY()
 {
     if (!page()) {
-        MCXY.B = false;
+        Session.MCXY.B = false;
         return;
     }
-    if (MCXY.B && MCXY.Syu == 1) {
+    if (Session.MCXY.B && Session.MCXY.Syu == designer::CaretKind::Cross) {
         ShapeMoji->hide();
         putOnPage(ShapeR);
         putOnPage(ShapeC);
-        ShapeR->setGeometry(MCXY.X1, MCXY.Y1 - 8, 1, 17);
-        ShapeC->setGeometry(MCXY.X1 - 8, MCXY.Y1, 17, 1);
+        ShapeR->setGeometry(Session.MCXY.X1, Session.MCXY.Y1 - 8, 1, 17);
+        ShapeC->setGeometry(Session.MCXY.X1 - 8, Session.MCXY.Y1, 17, 1);
         ShapeR->show();
         ShapeC->show();
         ShapeR->raise();
         ShapeC->raise();
-    } else if (MCXY.B && MCXY.Syu == 2) {
+    } else if (Session.MCXY.B && Session.MCXY.Syu == designer::CaretKind::Frame) {
         ShapeR->hide();
         ShapeC->hide();
         putOnPage(ShapeMoji);
-        ShapeMoji->setGeometry(MCXY.X1, MCXY.Y1, MCXY.W, MCXY.H);
+        ShapeMoji->setGeometry(Session.MCXY.X1, Session.MCXY.Y1, Session.MCXY.W, Session.MCXY.H);
         ShapeMoji->show();
         ShapeMoji->raise();
-    } else if (!MCXY.B) {
+    } else if (!Session.MCXY.B) {
         ShapeR->hide();
         ShapeC->hide();
         ShapeMoji->hide();
@@ -945,7 +951,7 @@ void TFormPaper::SrcCXY()
 
 void TFormPaper::Timer1Timer()
 {
-    MCXY.B = !MCXY.B;
+    Session.MCXY.B = !Session.MCXY.B;
     SrcCXY();
 }
 

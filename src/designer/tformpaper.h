@@ -2,6 +2,8 @@
 
 #include "common/decimal.h"
 #include "designer/barflow.h"
+#include "designer/editsession.h"
+#include "designer/propertypanels.h"
 #include "designer/tformmoji.h"
 #include "designer/tmypanel.h"
 #include "model/model.h"
@@ -18,6 +20,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -41,28 +44,6 @@ class Dialogs;
 class Printer;
 class VclScrollBar;
 } // namespace platform
-
-// Caret and rubber-band state of the page.
-struct RMCXY
-{
-    int Page = 0;
-    int X1 = 0;
-    int Y1 = 0;
-    int X2 = 0;
-    int Y2 = 0;
-    int W = 0;
-    int H = 0;
-    int Syu = 0;    // 0 nothing, 1 insertion cross, 2 selection frame, 11, 21, 22, 31 placing
-    bool B = false; // caret currently shown
-};
-
-struct RSelectData
-{
-    int No = -1;
-    int X = 0;
-    int Y = 0;
-    QString Syu = QStringLiteral("0");
-};
 
 // The document window "書類": one sheet of paper shown as a white page in a grey viewport,
 // drawn either as the editor sees it (list fields as name tags) or filled with one roster row.
@@ -95,8 +76,11 @@ public:
 
     // --- start-up, new document
     void SyokiForm();
+    // "新規作成": asks to save changes, then starts a new document and roster.
     void FileNewItemClick();
+    // A new document over a new roster; Syu 1 asks for the roster's counts first.
     void FileNew(int Syu);
+    // An empty document on the current paper, keeping the roster.
     void NewPaper();
 
     // --- after a file was read (TFormData's hooks: startDesigner is StartForm)
@@ -107,102 +91,174 @@ public:
 
     // --- paper and page
     void GetPaperSize();
+    // The page's size in screen pixels from the paper's millimetres.
     void SetSetPaperSize();
+    // Makes the one white page panel at the size the paper texts give.
     void SetPanelPaper();
+    // Removes the page panel, parking its overlays in the holder panel.
     void ClearPanelPaper();
+    // Resizes the page panel after the paper changed.
     void SetPageSize();
+    // Lays out the bars, the viewport and its scroll bars for the window's size.
     void MoveForm();
+    // Keeps the vertical position within the page, then moves the page to it.
     void ScrollBarVChange();
+    // Moves the page to the horizontal scroll bar's position.
     void ScrollBarHChange();
+    // One wheel notch scrolls the page down, unless a browse box has the focus.
     void FormMouseWheelDown();
+    // One wheel notch scrolls the page up, unless a browse box has the focus.
     void FormMouseWheelUp();
+    // "用紙設定": the printer's page setup, then the page takes the new paper.
     void N12Click();
+    // Places a control; always true.
     bool MoveImage(QWidget* name, int l, int t, int w, int h);
 
     // --- composition and drawing
     void SrcImageP(bool PrinterB);
+    // The size of element R's text: one line's width and height, and all lines' height.
     void GetTextWidthHeight(int R, bool b, int& W, int& H, int& AllH) const;
+    // The rubber band of a box or line waiting for its second corner.
     void PaintBoxLinePaint(QPainter& painter);
 
     // --- modes and roster browsing
     void SpeedButtonKirikaeClick();
+    // Shows the edit toolbar and panels; the page shows list fields as name tags.
     void HensyuMode();
+    // Shows the browse boxes; the page shows the chosen roster row's values.
     void HyojiMode();
+    // True in edit mode, false in data display mode.
     bool editMode() const;
+    // Fills the column box with the roster's item names.
     void SetComboBoxKensaku1();
+    // Fills the row box with the chosen column's values.
     void SetComboBoxKensaku2();
     // After the roster's item names or its numbers of rows or columns changed: the browse boxes
     // list what the roster holds now, keeping the chosen column and row where they still exist.
     void rosterShapeChanged();
+    // Another column chosen: the row box lists its values.
     void ComboBoxKensaku1Click();
+    // Another row chosen: the page shows its values.
     void ComboBoxKensaku2Change();
+    // A browse box took the focus: the selection and the caret go.
     void ComboBoxKensaku1Enter();
+    // As ComboBoxKensaku1Enter.
     void ComboBoxKensaku2Enter();
+    // After a file was read: forgets the old elements and starts in data display mode.
     void StartForm();
+    // Brings list fields of older files up to the current kind.
     void SyuseiData();
+    // Makes the element list R long.
     void SetPaperData(int R);
     // The roster row shown in data display mode: the row box's index + 1 (0 when none).
     int currentRow() const;
 
     // --- caret (shared with the placement tools)
     void SrcCXY();
+    // The caret's blink.
     void Timer1Timer();
+    // Unmarks every element.
     void SelectClear();
 
     // --- placement tools and picking (the edit toolbar and the page)
     void ToolButtonMojiClick();
+    // Arms the list-field tool; needs a roster.
     void ToolButtonListClick();
+    // Arms the picture tool.
     void ToolButtonPictureClick();
+    // Arms the line tool; needs a roster.
     void ToolButtonLineClick();
+    // Arms the box tool; needs a roster.
     void ToolButton3Click();
+    // "選択": disarms the tool and ends a box or line half drawn.
     void HensyuSentaku();
+    // A press on the page: places with the armed tool, or picks and starts a drag.
     void ImagePMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // Drags the picked element, or sets the hover cursor and the rubber band.
     void ImagePMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    // The release on the page ends an element drag.
     void ImagePMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // A double click modifies the selected element.
     void ImagePDblClick();
+    // The arrow keys nudge the marked elements by one pixel.
     void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    // Writes the text dialog's text as a new or the modified text element.
     void HensyuMoji();
+    // Writes the list-field dialog's choices as a new or the modified list field.
     void HensyuKomoku();
+    // Writes the box between the caret's two corners.
     void HensyuBox();
+    // Writes the line between the caret's two corners.
     void HensyuLine();
+    // Places the picture file FN at the caret point at its natural size.
     void HensyuPicture(const QString& FN);
     // The click test of element i at (x, y); a list field without a size gets it here.
     bool clickHit(int i, int x, int y);
+    // The hover test of element i at (x, y), for the pointer's shape.
     bool hoverHit(int i, int x, int y);
 
     // --- handles
     void PanelPSVT();
+    // Hides the handles, keeping the one that holds a drag.
     void PanelPSVF();
+    // Shows the handles' outlines where a handle drag has taken them.
     void ShapePSMove();
+    // Hides the handles' outlines.
     void ShapePSVF();
+    // A press on handle n starts its drag.
     void PanelPSMouseDown(int n, int X, int Y);
+    // Moves the point of handle n with the pointer.
     void PanelPSMouseMove(int n, int X, int Y);
+    // Ends the handle drag.
     void PanelPSMouseUp(int n, int X, int Y);
+    // Makes the selected line horizontal.
     void SpeedButtonLineYokoClick();
+    // Makes the selected line vertical.
     void SpeedButtonLineTateClick();
+    // Gives the selected picture back its natural proportions.
     void SpeedButtonPicTateYokoClick();
 
     // --- property panels
     void LoadPanelFont(const RPaperData& e);
+    // The typed font size goes to the selected element.
     void SetFontHeight();
+    // The typed line width goes to the selected element.
     void SetLineWidth();
+    // The chosen face goes to the panel and the selected element.
     void SetFontName(const QString& name);
+    // Opens or closes the font picker under the font name.
     void SpeedButtonFontNameMouseDown();
+    // Bold on or off for the selected text or list field.
     void SpeedButtonFontBoldClick();
+    // Italic on or off for the selected text or list field.
     void SpeedButtonFontItalicClick();
+    // Underline on or off for the selected text or list field.
     void SpeedButtonFontUnderLineClick();
+    // Strike-out on or off for the selected text or list field.
     void SpeedButtonFontStrikeClick();
+    // Aligns the marked list fields left, centre or right.
     void SpeedButtonLCRClick(int lcr);
+    // A text colour from the colour dialog.
     void MenuItemFCMo1Click();
+    // The text colour back to black.
     void MenuItemFCMo2Click();
+    // A background colour from the colour dialog.
     void MenuItemBCMo1Click();
+    // No background: the text is drawn transparent.
     void MenuItemBCMo2Click();
+    // A line colour from the colour dialog.
     void MenuItemLineColor1Click();
+    // The line colour back to black.
     void MenuItemLineColor2Click();
+    // Locks or unlocks the selected text or list field against dragging.
     void SpeedButtonLockMojiClick();
+    // Locks or unlocks the selected box, line or picture against dragging.
     void SpeedButtonLockLineClick();
+    // Deletes the selected element, keeping its slot.
     void PaperDataSakujo();
+    // "修正": opens the text or list-field dialog on the selected element.
     void Syusei();
+    // The style buttons' states as the element fields hold them (0 or 1).
     int GetFontBold() const;
     int GetFontItalic() const;
     int GetFontUnderLine() const;
@@ -219,27 +275,9 @@ public:
 
     // State, named as the rest of the designer uses it.
     std::vector<QPointer<TMyPanel>> PanelPaper;
-    RMCXY MCXY;
-    RSelectData SelectData;
-    QString MenuNo;
-    int LineMode = 0;
-    bool ImagePDBL = false;
-    bool MDS = false;
-    int MDX = 0;
-    int MDY = 0;
-    int MDX2 = 0;
-    int MDY2 = 0;
-    int SX = 0;
-    int SY = 0;
+    // The caret, the selection, the armed tool and the drags.
+    designer::EditSession Session;
     RNyuryoku Nyuryoku;
-    bool psmd = false;
-    int psn = 0; // the handle pressed (1 to 4) while psmd
-    int psx0 = 0;
-    int psy0 = 0;
-    int psx1 = 0;
-    int psy1 = 0;
-    int psx2 = 0;
-    int psy2 = 0;
     bool Src = false;
     int PageKugiri = 5;
     Decimal GamenBai = Decimal::fromInt(1);
@@ -261,38 +299,11 @@ public:
     QFrame* PanelTool1 = nullptr;
     QFrame* PanelToolHen = nullptr;
     QFrame* PanelT2H = nullptr;
-    QFrame* PanelFont = nullptr;
-    QLineEdit* MemoFontHeight = nullptr;
-    UpDownButtons* UpDownFSMo = nullptr;
-    QLineEdit* MemoFontName = nullptr;
-    QToolButton* SpeedButtonFontName = nullptr;
-    QToolButton* SpeedButtonFontBold = nullptr;
-    QToolButton* SpeedButtonFontItalic = nullptr;
-    QToolButton* SpeedButtonFontUnderLine = nullptr;
-    QToolButton* SpeedButtonFontStrike = nullptr;
-    QFrame* PanelFCMo = nullptr;
-    ColorSwatch* ImageFCMo = nullptr;
-    QFrame* PanelBCMo = nullptr;
-    ColorSwatch* ImageBCMo = nullptr;
-    QToolButton* SpeedButtonLCR0 = nullptr;
-    QToolButton* SpeedButtonLCR1 = nullptr;
-    QToolButton* SpeedButtonLCR2 = nullptr;
-    QToolButton* SpeedButton1 = nullptr; // "修正"
-    QToolButton* SpeedButtonLockMoji = nullptr;
-    QToolButton* SpeedButtonSakujoMoji = nullptr;
+    FontPanel* PanelFont = nullptr;
     QMenu* PopupMenuFCMo = nullptr;
     QMenu* PopupMenuBCMo = nullptr;
     QMenu* PopupMenuLineColor = nullptr;
-    QFrame* PanelLinePic = nullptr;
-    QLineEdit* MemoLineWidth = nullptr;
-    UpDownButtons* UpDownLineWidth = nullptr;
-    QFrame* PanelColorLine = nullptr;
-    ColorSwatch* ImageColorLine = nullptr;
-    QToolButton* SpeedButtonLineYoko = nullptr;
-    QToolButton* SpeedButtonLineTate = nullptr;
-    QToolButton* SpeedButtonPicTateYoko = nullptr;
-    QToolButton* SpeedButtonLockLine = nullptr;
-    QToolButton* SpeedButtonSakujiLine = nullptr;
+    LinePicturePanel* PanelLinePic = nullptr;
     QToolButton* ToolButtonMoji = nullptr;
     QToolButton* ToolButtonList = nullptr;
     QToolButton* ToolButtonPicture = nullptr;
@@ -328,8 +339,15 @@ protected:
 
 private:
     void buildControls();
+    // A colour from the colour dialog, or none when it was cancelled.
+    std::optional<int> askColor();
+    // Writes a colour into the selected element, if any, and redraws the page.
+    void colourSelected(const std::function<void(RPaperData&)>& set);
+    // The text or line colour swatch, what new elements take, and the selected element.
+    void setTextColour(int value);
+    void setLineColour(int value);
     void buildEditControls();
-    void armTool(const QString& no, bool needsRows);
+    void armTool(designer::Tool no, bool needsRows);
     void setPageCursor(Qt::CursorShape shape);
     void pickElement(int i, int x, int y);
     void clearSelection();
@@ -364,7 +382,5 @@ private:
     RosterColumnModel* m_rowValues = nullptr; // the row box's list, owned by the box
     // The edit toolbar and the three panels of the second bar wrap in a narrow window.
     BarFlow m_toolFlow;
-    BarFlow m_fontFlow;
-    BarFlow m_linePicFlow;
     BarFlow m_listFlow;
 };

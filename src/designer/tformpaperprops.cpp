@@ -23,43 +23,10 @@
 
 namespace {
 
-// Hints come as "short|long" or "short|long|image": the short part is the tool tip, the long
-// one the status tip.
-void setWidgetHint(QWidget* w, const QString& hint)
-{
-    const QStringList parts = hint.split(QLatin1Char('|'));
-    w->setToolTip(parts.value(0));
-    w->setStatusTip(parts.size() > 1 ? parts.value(1) : parts.value(0));
-}
-
 QToolButton* makeButton(QWidget* parent, const QString& text, int x, int w, bool checkable,
                         const QString& hint = QString())
 {
-    auto* b = new QToolButton(parent);
-    b->setText(text);
-    b->setGeometry(x, 1, w, 24);
-    b->setCheckable(checkable);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRaise(true);
-    if (!hint.isEmpty())
-        setWidgetHint(b, hint);
-    return b;
-}
-
-QLabel* makeLabel(const QString& text, QWidget* parent, int x, int w)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(x, 2, w, 22);
-    return label;
-}
-
-// A swatch panel with its picture, which MoveImage puts at (0, 0) 20 x 20 at start-up.
-QFrame* makeSwatchPanel(QWidget* parent, int x, ColorSwatch** image)
-{
-    auto* panel = new QFrame(parent);
-    panel->setGeometry(x, 3, 20, 20);
-    *image = new ColorSwatch(panel);
-    return panel;
+    return designer::makeBarButton(parent, text, x, w, checkable, hint);
 }
 
 } // namespace
@@ -99,108 +66,41 @@ void TFormPaper::buildEditControls()
                           ToolButton3, SpeedButton2})
         m_toolFlow.addGroup({tool});
 
-    // Text and list-field properties.
-    PanelFont->resize(730, 26);
-    QLabel* sizeLabel = makeLabel(QStringLiteral("サイズ"), PanelFont, 4, 40);
-    MemoFontHeight = new QLineEdit(PanelFont);
-    MemoFontHeight->setGeometry(46, 2, 40, 22);
-    MemoFontHeight->setAlignment(Qt::AlignCenter);
-    MemoFontHeight->setAttribute(Qt::WA_InputMethodEnabled, false);
-    setWidgetHint(MemoFontHeight, QStringLiteral("フォントサイズ|フォントサイズを設定します"));
-    UpDownFSMo = new UpDownButtons(MemoFontHeight, 6, 300, PanelFont);
-    UpDownFSMo->move(86, 2);
-    UpDownFSMo->onClick = [this] { SetFontHeight(); };
-    connect(MemoFontHeight, &QLineEdit::returnPressed, this, [this] { SetFontHeight(); });
-    MemoFontName = new QLineEdit(PanelFont);
-    MemoFontName->setGeometry(106, 2, 140, 22);
-    setWidgetHint(MemoFontName, QStringLiteral("フォント|フォントを設定します"));
-    SpeedButtonFontName = makeButton(PanelFont, QStringLiteral("▼"), 245, 18, false);
-    SpeedButtonFontName->setAutoRaise(false);
-    SpeedButtonFontName->installEventFilter(this);
-    SpeedButtonFontBold =
-        makeButton(PanelFont, QStringLiteral("B"), 268, 24, true, QStringLiteral("太字"));
-    SpeedButtonFontItalic =
-        makeButton(PanelFont, QStringLiteral("I"), 292, 24, true, QStringLiteral("斜体"));
-    SpeedButtonFontUnderLine =
-        makeButton(PanelFont, QStringLiteral("U"), 316, 24, true, QStringLiteral("下線"));
-    SpeedButtonFontStrike =
-        makeButton(PanelFont, QStringLiteral("S"), 340, 24, true, QStringLiteral("取り消し線"));
-    connect(SpeedButtonFontBold, &QToolButton::clicked, this,
+    // The two property panels built themselves; their commands are the window's.
+    PanelFont->UpDownFSMo->onClick = [this] { SetFontHeight(); };
+    connect(PanelFont->MemoFontHeight, &QLineEdit::returnPressed, this,
+            [this] { SetFontHeight(); });
+    PanelFont->SpeedButtonFontName->installEventFilter(this);
+    connect(PanelFont->SpeedButtonFontBold, &QToolButton::clicked, this,
             [this] { SpeedButtonFontBoldClick(); });
-    connect(SpeedButtonFontItalic, &QToolButton::clicked, this,
+    connect(PanelFont->SpeedButtonFontItalic, &QToolButton::clicked, this,
             [this] { SpeedButtonFontItalicClick(); });
-    connect(SpeedButtonFontUnderLine, &QToolButton::clicked, this,
+    connect(PanelFont->SpeedButtonFontUnderLine, &QToolButton::clicked, this,
             [this] { SpeedButtonFontUnderLineClick(); });
-    connect(SpeedButtonFontStrike, &QToolButton::clicked, this,
+    connect(PanelFont->SpeedButtonFontStrike, &QToolButton::clicked, this,
             [this] { SpeedButtonFontStrikeClick(); });
-    QLabel* foreLabel = makeLabel(QStringLiteral("文字色"), PanelFont, 370, 40);
-    PanelFCMo = makeSwatchPanel(PanelFont, 410, &ImageFCMo);
-    QLabel* backLabel = makeLabel(QStringLiteral("背景色"), PanelFont, 436, 40);
-    PanelBCMo = makeSwatchPanel(PanelFont, 476, &ImageBCMo);
-    SpeedButtonLCR0 =
-        makeButton(PanelFont, QStringLiteral("左"), 504, 24, true, QStringLiteral("左揃え"));
-    SpeedButtonLCR1 = makeButton(PanelFont, QStringLiteral("中"), 528, 24, true);
-    SpeedButtonLCR2 =
-        makeButton(PanelFont, QStringLiteral("右"), 552, 24, true, QStringLiteral("右揃え"));
-    const QToolButton* lcr[3] = {SpeedButtonLCR0, SpeedButtonLCR1, SpeedButtonLCR2};
+    const QToolButton* lcr[3] = {PanelFont->SpeedButtonLCR0, PanelFont->SpeedButtonLCR1,
+                                 PanelFont->SpeedButtonLCR2};
     for (int i = 0; i < 3; ++i)
         connect(lcr[i], &QToolButton::clicked, this, [this, i] { SpeedButtonLCRClick(i); });
-    SpeedButton1 =
-        makeButton(PanelFont, QStringLiteral("修正"), 582, 44, false,
-                   QStringLiteral("修正|選択されている文字やリストデータの項目を変更します"));
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Syusei(); });
-    SpeedButtonLockMoji =
-        makeButton(PanelFont, QStringLiteral("ロック"), 630, 48, true, QStringLiteral("ロック"));
-    connect(SpeedButtonLockMoji, &QToolButton::clicked, this,
+    connect(PanelFont->SpeedButton1, &QToolButton::clicked, this, [this] { Syusei(); });
+    connect(PanelFont->SpeedButtonLockMoji, &QToolButton::clicked, this,
             [this] { SpeedButtonLockMojiClick(); });
-    SpeedButtonSakujoMoji =
-        makeButton(PanelFont, QStringLiteral("削除"), 680, 44, false, QStringLiteral("削除"));
-    connect(SpeedButtonSakujoMoji, &QToolButton::clicked, this, [this] { PaperDataSakujo(); });
-    m_fontFlow.addGroup({sizeLabel, MemoFontHeight, UpDownFSMo});
-    m_fontFlow.addGroup({MemoFontName, SpeedButtonFontName});
-    m_fontFlow.addGroup({SpeedButtonFontBold, SpeedButtonFontItalic, SpeedButtonFontUnderLine,
-                         SpeedButtonFontStrike});
-    m_fontFlow.addGroup({foreLabel, PanelFCMo});
-    m_fontFlow.addGroup({backLabel, PanelBCMo});
-    m_fontFlow.addGroup({SpeedButtonLCR0, SpeedButtonLCR1, SpeedButtonLCR2});
-    m_fontFlow.addGroup({SpeedButton1});
-    m_fontFlow.addGroup({SpeedButtonLockMoji});
-    m_fontFlow.addGroup({SpeedButtonSakujoMoji});
-
-    // Line, box and picture properties.
-    PanelLinePic->resize(420, 26);
-    QLabel* widthLabel = makeLabel(QStringLiteral("線幅"), PanelLinePic, 4, 32);
-    MemoLineWidth = new QLineEdit(QStringLiteral("1"), PanelLinePic);
-    MemoLineWidth->setGeometry(38, 2, 40, 22);
-    MemoLineWidth->setAlignment(Qt::AlignCenter);
-    MemoLineWidth->setAttribute(Qt::WA_InputMethodEnabled, false);
-    UpDownLineWidth = new UpDownButtons(MemoLineWidth, 1, 100, PanelLinePic);
-    UpDownLineWidth->move(78, 2);
-    UpDownLineWidth->onClick = [this] { SetLineWidth(); };
-    connect(MemoLineWidth, &QLineEdit::returnPressed, this, [this] { SetLineWidth(); });
-    QLabel* lineColourLabel = makeLabel(QStringLiteral("直線色"), PanelLinePic, 100, 44);
-    PanelColorLine = makeSwatchPanel(PanelLinePic, 146, &ImageColorLine);
-    SpeedButtonLineYoko = makeButton(PanelLinePic, QStringLiteral("─"), 176, 28, false);
-    SpeedButtonLineTate = makeButton(PanelLinePic, QStringLiteral("│"), 206, 28, false);
-    SpeedButtonPicTateYoko = makeButton(PanelLinePic, QStringLiteral("縦横"), 236, 40, false);
-    connect(SpeedButtonLineYoko, &QToolButton::clicked, this,
+    connect(PanelFont->SpeedButtonSakujoMoji, &QToolButton::clicked, this,
+            [this] { PaperDataSakujo(); });
+    PanelLinePic->UpDownLineWidth->onClick = [this] { SetLineWidth(); };
+    connect(PanelLinePic->MemoLineWidth, &QLineEdit::returnPressed, this,
+            [this] { SetLineWidth(); });
+    connect(PanelLinePic->SpeedButtonLineYoko, &QToolButton::clicked, this,
             [this] { SpeedButtonLineYokoClick(); });
-    connect(SpeedButtonLineTate, &QToolButton::clicked, this,
+    connect(PanelLinePic->SpeedButtonLineTate, &QToolButton::clicked, this,
             [this] { SpeedButtonLineTateClick(); });
-    connect(SpeedButtonPicTateYoko, &QToolButton::clicked, this,
+    connect(PanelLinePic->SpeedButtonPicTateYoko, &QToolButton::clicked, this,
             [this] { SpeedButtonPicTateYokoClick(); });
-    SpeedButtonLockLine = makeButton(PanelLinePic, QStringLiteral("ロック"), 282, 48, true);
-    connect(SpeedButtonLockLine, &QToolButton::clicked, this,
+    connect(PanelLinePic->SpeedButtonLockLine, &QToolButton::clicked, this,
             [this] { SpeedButtonLockLineClick(); });
-    SpeedButtonSakujiLine =
-        makeButton(PanelLinePic, QStringLiteral("削除"), 332, 44, false, QStringLiteral("削除"));
-    connect(SpeedButtonSakujiLine, &QToolButton::clicked, this, [this] { PaperDataSakujo(); });
-    m_linePicFlow.addGroup({widthLabel, MemoLineWidth, UpDownLineWidth});
-    m_linePicFlow.addGroup({lineColourLabel, PanelColorLine});
-    m_linePicFlow.addGroup({SpeedButtonLineYoko, SpeedButtonLineTate});
-    m_linePicFlow.addGroup({SpeedButtonPicTateYoko});
-    m_linePicFlow.addGroup({SpeedButtonLockLine});
-    m_linePicFlow.addGroup({SpeedButtonSakujiLine});
+    connect(PanelLinePic->SpeedButtonSakujiLine, &QToolButton::clicked, this,
+            [this] { PaperDataSakujo(); });
 
     // The three colour menus, opened where the swatch was clicked.
     PopupMenuFCMo = new QMenu(this);
@@ -218,9 +118,11 @@ void TFormPaper::buildEditControls()
                                   [this] { MenuItemLineColor1Click(); });
     PopupMenuLineColor->addAction(QStringLiteral("直線の色を標準（黒）に設定"), this,
                                   [this] { MenuItemLineColor2Click(); });
-    ImageFCMo->onClick = [this](const QPoint& at) { PopupMenuFCMo->popup(at); };
-    ImageBCMo->onClick = [this](const QPoint& at) { PopupMenuBCMo->popup(at); };
-    ImageColorLine->onClick = [this](const QPoint& at) { PopupMenuLineColor->popup(at); };
+    PanelFont->ImageFCMo->onClick = [this](const QPoint& at) { PopupMenuFCMo->popup(at); };
+    PanelFont->ImageBCMo->onClick = [this](const QPoint& at) { PopupMenuBCMo->popup(at); };
+    PanelLinePic->ImageColorLine->onClick = [this](const QPoint& at) {
+        PopupMenuLineColor->popup(at);
+    };
 
     // Handles and their drag outlines.
     for (int n = 1; n <= 4; ++n) {
@@ -235,8 +137,8 @@ void TFormPaper::buildEditControls()
     m_formMoji = std::make_unique<TFormMoji>();
     m_formKomoku = std::make_unique<TFormKomoku>(m_model);
     m_formKomoku->currentColumn = [this] { return ComboBoxKensaku1->currentIndex(); };
-    m_formKomoku->fontName = [this] { return MemoFontName->text(); };
-    m_formKomoku->fontSize = [this] { return MemoFontHeight->text(); };
+    m_formKomoku->fontName = [this] { return PanelFont->MemoFontName->text(); };
+    m_formKomoku->fontSize = [this] { return PanelFont->MemoFontHeight->text(); };
     m_formKomoku->HensyuKomoku = [this] { HensyuKomoku(); };
 }
 
@@ -244,40 +146,40 @@ void TFormPaper::buildEditControls()
 
 void TFormPaper::LoadPanelFont(const RPaperData& e)
 {
-    MemoFontHeight->setText(QString::number(e.FontHeight));
-    MemoFontName->setText(e.FontName);
-    SpeedButtonFontBold->setChecked(e.FontBold == 1);
-    SpeedButtonFontItalic->setChecked(e.FontItalic == 1);
-    SpeedButtonFontUnderLine->setChecked(e.FontUnderLine == 1);
-    SpeedButtonFontStrike->setChecked(e.FontStrike == 1);
-    ImageFCMo->setColor(e.ForeColor);
+    PanelFont->MemoFontHeight->setText(QString::number(e.FontHeight));
+    PanelFont->MemoFontName->setText(e.FontName);
+    PanelFont->SpeedButtonFontBold->setChecked(e.FontBold == 1);
+    PanelFont->SpeedButtonFontItalic->setChecked(e.FontItalic == 1);
+    PanelFont->SpeedButtonFontUnderLine->setChecked(e.FontUnderLine == 1);
+    PanelFont->SpeedButtonFontStrike->setChecked(e.FontStrike == 1);
+    PanelFont->ImageFCMo->setColor(e.ForeColor);
     FontColor = e.ForeColor;
     if (e.BackColorB == 1)
-        ImageBCMo->setColor(e.BackColor);
+        PanelFont->ImageBCMo->setColor(e.BackColor);
     else
-        ImageBCMo->setTouka(true);
-    if (e.Syu == Syu::Text)
-        SpeedButtonLockMoji->setChecked(e.Lock == 1);
+        PanelFont->ImageBCMo->setTouka(true);
+    if (e.Syu == ElementKind::Text)
+        PanelFont->SpeedButtonLockMoji->setChecked(e.Lock == 1);
 }
 
 int TFormPaper::GetFontBold() const
 {
-    return SpeedButtonFontBold->isChecked() ? 1 : 0;
+    return PanelFont->SpeedButtonFontBold->isChecked() ? 1 : 0;
 }
 
 int TFormPaper::GetFontItalic() const
 {
-    return SpeedButtonFontItalic->isChecked() ? 1 : 0;
+    return PanelFont->SpeedButtonFontItalic->isChecked() ? 1 : 0;
 }
 
 int TFormPaper::GetFontUnderLine() const
 {
-    return SpeedButtonFontUnderLine->isChecked() ? 1 : 0;
+    return PanelFont->SpeedButtonFontUnderLine->isChecked() ? 1 : 0;
 }
 
 int TFormPaper::GetFontStrike() const
 {
-    return SpeedButtonFontStrike->isChecked() ? 1 : 0;
+    return PanelFont->SpeedButtonFontStrike->isChecked() ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- font
@@ -287,12 +189,12 @@ void TFormPaper::SetFontHeight()
     if (m_model.PaperData.empty())
         return;
     if (RPaperData* e = selectedElement()) {
-        e->FontHeight = FVal(MemoFontHeight->text());
+        e->FontHeight = FVal(PanelFont->MemoFontHeight->text());
         documentChanged();
     }
     SrcImageP(false);
     Timer1.stop();
-    MCXY.B = false;
+    Session.MCXY.B = false;
     SrcCXY();
 }
 
@@ -301,24 +203,24 @@ void TFormPaper::SetLineWidth()
     if (m_model.PaperData.empty())
         return;
     if (RPaperData* e = selectedElement()) {
-        e->LineSize = FVal(MemoLineWidth->text());
+        e->LineSize = FVal(PanelLinePic->MemoLineWidth->text());
         documentChanged();
     }
     SrcImageP(false);
     Timer1.stop();
-    MCXY.B = false;
+    Session.MCXY.B = false;
     SrcCXY();
 }
 
 void TFormPaper::SetFontName(const QString& name)
 {
-    MemoFontName->setText(name);
+    PanelFont->MemoFontName->setText(name);
     if (RPaperData* e = selectedElement()) {
         e->FontName = name;
         documentChanged();
     }
     SrcImageP(false);
-    MCXY.B = false;
+    Session.MCXY.B = false;
     Timer1.stop();
     SrcCXY();
 }
@@ -330,9 +232,9 @@ void TFormPaper::SpeedButtonFontNameMouseDown()
         return;
     // The button's left edge less the font-name field's width (under the field's left edge),
     // and the button's bottom.
-    const QPoint at = SpeedButtonFontName->mapToGlobal(
-        QPoint(-MemoFontName->width(), SpeedButtonFontName->height()));
-    picker->TogglePressed(at, MemoFontName->text(), 2,
+    const QPoint at = PanelFont->SpeedButtonFontName->mapToGlobal(
+        QPoint(-PanelFont->MemoFontName->width(), PanelFont->SpeedButtonFontName->height()));
+    picker->TogglePressed(at, PanelFont->MemoFontName->text(), 2,
                           [this](const QString& name) { SetFontName(name); });
 }
 
@@ -341,7 +243,7 @@ namespace {
 // The style commands act on a selected text or list field only.
 bool isTextKind(const RPaperData* e)
 {
-    return e && (e->Syu == Syu::Text || e->Syu == Syu::List);
+    return e && (e->Syu == ElementKind::Text || e->Syu == ElementKind::List);
 }
 
 } // namespace
@@ -357,9 +259,9 @@ void TFormPaper::SpeedButtonFontBoldClick()
     PanelPSVT();
     // The frame follows the bolder (or thinner) text at once.
     int W = 0, H = 0, AllH = 0;
-    GetTextWidthHeight(SelectData.No, true, W, H, AllH);
-    MCXY.W = W;
-    MCXY.H = AllH;
+    GetTextWidthHeight(Session.SelectData.No, true, W, H, AllH);
+    Session.MCXY.W = W;
+    Session.MCXY.H = AllH;
     SrcCXY();
 }
 
@@ -399,7 +301,8 @@ void TFormPaper::SpeedButtonFontStrikeClick()
 void TFormPaper::SpeedButtonLCRClick(int lcr)
 {
     // One of the three at most is down; all may be up.
-    QToolButton* buttons[3] = {SpeedButtonLCR0, SpeedButtonLCR1, SpeedButtonLCR2};
+    QToolButton* buttons[3] = {PanelFont->SpeedButtonLCR0, PanelFont->SpeedButtonLCR1,
+                               PanelFont->SpeedButtonLCR2};
     if (buttons[lcr]->isChecked())
         for (int i = 0; i < 3; ++i)
             if (i != lcr)
@@ -418,84 +321,77 @@ void TFormPaper::SpeedButtonLCRClick(int lcr)
 
 // ---------------------------------------------------------------- colours
 
-void TFormPaper::MenuItemFCMo1Click()
+std::optional<int> TFormPaper::askColor()
 {
     const std::optional<QColor> chosen = m_dialogs.chooseColor(ColorDialogColor);
     if (!chosen)
-        return;
+        return std::nullopt;
+    // The next colour dialog opens on the colour chosen last, whichever menu asked.
     ColorDialogColor = *chosen;
-    const int value = platform::fromQColor(*chosen);
-    ImageFCMo->setColor(value);
-    FontColor = value;
+    return platform::fromQColor(*chosen);
+}
+
+void TFormPaper::colourSelected(const std::function<void(RPaperData&)>& set)
+{
     if (RPaperData* e = selectedElement()) {
-        e->ForeColor = value;
+        set(*e);
         documentChanged();
     }
     SrcImageP(false);
+}
+
+void TFormPaper::setTextColour(int value)
+{
+    PanelFont->ImageFCMo->setColor(value);
+    FontColor = value;
+    colourSelected([value](RPaperData& e) { e.ForeColor = value; });
+}
+
+void TFormPaper::setLineColour(int value)
+{
+    PanelLinePic->ImageColorLine->setColor(value);
+    LineColorValue = value;
+    colourSelected([value](RPaperData& e) { e.ForeColor = value; });
+}
+
+void TFormPaper::MenuItemFCMo1Click()
+{
+    if (const std::optional<int> value = askColor())
+        setTextColour(*value);
 }
 
 void TFormPaper::MenuItemFCMo2Click()
 {
-    ImageFCMo->setColor(0);
-    FontColor = 0;
-    if (RPaperData* e = selectedElement()) {
-        e->ForeColor = 0;
-        documentChanged();
-    }
-    SrcImageP(false);
+    setTextColour(0);
 }
 
 void TFormPaper::MenuItemBCMo1Click()
 {
-    const std::optional<QColor> chosen = m_dialogs.chooseColor(ColorDialogColor);
-    if (!chosen)
+    const std::optional<int> value = askColor();
+    if (!value)
         return;
-    ColorDialogColor = *chosen;
-    const int value = platform::fromQColor(*chosen);
-    ImageBCMo->setColor(value);
-    if (RPaperData* e = selectedElement()) {
-        e->BackColor = value;
-        e->BackColorB = 1;
-        documentChanged();
-    }
-    SrcImageP(false);
+    PanelFont->ImageBCMo->setColor(*value);
+    colourSelected([v = *value](RPaperData& e) {
+        e.BackColor = v;
+        e.BackColorB = 1;
+    });
 }
 
 void TFormPaper::MenuItemBCMo2Click()
 {
-    ImageBCMo->setTouka(true);
-    if (RPaperData* e = selectedElement()) {
-        e->BackColorB = 0;
-        documentChanged();
-    }
-    SrcImageP(false);
+    PanelFont->ImageBCMo->setTouka(true);
+    colourSelected([](RPaperData& e) { e.BackColorB = 0; });
 }
 
 void TFormPaper::MenuItemLineColor1Click()
 {
-    const std::optional<QColor> chosen = m_dialogs.chooseColor(ColorDialogColor);
-    if (!chosen)
-        return;
-    ColorDialogColor = *chosen;
-    const int value = platform::fromQColor(*chosen);
-    ImageColorLine->setColor(value);
-    LineColorValue = value;
-    if (RPaperData* e = selectedElement()) {
-        e->ForeColor = value;
-        documentChanged();
-    }
-    SrcImageP(false);
+    if (const std::optional<int> value = askColor())
+        setLineColour(*value);
 }
 
 void TFormPaper::MenuItemLineColor2Click()
 {
-    ImageColorLine->setColor(0);
-    LineColorValue = 0;
-    if (RPaperData* e = selectedElement()) {
-        e->ForeColor = 0;
-        documentChanged();
-    }
-    SrcImageP(false);
+    setLineColour(0);
 }
 
 // ---------------------------------------------------------------- lock, delete, modify
@@ -503,7 +399,7 @@ void TFormPaper::MenuItemLineColor2Click()
 void TFormPaper::SpeedButtonLockMojiClick()
 {
     if (RPaperData* e = selectedElement()) {
-        e->Lock = SpeedButtonLockMoji->isChecked() ? 1 : 0;
+        e->Lock = PanelFont->SpeedButtonLockMoji->isChecked() ? 1 : 0;
         documentChanged();
     }
     clearSelection();
@@ -514,7 +410,7 @@ void TFormPaper::SpeedButtonLockMojiClick()
 void TFormPaper::SpeedButtonLockLineClick()
 {
     if (RPaperData* e = selectedElement()) {
-        e->Lock = SpeedButtonLockLine->isChecked() ? 1 : 0;
+        e->Lock = PanelLinePic->SpeedButtonLockLine->isChecked() ? 1 : 0;
         documentChanged();
     }
     clearSelection();
@@ -525,14 +421,14 @@ void TFormPaper::SpeedButtonLockLineClick()
 void TFormPaper::PaperDataSakujo()
 {
     if (RPaperData* e = selectedElement()) {
-        e->Syu.clear();
+        e->Syu = ElementKind::Deleted;
         documentChanged();
-        closeKomokuOn(SelectData.No);
+        closeKomokuOn(Session.SelectData.No);
         // The selection frame or handles of the deleted element would otherwise go on
         // blinking over the empty place.
         Timer1.stop();
-        MCXY.B = false;
-        MCXY.Syu = 0;
+        Session.MCXY.B = false;
+        Session.MCXY.Syu = designer::CaretKind::None;
         SrcCXY();
         ShapePSVF();
     }
@@ -543,21 +439,21 @@ void TFormPaper::PaperDataSakujo()
 
 void TFormPaper::Syusei()
 {
-    if (!editMode() || SelectData.Syu == QStringLiteral("0"))
+    if (!editMode() || Session.SelectData.Syu == ElementKind::Deleted)
         return;
     RPaperData* e = selectedElement();
     if (!e)
         return;
-    if (e->Syu == Syu::Text) {
-        ImagePDBL = true;
-        m_formMoji->Nyuryoku = RNyuryoku{false, SelectData.No};
+    if (e->Syu == ElementKind::Text) {
+        Session.ImagePDBL = true;
+        m_formMoji->Nyuryoku = RNyuryoku{false, Session.SelectData.No};
         m_formMoji->setText(e->Text);
-        MDS = false;
+        Session.releaseElement();
         if (m_formMoji->Run(this))
             HensyuMoji(); // the commit reports the change
-    } else if (e->Syu == Syu::List) {
+    } else if (e->Syu == ElementKind::List) {
         const RPaperData field = *e;
-        m_formKomoku->StartForm(SelectData.No);
+        m_formKomoku->StartForm(Session.SelectData.No);
         m_formKomoku->MemoListPicW->setText(QString::number(field.W));
         m_formKomoku->MemoListPicH->setText(QString::number(field.H));
         m_formKomoku->ComboBoxKensaku->setCurrentIndex(

@@ -23,58 +23,68 @@
 
 // ---------------------------------------------------------------- tools
 
+namespace {
+
+// The caret of a box or line being drawn by the armed tool.
+designer::CaretKind placingCaret(designer::Tool tool)
+{
+    return tool == designer::Tool::Box ? designer::CaretKind::Box : designer::CaretKind::Line;
+}
+
+} // namespace
+
 void TFormPaper::setPageCursor(Qt::CursorShape shape)
 {
     if (TMyPanel* panel = page())
         panel->Image->setCursor(shape);
 }
 
-void TFormPaper::armTool(const QString& no, bool needsRows)
+void TFormPaper::armTool(designer::Tool no, bool needsRows)
 {
     if (needsRows && m_model.TableData.rowCount() < 1) {
-        MenuNo.clear();
+        Session.MenuNo = designer::Tool::Select;
         setPageCursor(Qt::ArrowCursor);
         return;
     }
-    MenuNo = no;
+    Session.MenuNo = no;
     setPageCursor(Qt::CrossCursor);
     Timer1.stop();
-    MCXY.B = false;
+    Session.MCXY.B = false;
     SrcCXY();
 }
 
 void TFormPaper::ToolButtonMojiClick()
 {
-    armTool(Syu::Text, false);
+    armTool(designer::Tool::Text, false);
 }
 
 void TFormPaper::ToolButtonListClick()
 {
-    armTool(Syu::List, true);
+    armTool(designer::Tool::List, true);
 }
 
 void TFormPaper::ToolButtonPictureClick()
 {
-    armTool(Syu::Picture, false);
+    armTool(designer::Tool::Picture, false);
 }
 
 void TFormPaper::ToolButtonLineClick()
 {
-    armTool(Syu::Line, true);
+    armTool(designer::Tool::Line, true);
 }
 
 void TFormPaper::ToolButton3Click()
 {
-    armTool(Syu::Box, true);
+    armTool(designer::Tool::Box, true);
 }
 
 void TFormPaper::HensyuSentaku()
 {
-    MenuNo.clear();
-    LineMode = 0;
+    Session.MenuNo = designer::Tool::Select;
+    Session.LineMode = 0;
     setPageCursor(Qt::ArrowCursor);
     Timer1.stop();
-    MCXY.B = false;
+    Session.MCXY.B = false;
     SrcCXY();
     SrcImageP(false);
 }
@@ -83,18 +93,12 @@ void TFormPaper::HensyuSentaku()
 
 RPaperData* TFormPaper::selectedElement()
 {
-    const int no = SelectData.No;
-    if (SelectData.Syu == QStringLiteral("0") || no < 0 || no >= int(m_model.PaperData.size()))
-        return nullptr;
-    return &m_model.PaperData[size_t(no)];
+    return Session.selected(m_model.PaperData);
 }
 
 void TFormPaper::clearSelection()
 {
-    SelectData.No = -1;
-    SelectData.X = 0;
-    SelectData.Y = 0;
-    SelectData.Syu = QStringLiteral("0");
+    Session.clearSelection();
 }
 
 void TFormPaper::closeKomokuOn(int deleted)
@@ -108,14 +112,13 @@ void TFormPaper::closeKomokuOn(int deleted)
 void TFormPaper::forgetElements()
 {
     clearSelection();
-    MDS = false;
-    psmd = false;
+    Session.endDrags();
     PanelPSVF();
     ShapePSVF();
     hidePaintBoxLine();
     Timer1.stop();
-    MCXY.B = false;
-    MCXY.Syu = 0;
+    Session.MCXY.B = false;
+    Session.MCXY.Syu = designer::CaretKind::None;
     SrcCXY();
     if (m_formKomoku)
         m_formKomoku->close();
@@ -124,12 +127,12 @@ void TFormPaper::forgetElements()
 bool TFormPaper::clickHit(int i, int x, int y)
 {
     RPaperData& e = m_model.PaperData[size_t(i)];
-    if (e.Syu == Syu::Text) {
+    if (e.Syu == ElementKind::Text) {
         int W = 0, H = 0, AllH = 0;
         GetTextWidthHeight(i, true, W, H, AllH);
         return designer::insideOpen(x, y, e.X1, e.Y1, W, AllH);
     }
-    if (e.Syu == Syu::List) {
+    if (e.Syu == ElementKind::List) {
         if (e.W < 1 || e.H < 1) {
             if (render::rosterCell(m_model, 0, e.ListCol)) {
                 // Measured as the page measures it, so the box is the one drawn.
@@ -143,11 +146,11 @@ bool TFormPaper::clickHit(int i, int x, int y)
         }
         return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
     }
-    if (e.Syu == Syu::Box)
-        return designer::boxOutlineNear(e, MCXY.Page, x, y);
-    if (e.Syu == Syu::Line)
-        return designer::lineNear(e, MCXY.Page, x, y);
-    if (e.Syu == Syu::Picture)
+    if (e.Syu == ElementKind::Box)
+        return designer::boxOutlineNear(e, Session.MCXY.Page, x, y);
+    if (e.Syu == ElementKind::Line)
+        return designer::lineNear(e, Session.MCXY.Page, x, y);
+    if (e.Syu == ElementKind::Picture)
         return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
     return false;
 }
@@ -155,7 +158,7 @@ bool TFormPaper::clickHit(int i, int x, int y)
 bool TFormPaper::hoverHit(int i, int x, int y)
 {
     RPaperData& e = m_model.PaperData[size_t(i)];
-    if (e.Syu == Syu::List) {
+    if (e.Syu == ElementKind::List) {
         if (e.W < 1 || e.H < 1) {
             int W = 0, H = 0, AllH = 0;
             GetTextWidthHeight(i, true, W, H, AllH);
@@ -169,7 +172,7 @@ bool TFormPaper::hoverHit(int i, int x, int y)
         }
         return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
     }
-    if (e.Syu == Syu::Picture)
+    if (e.Syu == ElementKind::Picture)
         return e.X1 < x && x < e.X2 && e.Y1 < y && y < e.Y2;
     return clickHit(i, x, y);
 }
@@ -177,28 +180,15 @@ bool TFormPaper::hoverHit(int i, int x, int y)
 void TFormPaper::pickElement(int i, int x, int y)
 {
     RPaperData& e = m_model.PaperData[size_t(i)];
-    SelectData.Syu = e.Syu;
-    SelectData.No = i;
-    MDS = true;
-    MDX = e.X1;
-    MDY = e.Y1;
-    SX = x;
-    SY = y;
-    if (e.Syu == Syu::Text || e.Syu == Syu::List) {
+    int W = e.W, H = e.H;
+    if (e.Syu == ElementKind::Text) {
+        int AllH = 0;
+        GetTextWidthHeight(i, true, W, H, AllH);
+        H = AllH;
+    }
+    Session.pick(i, e, x, y, W, H);
+    if (Session.MCXY.Syu == designer::CaretKind::Frame) {
         LoadPanelFont(e);
-        MCXY.B = true;
-        MCXY.X1 = e.X1;
-        MCXY.Y1 = e.Y1;
-        if (e.Syu == Syu::Text) {
-            int W = 0, H = 0, AllH = 0;
-            GetTextWidthHeight(i, true, W, H, AllH);
-            MCXY.W = W;
-            MCXY.H = AllH;
-        } else {
-            MCXY.W = e.W;
-            MCXY.H = e.H;
-        }
-        MCXY.Syu = 2;
         PanelPSVF();
         PanelFont->show();
         PanelLinePic->hide();
@@ -206,15 +196,7 @@ void TFormPaper::pickElement(int i, int x, int y)
         e.Select = 1;
         return;
     }
-    MDX2 = e.X2;
-    MDY2 = e.Y2;
-    MCXY.B = true;
-    MCXY.X1 = e.X1;
-    MCXY.Y1 = e.Y1;
-    MCXY.X2 = e.X2;
-    MCXY.Y2 = e.Y2;
-    MCXY.Syu = e.Syu.toInt();
-    if (e.Syu == Syu::Picture)
+    if (e.Syu == ElementKind::Picture)
         ShapePSVF();
     PanelPSVT();
     PanelFont->hide();
@@ -227,64 +209,53 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
 {
     // A handle drag whose release never came (a dialog or another window took the pointer)
     // ends here, so its outlines and its undrawn handle do not linger.
-    if (psmd) {
-        psmd = false;
-        psn = 0;
+    if (Session.draggingHandle()) {
+        Session.releaseHandle();
         ShapePSVF();
         PanelPSVF();
         PanelPSVT();
     }
     m_model.FileData.HensyuB = true;
     MemoB->setFocus();
-    if (ImagePDBL) {
-        ImagePDBL = false;
+    if (Session.ImagePDBL) {
+        Session.ImagePDBL = false;
         return;
     }
     if (!editMode()) {
         Timer1.stop();
-        MCXY.B = false;
+        Session.MCXY.B = false;
         SrcCXY();
         return;
     }
     Timer1.stop();
-    if (MenuNo == Syu::Text) {
-        MCXY.B = true;
-        MCXY.X1 = X;
-        MCXY.Y1 = Y;
-        MCXY.Syu = 1;
+    if (Session.MenuNo == designer::Tool::Text) {
+        Session.MCXY.B = true;
+        Session.MCXY.X1 = X;
+        Session.MCXY.Y1 = Y;
+        Session.MCXY.Syu = designer::CaretKind::Cross;
         m_formMoji->Nyuryoku = RNyuryoku{true, 0};
         m_formMoji->Memo1->clear();
         PanelFont->show();
         PanelLinePic->hide();
         // The dialog may swallow the release of this press.
-        MDS = false;
+        Session.releaseElement();
         if (m_formMoji->Run(this)) {
             HensyuMoji();
             HensyuSentaku();
         }
-    } else if (MenuNo == Syu::List) {
-        MCXY.B = true;
-        MCXY.X1 = X;
-        MCXY.Y1 = Y;
-        MCXY.Syu = 11;
+    } else if (Session.MenuNo == designer::Tool::List) {
+        Session.MCXY.B = true;
+        Session.MCXY.X1 = X;
+        Session.MCXY.Y1 = Y;
+        Session.MCXY.Syu = designer::CaretKind::List;
         m_formKomoku->StartForm(TFormKomoku::NewElement);
         showKomoku();
         PanelFont->show();
         PanelLinePic->hide();
-    } else if (MenuNo == Syu::Box || MenuNo == Syu::Line) {
-        const int kind = MenuNo.toInt();
-        MCXY.B = true;
-        MCXY.Syu = kind;
-        if (LineMode == 0) {
-            LineMode = 1;
-            MCXY.X1 = X;
-            MCXY.Y1 = Y;
-        } else {
-            LineMode = 0;
-            MCXY.X2 = X;
-            MCXY.Y2 = Y;
+    } else if (Session.MenuNo == designer::Tool::Box || Session.MenuNo == designer::Tool::Line) {
+        if (Session.pressCorner(X, Y)) {
             Nyuryoku.New = true;
-            if (kind == 21)
+            if (Session.MenuNo == designer::Tool::Box)
                 HensyuBox();
             else
                 HensyuLine();
@@ -292,12 +263,12 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
         }
         PanelFont->hide();
         PanelLinePic->show();
-    } else if (MenuNo == Syu::Picture) {
-        MCXY.B = true;
-        MCXY.X1 = X;
-        MCXY.Y1 = Y;
-        MCXY.Syu = 31;
-        MDS = false;
+    } else if (Session.MenuNo == designer::Tool::Picture) {
+        Session.MCXY.B = true;
+        Session.MCXY.X1 = X;
+        Session.MCXY.Y1 = Y;
+        Session.MCXY.Syu = designer::CaretKind::Picture;
+        Session.releaseElement();
         const std::optional<QString> file = m_dialogs.openFile(
             platform::FileRequest{m_model.MyDir, QString(), widgets::RosterPictureFilter});
         if (file) {
@@ -308,11 +279,11 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
         PanelFont->hide();
         PanelLinePic->show();
     } else {
-        MCXY.X1 = X;
-        MCXY.Y1 = Y;
+        Session.MCXY.X1 = X;
+        Session.MCXY.Y1 = Y;
         clearSelection();
-        MCXY.B = false;
-        MCXY.Syu = 0;
+        Session.MCXY.B = false;
+        Session.MCXY.Syu = designer::CaretKind::None;
         PanelPSVF();
         // Every hit applies its effects; the last one, drawn on top, stays selected.
         for (int i = 0; i < int(m_model.PaperData.size()); ++i)
@@ -345,7 +316,7 @@ void TFormPaper::hidePaintBoxLine()
 
 void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
 {
-    if (MDS) {
+    if (Session.draggingElement()) {
         Timer1.stop();
         ShapeR->hide();
         ShapeC->hide();
@@ -353,33 +324,11 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
         if (m_model.PaperData.empty())
             return;
         if (RPaperData* e = selectedElement(); e && e->Lock == 0) {
-            const RPaperData before = *e;
-            if (e->Syu == Syu::Text || e->Syu == Syu::List) {
-                e->X1 = X + MDX - SX;
-                e->Y1 = Y + MDY - SY;
-                MCXY.X1 = e->X1;
-                MCXY.Y1 = e->Y1;
-            } else if (e->Syu == Syu::Box || e->Syu == Syu::Line) {
-                e->X1 = X + MDX - SX;
-                e->Y1 = Y + MDY - SY;
-                e->X2 = X + MDX2 - SX;
-                e->Y2 = Y + MDY2 - SY;
-                MCXY.X1 = e->X1;
-                MCXY.Y1 = e->Y1;
+            const bool moved = Session.dragElementTo(*e, X, Y);
+            if (e->Syu == ElementKind::Box || e->Syu == ElementKind::Line ||
+                e->Syu == ElementKind::Picture)
                 PanelPSVT();
-            } else if (e->Syu == Syu::Picture) {
-                e->X1 = X + MDX - SX;
-                e->Y1 = Y + MDY - SY;
-                e->X2 = e->X1 + e->W;
-                e->Y2 = e->Y1 + e->H;
-                MCXY.X1 = e->X1;
-                MCXY.Y1 = e->Y1;
-                MCXY.X2 = e->X2;
-                MCXY.Y2 = e->Y2;
-                PanelPSVT();
-            }
-            if (e->X1 != before.X1 || e->Y1 != before.Y1 || e->X2 != before.X2 ||
-                e->Y2 != before.Y2)
+            if (moved)
                 documentChanged();
         }
         SrcImageP(false);
@@ -392,10 +341,11 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
         if (hoverHit(i, X, Y))
             over = true;
     setPageCursor(over ? Qt::SizeAllCursor : Qt::ArrowCursor);
-    if ((MenuNo == Syu::Box || MenuNo == Syu::Line) && LineMode == 1) {
-        MCXY.Syu = MenuNo.toInt();
-        MCXY.X2 = X;
-        MCXY.Y2 = Y;
+    if ((Session.MenuNo == designer::Tool::Box || Session.MenuNo == designer::Tool::Line) &&
+        Session.LineMode == 1) {
+        Session.MCXY.Syu = placingCaret(Session.MenuNo);
+        Session.MCXY.X2 = X;
+        Session.MCXY.Y2 = Y;
         if (TMyPanel* panel = page()) {
             if (PaintBoxLine->parentWidget() != panel)
                 PaintBoxLine->setParent(panel);
@@ -409,8 +359,9 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
 
 void TFormPaper::ImagePMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
-    MDS = false;
-    if (const RPaperData* e = selectedElement(); e && (e->Syu == Syu::Box || e->Syu == Syu::Line)) {
+    Session.releaseElement();
+    if (const RPaperData* e = selectedElement();
+        e && (e->Syu == ElementKind::Box || e->Syu == ElementKind::Line)) {
         ShapePSVF();
         hidePaintBoxLine();
     }
@@ -487,25 +438,25 @@ void TFormPaper::HensyuMoji()
     RPaperData* e = commitTarget(m_model.PaperData, m_formMoji->Nyuryoku, &index);
     if (!e)
         return;
-    e->Syu = Syu::Text;
-    e->X1 = MCXY.X1;
-    e->Y1 = MCXY.Y1;
+    e->Syu = ElementKind::Text;
+    e->X1 = Session.MCXY.X1;
+    e->Y1 = Session.MCXY.Y1;
     e->Text = m_formMoji->text();
-    e->FontHeight = FVal(MemoFontHeight->text());
-    e->FontName = MemoFontName->text();
+    e->FontHeight = FVal(PanelFont->MemoFontHeight->text());
+    e->FontName = PanelFont->MemoFontName->text();
     e->FontBold = GetFontBold();
     e->FontItalic = GetFontItalic();
     e->FontUnderLine = GetFontUnderLine();
     e->FontStrike = GetFontStrike();
-    e->ForeColor = ImageFCMo->color();
-    e->BackColor = ImageBCMo->color();
+    e->ForeColor = PanelFont->ImageFCMo->color();
+    e->BackColor = PanelFont->ImageBCMo->color();
     documentChanged();
     SrcImageP(false);
     int W = 0, H = 0, AllH = 0;
     GetTextWidthHeight(index, true, W, H, AllH);
-    MCXY.W = W;
-    MCXY.H = AllH;
-    MenuNo = QStringLiteral("0");
+    Session.MCXY.W = W;
+    Session.MCXY.H = AllH;
+    Session.MenuNo = designer::Tool::Select;
 }
 
 void TFormPaper::HensyuKomoku()
@@ -513,32 +464,32 @@ void TFormPaper::HensyuKomoku()
     const RNyuryoku target = m_formKomoku->Nyuryoku;
     // An existing target must still be a list field: never write into a deleted or foreign slot.
     if (!target.New && (target.No < 0 || target.No >= int(m_model.PaperData.size()) ||
-                        m_model.PaperData[size_t(target.No)].Syu != Syu::List))
+                        m_model.PaperData[size_t(target.No)].Syu != ElementKind::List))
         return;
     int index = -1;
     RPaperData* e = commitTarget(m_model.PaperData, target, &index);
     if (!e)
         return;
-    e->Syu = Syu::List;
+    e->Syu = ElementKind::List;
     // A new field goes where the page was pressed. A field being modified stays where it is
     // (a drag or the arrow keys already moved the element itself): the caret point may since
     // have gone to a click on empty paper while the dialog was open.
     if (target.New) {
-        e->X1 = MCXY.X1;
-        e->Y1 = MCXY.Y1;
+        e->X1 = Session.MCXY.X1;
+        e->Y1 = Session.MCXY.Y1;
     }
     e->ListCol = m_formKomoku->ComboBoxKensaku->currentIndex();
-    e->FontHeight = FVal(MemoFontHeight->text());
-    e->FontName = MemoFontName->text();
+    e->FontHeight = FVal(PanelFont->MemoFontHeight->text());
+    e->FontName = PanelFont->MemoFontName->text();
     e->ListLCR = uint8_t(std::max(0, m_formKomoku->ComboBoxLCR->currentIndex()));
     e->ListTCB = uint8_t(std::max(0, m_formKomoku->ComboBoxTCB->currentIndex()));
     e->W = IVal(m_formKomoku->MemoListPicW->text());
     e->H = IVal(m_formKomoku->MemoListPicH->text());
-    MCXY.W = e->W;
-    MCXY.H = e->H;
+    Session.MCXY.W = e->W;
+    Session.MCXY.H = e->H;
     documentChanged();
     SrcImageP(false);
-    MenuNo = QStringLiteral("0");
+    Session.MenuNo = designer::Tool::Select;
     HensyuSentaku();
 }
 
@@ -548,15 +499,15 @@ void TFormPaper::HensyuBox()
     RPaperData* e = commitTarget(m_model.PaperData, Nyuryoku, &index);
     if (!e)
         return;
-    e->Syu = Syu::Box;
-    e->X1 = MCXY.X1;
-    e->Y1 = MCXY.Y1;
-    e->X2 = MCXY.X2;
-    e->Y2 = MCXY.Y2;
-    e->ForeColor = ImageColorLine->color();
+    e->Syu = ElementKind::Box;
+    e->X1 = Session.MCXY.X1;
+    e->Y1 = Session.MCXY.Y1;
+    e->X2 = Session.MCXY.X2;
+    e->Y2 = Session.MCXY.Y2;
+    e->ForeColor = PanelLinePic->ImageColorLine->color();
     e->BackColorB = 0;
-    SelectData.Syu = Syu::Box;
-    SelectData.No = index;
+    Session.SelectData.Syu = ElementKind::Box;
+    Session.SelectData.No = index;
     documentChanged();
     SrcImageP(false);
 }
@@ -567,13 +518,13 @@ void TFormPaper::HensyuLine()
     RPaperData* e = commitTarget(m_model.PaperData, Nyuryoku, &index);
     if (!e)
         return;
-    e->Syu = Syu::Line;
-    e->X1 = MCXY.X1;
-    e->Y1 = MCXY.Y1;
-    e->X2 = MCXY.X2;
-    e->Y2 = MCXY.Y2;
-    SelectData.Syu = Syu::Line;
-    SelectData.No = index;
+    e->Syu = ElementKind::Line;
+    e->X1 = Session.MCXY.X1;
+    e->Y1 = Session.MCXY.Y1;
+    e->X2 = Session.MCXY.X2;
+    e->Y2 = Session.MCXY.Y2;
+    Session.SelectData.Syu = ElementKind::Line;
+    Session.SelectData.No = index;
     documentChanged();
     SrcImageP(false);
 }
@@ -593,9 +544,9 @@ void TFormPaper::HensyuPicture(const QString& FN)
     const int w = decoded.image.width();
     const int h = decoded.image.height();
     m_model.PicData.push_back(Picture::fromImage(std::move(decoded.image)));
-    e->Syu = Syu::Picture;
-    e->X1 = MCXY.X1;
-    e->Y1 = MCXY.Y1;
+    e->Syu = ElementKind::Picture;
+    e->X1 = Session.MCXY.X1;
+    e->Y1 = Session.MCXY.Y1;
     e->W0 = w;
     e->H0 = h;
     e->W = w;
@@ -609,26 +560,46 @@ void TFormPaper::HensyuPicture(const QString& FN)
 
 // ---------------------------------------------------------------- handles
 
+namespace {
+
+// Puts the four handle overlays of a selected line or picture on the page at their points;
+// a line has no handles 2 and 4. place moves one overlay to the top-left given.
+template <typename Overlay, typename Place>
+void layOutHandles(Overlay* const (&overlays)[4], const RPaperData& e, designer::CaretKind caret,
+                   TMyPanel* panel, Place place)
+{
+    for (int n = 1; n <= 4; ++n) {
+        Overlay* overlay = overlays[n - 1];
+        if (caret == designer::CaretKind::Line && (n == 2 || n == 4)) {
+            overlay->hide();
+            continue;
+        }
+        if (overlay->parentWidget() != panel)
+            overlay->setParent(panel);
+        const QPoint p = designer::handlePoint(e, n);
+        place(overlay, designer::handleTopLeft(p.x(), p.y()));
+        overlay->show();
+        overlay->raise();
+    }
+}
+
+bool hasHandles(designer::CaretKind caret)
+{
+    return caret == designer::CaretKind::Line || caret == designer::CaretKind::Picture;
+}
+
+} // namespace
+
 void TFormPaper::PanelPSVT()
 {
     const RPaperData* e = selectedElement();
     TMyPanel* panel = page();
-    if (!e || !panel || (MCXY.Syu != 22 && MCXY.Syu != 31))
+    if (!e || !panel || !hasHandles(Session.MCXY.Syu))
         return;
-    for (int n = 1; n <= 4; ++n) {
-        TMyPanelPS* handle = PanelPS[n - 1];
-        if (MCXY.Syu == 22 && (n == 2 || n == 4)) {
-            handle->hide();
-            continue;
-        }
-        if (handle->parentWidget() != panel)
-            handle->setParent(panel);
-        const QPoint p = designer::handlePoint(*e, n);
-        handle->move(designer::handleTopLeft(p.x(), p.y()));
+    layOutHandles(PanelPS, *e, Session.MCXY.Syu, panel, [](TMyPanelPS* handle, QPoint at) {
+        handle->move(at);
         handle->setPaintsNothing(false);
-        handle->show();
-        handle->raise();
-    }
+    });
 }
 
 void TFormPaper::PanelPSVF()
@@ -637,7 +608,7 @@ void TFormPaper::PanelPSVF()
         TMyPanelPS* handle = PanelPS[n - 1];
         // Hiding the handle under the pointer would end its grab: the drag would stop at the
         // first step and the release would never come. It stays, drawing nothing, until then.
-        if (psmd && n == psn && handle->isVisible()) {
+        if (Session.draggingHandle() && n == Session.psn && handle->isVisible()) {
             handle->setPaintsNothing(true);
             continue;
         }
@@ -650,22 +621,11 @@ void TFormPaper::ShapePSMove()
 {
     const RPaperData* e = selectedElement();
     TMyPanel* panel = page();
-    if (!e || !panel || (MCXY.Syu != 22 && MCXY.Syu != 31))
+    if (!e || !panel || !hasHandles(Session.MCXY.Syu))
         return;
-    for (int n = 1; n <= 4; ++n) {
-        OverlayShape* shape = ShapePS[n - 1];
-        if (MCXY.Syu == 22 && (n == 2 || n == 4)) {
-            shape->hide();
-            continue;
-        }
-        if (shape->parentWidget() != panel)
-            shape->setParent(panel);
-        const QPoint p = designer::handlePoint(*e, n);
-        shape->setGeometry(QRect(designer::handleTopLeft(p.x(), p.y()),
-                                 QSize(designer::PSWidth, designer::PSWidth)));
-        shape->show();
-        shape->raise();
-    }
+    layOutHandles(ShapePS, *e, Session.MCXY.Syu, panel, [](OverlayShape* shape, QPoint at) {
+        shape->setGeometry(QRect(at, QSize(designer::PSWidth, designer::PSWidth)));
+    });
 }
 
 void TFormPaper::ShapePSVF()
@@ -676,27 +636,18 @@ void TFormPaper::ShapePSVF()
 
 void TFormPaper::PanelPSMouseDown(int n, int X, int Y)
 {
-    psmd = true;
-    psn = n;
-    psx0 = X;
-    psy0 = Y;
-    if (const RPaperData* e = selectedElement()) {
-        const QPoint p = designer::handlePoint(*e, n);
-        psx1 = p.x();
-        psy1 = p.y();
-    }
+    Session.pressHandle(n, X, Y, selectedElement());
 }
 
 void TFormPaper::PanelPSMouseMove(int n, int X, int Y)
 {
-    if (!psmd || SelectData.Syu == QStringLiteral("0"))
+    if (!Session.draggingHandle() || Session.SelectData.Syu == ElementKind::Deleted)
         return;
     RPaperData* e = selectedElement();
     if (!e)
         return;
-    psx2 = X + psx1 - psx0;
-    psy2 = Y + psy1 - psy0;
-    if (!designer::dragHandle(*e, n, MCXY.Syu, psx2, psy2))
+    const QPoint to = Session.handleTarget(X, Y);
+    if (!designer::dragHandle(*e, n, Session.MCXY.Syu, to.x(), to.y()))
         return;
     documentChanged();
     SrcImageP(false);
@@ -706,8 +657,7 @@ void TFormPaper::PanelPSMouseMove(int n, int X, int Y)
 
 void TFormPaper::PanelPSMouseUp(int, int, int)
 {
-    psmd = false;
-    psn = 0;
+    Session.releaseHandle();
     SrcImageP(false);
     // The handle that held the drag comes back drawn, or goes when the element shows no handles.
     PanelPSVF();
@@ -718,7 +668,7 @@ void TFormPaper::PanelPSMouseUp(int, int, int)
 void TFormPaper::SpeedButtonLineYokoClick()
 {
     RPaperData* e = selectedElement();
-    if (!e || e->Syu != Syu::Line)
+    if (!e || e->Syu != ElementKind::Line)
         return;
     designer::makeLineHorizontal(*e);
     documentChanged();
@@ -729,7 +679,7 @@ void TFormPaper::SpeedButtonLineYokoClick()
 void TFormPaper::SpeedButtonLineTateClick()
 {
     RPaperData* e = selectedElement();
-    if (!e || e->Syu != Syu::Line)
+    if (!e || e->Syu != ElementKind::Line)
         return;
     designer::makeLineVertical(*e);
     documentChanged();
@@ -740,7 +690,7 @@ void TFormPaper::SpeedButtonLineTateClick()
 void TFormPaper::SpeedButtonPicTateYokoClick()
 {
     RPaperData* e = selectedElement();
-    if (!e || e->Syu != Syu::Picture)
+    if (!e || e->Syu != ElementKind::Picture)
         return;
     designer::restorePictureAspect(*e);
     documentChanged();

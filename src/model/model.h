@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/defaults.h"
 #include "model/records.h"
 
 #include <QString>
@@ -21,7 +22,7 @@ struct Model
     RFileData FileData;
     RPaperSize PaperSize;
     RPaperSize ListSize;
-    int LineColor = 0xDDDCDA;
+    int LineColor = DefaultGridLineColor;
     QString MyDir;
 
     RRosterSettings Roster;

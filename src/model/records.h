@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "common/defaults.h"
 #include "model/picture.h"
 
 #include <QString>
@@ -38,21 +39,24 @@ struct RTableData
 // new ones are zeroed.
 void ResizeTable(RTableData& table, int cols, int rows);
 
-// Element kind codes of RPaperData::Syu.
-namespace Syu {
-inline const QString Text = QStringLiteral("1");
-inline const QString OldList = QStringLiteral("11");
-inline const QString List = QStringLiteral("18");
-inline const QString Box = QStringLiteral("21");
-inline const QString Line = QStringLiteral("22");
-inline const QString Picture = QStringLiteral("31");
-} // namespace Syu
+// What an element of the document is. The file carries it as a code, given beside each
+// enumerator; only the reader and the writer know those codes.
+enum class ElementKind {
+    Deleted, // "" (the slot stays so that the indices of the others hold)
+    Text,    // "1"
+    OldList, // "11", a list field of older files, made a List when the file is taken in
+    List,    // "18"
+    Box,     // "21"
+    Line,    // "22"
+    Picture, // "31"
+    Unknown, // any other code: neither drawn nor picked, written back as it was read
+};
 
 // One element of the document; the field order is the order of the saved element line.
 struct RPaperData
 {
     int ID = 0;
-    QString Syu; // empty: deleted
+    ElementKind Syu = ElementKind::Deleted;
     int Page = 0;
     int X1 = 0;
     int Y1 = 0;
@@ -80,6 +84,8 @@ struct RPaperData
     uint8_t Lock = 0;
     uint8_t Select = 0;
     uint8_t ListTCB = 0;
+    // The code read for an Unknown kind, so that a file from a later version keeps it.
+    QString UnknownSyu;
 
     bool operator==(const RPaperData&) const = default;
 };
@@ -117,6 +123,6 @@ struct RRosterSettings
 {
     QString Title;
     QString FontSize = QStringLiteral("14");
-    QString FontName = QStringLiteral("ＭＳ Ｐゴシック");
-    int FixColor = 12639424;
+    QString FontName = DefaultFontName;
+    int FixColor = DefaultFixColor;
 };

@@ -1,4 +1,5 @@
 #include "model/tformdata.h"
+#include "common/defaults.h"
 
 #include "common/helpers.h"
 #include "model/tvdformat.h"
@@ -89,7 +90,7 @@ TFormData::TFormData(Model& model, platform::Dialogs& dialogs) : m_model(model),
 void TFormData::SyokiForm()
 {
     CheckDir();
-    m_model.LineColor = 0xDDDCDA;
+    m_model.LineColor = DefaultGridLineColor;
 }
 
 void TFormData::SyokiFileData()

@@ -1,4 +1,5 @@
 #include "model/tvdformat.h"
+#include "common/defaults.h"
 
 #include "common/helpers.h"
 #include "platform/codepage932.h"
@@ -98,11 +99,42 @@ QByteArray makeRosterBlock(const Model& model)
     return encodeLines(lines);
 }
 
+// The element kinds and their codes in the file; a kind read from no code here is Unknown.
+struct KindCode
+{
+    ElementKind kind;
+    const char* code;
+};
+constexpr KindCode KindCodes[] = {
+    {ElementKind::Deleted, ""},   {ElementKind::Text, "1"}, {ElementKind::OldList, "11"},
+    {ElementKind::List, "18"},    {ElementKind::Box, "21"}, {ElementKind::Line, "22"},
+    {ElementKind::Picture, "31"},
+};
+
+QString kindCode(const RPaperData& e)
+{
+    for (const KindCode& k : KindCodes)
+        if (k.kind == e.Syu)
+            return QString::fromLatin1(k.code);
+    return e.UnknownSyu;
+}
+
+void readKind(RPaperData& e, const QString& code)
+{
+    for (const KindCode& k : KindCodes)
+        if (code == QLatin1String(k.code)) {
+            e.Syu = k.kind;
+            return;
+        }
+    e.Syu = ElementKind::Unknown;
+    e.UnknownSyu = code;
+}
+
 QString elementLine(const RPaperData& e)
 {
     const QStringList fields = {
         QString::number(e.ID),
-        e.Syu,
+        kindCode(e),
         QString::number(e.Page),
         QString::number(e.X1),
         QString::number(e.Y1),
@@ -138,7 +170,7 @@ QByteArray makePaperBlock(const Model& model)
 {
     QStringList elements;
     for (const RPaperData& e : model.PaperData)
-        if (!e.Syu.isEmpty())
+        if (e.Syu != ElementKind::Deleted)
             elements << elementLine(e);
     QStringList lines;
     lines << QStringLiteral("Vantory,DataPaper") << SoftVersion << QString::number(elements.size());
@@ -248,7 +280,7 @@ void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeigh
         c.FontName = font[1];
     } else {
         c.FontSize = QStringLiteral("14");
-        c.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+        c.FontName = DefaultFontName;
     }
     if (headerVersion >= CVal(QStringLiteral("0.4"))) {
         const int kindRows = FVal(lineAt(lines, next++));
@@ -299,7 +331,7 @@ void readPaperBlock(Cursor& in, TvdContent& c)
         auto num = [&](int k) { return FVal(f[k]); };
         auto byte = [&](int k) { return uint8_t(FVal(f[k])); };
         e.ID = num(0);
-        e.Syu = f[1];
+        readKind(e, f[1]);
         e.Page = num(2);
         e.X1 = num(3);
         e.Y1 = num(4);

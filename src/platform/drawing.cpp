@@ -1,4 +1,5 @@
 #include "platform/drawing.h"
+#include "common/defaults.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -19,7 +20,7 @@ void installFontSubstitutions()
     const QString pgothic = QStringLiteral("IPAPGothic");
     const QString mincho = QStringLiteral("IPAMincho");
     const QString pmincho = QStringLiteral("IPAPMincho");
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {pgothic, gothic});
+    QFont::insertSubstitutions(DefaultFontName, {pgothic, gothic});
     QFont::insertSubstitutions(QStringLiteral("MS PGothic"), {pgothic, gothic});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {gothic, pgothic});
     QFont::insertSubstitutions(QStringLiteral("MS Gothic"), {gothic, pgothic});

@@ -105,9 +105,9 @@ TextMetrics GetTextWidthHeight(const Model& model, int r, bool byName, int curre
     if (r < 0 || r >= int(model.PaperData.size()))
         return {};
     const RPaperData& e = model.PaperData[r];
-    if (e.Syu == Syu::Text)
+    if (e.Syu == ElementKind::Text)
         return measureElement(e, e.Text);
-    if (e.Syu == Syu::List) {
+    if (e.Syu == ElementKind::List) {
         if (!byName && currentRow < 1)
             return {};
         const RListCell* cell = rosterCell(model, byName ? 0 : currentRow, e.ListCol);
@@ -168,16 +168,16 @@ void composePage(const Model& model, PageCanvas& canvas, const CompositionState&
 {
     for (int r = 0; r < int(model.PaperData.size()); ++r) {
         const RPaperData& e = model.PaperData[r];
-        if (e.Syu == Syu::Text)
+        if (e.Syu == ElementKind::Text)
             drawFixedText(model, r, canvas);
-        else if (e.Syu == Syu::List)
+        else if (e.Syu == ElementKind::List)
             drawListField(model, r, canvas, state);
-        else if (e.Syu == Syu::Box)
+        else if (e.Syu == ElementKind::Box)
             canvas.FDrawBox(e.X1, e.Y1, e.X2, e.Y2, e.ForeColor, 0, e.LineSize, 0, e.BackColor,
                             e.BackColorB, 0);
-        else if (e.Syu == Syu::Line)
+        else if (e.Syu == ElementKind::Line)
             canvas.FDrawLine(e.X1, e.Y1, e.X2, e.Y2, e.ForeColor, 0, e.LineSize, 0, 0);
-        else if (e.Syu == Syu::Picture)
+        else if (e.Syu == ElementKind::Picture)
             drawPictureElement(model, r, canvas);
     }
 }
@@ -185,7 +185,7 @@ void composePage(const Model& model, PageCanvas& canvas, const CompositionState&
 void fillListFieldSizes(Model& model, const CompositionState& state)
 {
     for (RPaperData& e : model.PaperData) {
-        if (e.Syu != Syu::List)
+        if (e.Syu != ElementKind::List)
             continue;
         const std::optional<ListFieldCells> cells = listFieldCells(model, e, state);
         // A picture cell is fitted into the box as it stands, so it sizes nothing.

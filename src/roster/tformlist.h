@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/defaults.h"
 #include "model/model.h"
 #include "roster/gridgeometry.h"
 #include "roster/gridpainter.h"
@@ -46,9 +47,9 @@ public:
     ~TFormList() override;
 
     // Class constants.
-    static inline const QString Font_name = QStringLiteral("ＭＳ Ｐゴシック");
+    static inline const QString Font_name = DefaultFontName;
     static constexpr int Font_size = 14;
-    static constexpr int Fix_Color = 12639424;
+    static constexpr int Fix_Color = DefaultFixColor;
     static constexpr int crSizeW = 5;
     static constexpr int crSizeH = 5;
     static constexpr int crSizeWMin = 16;

@@ -79,7 +79,7 @@ TEST_F(StartUpTest, OpensTheFileNamedFirstOnTheCommandLine)
     saved.TableData.ListCell[1][1].TextData = QStringLiteral("山田太郎");
     saved.Roster.Title = QStringLiteral("会員名簿");
     RPaperData field;
-    field.Syu = Syu::List;
+    field.Syu = ElementKind::List;
     field.X1 = 40;
     field.Y1 = 60;
     field.W = 200;

@@ -18,7 +18,7 @@ TEST(HandleGeometry, TopLeftHandleOfAPictureStopsTenPixelsShort)
     };
     for (const Case c : {Case{95, 45, 90, 40}, {200, 0, 90, 0}}) {
         RPaperData e = pictureElement(0, 0, 100, 50);
-        ASSERT_TRUE(designer::dragHandle(e, 1, 31, c.dx, c.dy));
+        ASSERT_TRUE(designer::dragHandle(e, 1, designer::CaretKind::Picture, c.dx, c.dy));
         EXPECT_EQ(e.X1, c.x1);
         EXPECT_EQ(e.Y1, c.y1);
         EXPECT_EQ(e.W, 100 - c.x1);
@@ -29,7 +29,7 @@ TEST(HandleGeometry, TopLeftHandleOfAPictureStopsTenPixelsShort)
 TEST(HandleGeometry, BottomRightHandleCannotPassTheTopLeftCorner)
 {
     RPaperData e = pictureElement(0, 0, 100, 50);
-    designer::dragHandle(e, 3, 31, -30, 20);
+    designer::dragHandle(e, 3, designer::CaretKind::Picture, -30, 20);
     EXPECT_EQ(e.X2, 10);
     EXPECT_EQ(e.Y2, 20);
     EXPECT_EQ(e.W, 10);
@@ -48,19 +48,19 @@ TEST(HandleGeometry, CheckPicSizeMovesTheSideThatWasDragged)
 TEST(HandleGeometry, LineEndHandlesHaveNoMinimumAndOnlyTheEndMovesWAndH)
 {
     RPaperData line;
-    line.Syu = Syu::Line;
+    line.Syu = ElementKind::Line;
     line.X1 = 10;
     line.Y1 = 10;
     line.X2 = 90;
     line.Y2 = 50;
-    ASSERT_TRUE(designer::dragHandle(line, 1, 22, 20, 20));
+    ASSERT_TRUE(designer::dragHandle(line, 1, designer::CaretKind::Line, 20, 20));
     EXPECT_EQ(line.W, 0);
-    ASSERT_TRUE(designer::dragHandle(line, 3, 22, 20, 20));
+    ASSERT_TRUE(designer::dragHandle(line, 3, designer::CaretKind::Line, 20, 20));
     EXPECT_EQ(QPoint(line.X2, line.Y2), QPoint(20, 20));
     EXPECT_EQ(line.W, 0);
     EXPECT_EQ(line.H, 0);
     // A start or end handle on a box does nothing.
-    EXPECT_FALSE(designer::dragHandle(line, 1, 21, 0, 0));
+    EXPECT_FALSE(designer::dragHandle(line, 1, designer::CaretKind::Box, 0, 0));
 }
 
 TEST(HandleGeometry, HorizontalAndVerticalTakeTheSmallerCoordinate)

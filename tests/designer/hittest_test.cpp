@@ -5,7 +5,7 @@
 
 namespace {
 
-RPaperData element(const QString& kind, int x1, int y1, int x2, int y2, int page = 0)
+RPaperData element(ElementKind kind, int x1, int y1, int x2, int y2, int page = 0)
 {
     RPaperData e;
     e.Syu = kind;
@@ -28,7 +28,7 @@ struct PointCase
 
 TEST(HitTest, HorizontalLineTakesTwoPixelsEitherSideAndOneBeyondItsEnd)
 {
-    const RPaperData line = element(Syu::Line, 10, 10, 100, 10);
+    const RPaperData line = element(ElementKind::Line, 10, 10, 100, 10);
     for (const PointCase c : {PointCase{50, 9, true},
                               {50, 11, true},
                               {101, 10, true},
@@ -40,14 +40,14 @@ TEST(HitTest, HorizontalLineTakesTwoPixelsEitherSideAndOneBeyondItsEnd)
 
 TEST(HitTest, DiagonalLineToleranceGrowsWithTheSegment)
 {
-    const RPaperData line = element(Syu::Line, 0, 0, 100, 100);
+    const RPaperData line = element(ElementKind::Line, 0, 0, 100, 100);
     EXPECT_TRUE(designer::lineNear(line, 0, 50, 52));
     EXPECT_FALSE(designer::lineNear(line, 0, 50, 53));
 }
 
 TEST(HitTest, BoxIsPickedOnItsOutlineOnly)
 {
-    const RPaperData box = element(Syu::Box, 10, 10, 100, 60);
+    const RPaperData box = element(ElementKind::Box, 10, 10, 100, 60);
     for (const PointCase c : {PointCase{50, 10, true},
                               {100, 35, true},
                               {50, 60, true},
@@ -59,8 +59,9 @@ TEST(HitTest, BoxIsPickedOnItsOutlineOnly)
 
 TEST(HitTest, LinesAndBoxesOnAnotherPageAreNeverPicked)
 {
-    EXPECT_FALSE(designer::lineNear(element(Syu::Line, 10, 10, 100, 10, 1), 0, 50, 10));
-    EXPECT_FALSE(designer::boxOutlineNear(element(Syu::Box, 10, 10, 100, 60, 1), 0, 50, 10));
+    EXPECT_FALSE(designer::lineNear(element(ElementKind::Line, 10, 10, 100, 10, 1), 0, 50, 10));
+    EXPECT_FALSE(
+        designer::boxOutlineNear(element(ElementKind::Box, 10, 10, 100, 60, 1), 0, 50, 10));
 }
 
 TEST(HitTest, PolygonNearReportsTheFirstNearSegment)

@@ -62,7 +62,7 @@ TEST_F(Designer, StartsWithOneEmptyA4PageInDataDisplayMode)
     EXPECT_FALSE(form.PanelToolHen->isVisibleTo(&form));
     EXPECT_TRUE(form.PanelListData->isVisibleTo(&form));
     EXPECT_TRUE(model.PaperData.empty());
-    EXPECT_EQ(form.MemoFontHeight->text(), "20");
+    EXPECT_EQ(form.PanelFont->MemoFontHeight->text(), "20");
     EXPECT_EQ(form.ComboBoxKensaku2->count(), 5);
     EXPECT_EQ(form.currentRow(), 1);
     EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
@@ -166,7 +166,7 @@ TEST_F(Designer, SwitchingModesNeverLeavesTheFocusInAFieldThatGoesAway)
         QWidget* focused;
     } cases[] = {
         {true, form.ComboBoxKensaku2->lineEdit()},
-        {false, form.MemoFontHeight},
+        {false, form.PanelFont->MemoFontHeight},
     };
     for (const Case& c : cases) {
         form.SpeedButtonKirikae->setChecked(!c.toEdit);
@@ -239,15 +239,15 @@ TEST_F(Designer, StartFormReturnsToRowOneInDisplayModeAndRewritesOldListFields)
 {
     form.SpeedButtonKirikae->click();
     RPaperData old = listField(10, 10, 100, 30, 1);
-    old.Syu = Syu::OldList;
+    old.Syu = ElementKind::OldList;
     model.PaperData = {old, box(0, 0, 5, 5, Red)};
     form.ComboBoxKensaku2->setCurrentIndex(3);
     form.StartForm();
     EXPECT_FALSE(form.editMode());
     EXPECT_EQ(form.LabelKirikae->text(), "データ表示");
     EXPECT_EQ(form.currentRow(), 1);
-    EXPECT_EQ(model.PaperData[0].Syu, Syu::List);
-    EXPECT_EQ(model.PaperData[1].Syu, Syu::Box);
+    EXPECT_EQ(model.PaperData[0].Syu, ElementKind::List);
+    EXPECT_EQ(model.PaperData[1].Syu, ElementKind::Box);
 }
 
 TEST_F(Designer, OpenedFileRebuildsThePageAtItsPaper)
@@ -265,8 +265,8 @@ TEST_F(Designer, OpenedFileRebuildsThePageAtItsPaper)
     EXPECT_EQ(model.PaperSetting.MemoWidthP, "1122.66");
     EXPECT_EQ(pageImage().pixelColor(30, 30), QColor(255, 0, 0));
     // The overlays survived the rebuild.
-    form.MCXY.B = true;
-    form.MCXY.Syu = 1;
+    form.Session.MCXY.B = true;
+    form.Session.MCXY.Syu = designer::CaretKind::Cross;
     form.SrcCXY();
     EXPECT_EQ(form.ShapeR->parentWidget(), form.page());
 }
@@ -305,12 +305,12 @@ TEST_F(Designer, PressInDisplayModeMarksTheFileChangedAndHidesTheCaret)
 {
     form.show();
     model.FileData.HensyuB = false;
-    form.MCXY.B = true;
-    form.MCXY.Syu = 1;
+    form.Session.MCXY.B = true;
+    form.Session.MCXY.Syu = designer::CaretKind::Cross;
     form.SrcCXY();
     QTest::mouseClick(form.page()->Image, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_TRUE(model.FileData.HensyuB);
-    EXPECT_FALSE(form.MCXY.B);
+    EXPECT_FALSE(form.Session.MCXY.B);
     EXPECT_FALSE(form.ShapeR->isVisible());
     EXPECT_FALSE(form.Timer1.isActive());
 }

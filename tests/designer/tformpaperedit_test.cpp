@@ -35,7 +35,7 @@ namespace {
 RPaperData text(int x1, int y1, const QString& t)
 {
     RPaperData e;
-    e.Syu = Syu::Text;
+    e.Syu = ElementKind::Text;
     e.X1 = x1;
     e.Y1 = y1;
     e.Text = t;
@@ -47,7 +47,7 @@ RPaperData text(int x1, int y1, const QString& t)
 RPaperData line(int x1, int y1, int x2, int y2)
 {
     RPaperData e;
-    e.Syu = Syu::Line;
+    e.Syu = ElementKind::Line;
     e.X1 = x1;
     e.Y1 = y1;
     e.X2 = x2;
@@ -161,31 +161,31 @@ TEST_F(Editing, ToolbarCarriesItsCaptionsAndHints)
     EXPECT_EQ(form.ToolButton3->text(), "四角");
     EXPECT_EQ(form.ToolButton3->toolTip(), "四角を配置");
     EXPECT_EQ(form.SpeedButton2->text(), "選択");
-    EXPECT_EQ(form.SpeedButton1->text(), "修正");
-    EXPECT_EQ(form.MemoFontHeight->toolTip(), "フォントサイズ");
-    EXPECT_EQ(form.MemoFontName->text(), "ＭＳ Ｐゴシック");
-    EXPECT_EQ(form.MemoLineWidth->text(), "1");
-    EXPECT_TRUE(form.ImageBCMo->touka());
-    EXPECT_EQ(form.ImageFCMo->color(), 0);
-    EXPECT_EQ(form.ImageFCMo->geometry(), QRect(0, 0, 20, 20));
-    EXPECT_FALSE(form.SpeedButtonFontBold->isChecked());
-    EXPECT_EQ(form.SpeedButtonFontName->x(),
-              form.MemoFontName->x() + form.MemoFontName->width() - 1);
+    EXPECT_EQ(form.PanelFont->SpeedButton1->text(), "修正");
+    EXPECT_EQ(form.PanelFont->MemoFontHeight->toolTip(), "フォントサイズ");
+    EXPECT_EQ(form.PanelFont->MemoFontName->text(), "ＭＳ Ｐゴシック");
+    EXPECT_EQ(form.PanelLinePic->MemoLineWidth->text(), "1");
+    EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
+    EXPECT_EQ(form.PanelFont->ImageFCMo->color(), 0);
+    EXPECT_EQ(form.PanelFont->ImageFCMo->geometry(), QRect(0, 0, 20, 20));
+    EXPECT_FALSE(form.PanelFont->SpeedButtonFontBold->isChecked());
+    EXPECT_EQ(form.PanelFont->SpeedButtonFontName->x(),
+              form.PanelFont->MemoFontName->x() + form.PanelFont->MemoFontName->width() - 1);
 }
 
 TEST_F(Editing, ListLineAndBoxToolsNeedRosterRows)
 {
     model.TableData = RTableData();
     for (QToolButton* tool : {form.ToolButtonList, form.ToolButtonLine, form.ToolButton3}) {
-        form.MenuNo = QStringLiteral("1");
+        form.Session.MenuNo = designer::Tool::Text;
         tool->click();
-        EXPECT_TRUE(form.MenuNo.isEmpty());
+        EXPECT_EQ(form.Session.MenuNo, designer::Tool::Select);
     }
     form.ToolButtonPicture->click();
-    EXPECT_EQ(form.MenuNo, "31");
+    EXPECT_EQ(form.Session.MenuNo, designer::Tool::Picture);
     fillRoster(model, 3, 1);
     form.ToolButtonLine->click();
-    EXPECT_EQ(form.MenuNo, "22");
+    EXPECT_EQ(form.Session.MenuNo, designer::Tool::Line);
     EXPECT_EQ(image()->cursor().shape(), Qt::CrossCursor);
 }
 
@@ -199,7 +199,7 @@ TEST_F(Editing, LineAndBoxArePickedOnTheirOutlines)
     };
     for (const Case c : {Case{50, 9, 0}, {50, 8, -1}, {50, 100, 1}, {100, 125, 1}, {50, 125, -1}}) {
         click(c.x, c.y);
-        EXPECT_EQ(form.SelectData.No, c.selected) << c.x << "," << c.y;
+        EXPECT_EQ(form.Session.SelectData.No, c.selected) << c.x << "," << c.y;
     }
 }
 
@@ -208,14 +208,14 @@ TEST_F(Editing, TextEdgesAreStrict)
     model.PaperData = {text(100, 100, QStringLiteral("あいう"))};
     form.SrcImageP(false);
     click(100, 105);
-    EXPECT_EQ(form.SelectData.No, -1);
+    EXPECT_EQ(form.Session.SelectData.No, -1);
     click(101, 105);
-    EXPECT_EQ(form.SelectData.No, 0);
-    EXPECT_EQ(form.SelectData.Syu, "1");
-    EXPECT_EQ(form.MCXY.Syu, 2);
-    EXPECT_EQ(form.MCXY.W > 0 && form.MCXY.H > 0, true);
+    EXPECT_EQ(form.Session.SelectData.No, 0);
+    EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Text);
+    EXPECT_EQ(form.Session.MCXY.Syu, designer::CaretKind::Frame);
+    EXPECT_EQ(form.Session.MCXY.W > 0 && form.Session.MCXY.H > 0, true);
     click(101, 100);
-    EXPECT_EQ(form.SelectData.No, -1);
+    EXPECT_EQ(form.Session.SelectData.No, -1);
 }
 
 TEST_F(Editing, LastHitWinsWhileEarlierHitsKeepTheirEffects)
@@ -229,9 +229,9 @@ TEST_F(Editing, LastHitWinsWhileEarlierHitsKeepTheirEffects)
     click(120, 110);
     // The line, drawn last, is selected; the texts were hit before it: the second one loaded
     // the panel and is the one marked.
-    EXPECT_EQ(form.SelectData.No, 2);
-    EXPECT_EQ(form.SelectData.Syu, "22");
-    EXPECT_EQ(form.MemoFontHeight->text(), "24");
+    EXPECT_EQ(form.Session.SelectData.No, 2);
+    EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Line);
+    EXPECT_EQ(form.PanelFont->MemoFontHeight->text(), "24");
     EXPECT_EQ(model.PaperData[0].Select, 0);
     EXPECT_EQ(model.PaperData[1].Select, 1);
     EXPECT_TRUE(form.PanelLinePic->isVisibleTo(&form));
@@ -263,7 +263,7 @@ TEST_F(Editing, DragMovesWithoutClampingButNotALockedElement)
     release(80, 400);
     EXPECT_EQ(model.PaperData[1].X1, 20);
     EXPECT_EQ(model.PaperData[1].Y1, 320);
-    EXPECT_EQ(form.SelectData.No, 1);
+    EXPECT_EQ(form.Session.SelectData.No, 1);
 }
 
 TEST_F(Editing, MarksSurviveAClickOnEmptyPaperAndArrowsMoveThem)
@@ -274,7 +274,7 @@ TEST_F(Editing, MarksSurviveAClickOnEmptyPaperAndArrowsMoveThem)
     form.SrcImageP(false);
     click(110, 110);
     click(600, 600);
-    EXPECT_EQ(form.SelectData.No, -1);
+    EXPECT_EQ(form.Session.SelectData.No, -1);
     EXPECT_EQ(model.PaperData[0].Select, 1);
     key(Qt::Key_Right);
     key(Qt::Key_Right);
@@ -283,7 +283,7 @@ TEST_F(Editing, MarksSurviveAClickOnEmptyPaperAndArrowsMoveThem)
     EXPECT_EQ(QPoint(model.PaperData[0].X2, model.PaperData[0].Y2), QPoint(2, 1));
     EXPECT_EQ(model.PaperData[1].X1, 300);
     // The alignment buttons act on the mark too.
-    form.SpeedButtonLCR2->click();
+    form.PanelFont->SpeedButtonLCR2->click();
     EXPECT_EQ(model.PaperData[0].ListLCR, 2);
     EXPECT_EQ(model.PaperData[1].ListLCR, 0);
 }
@@ -335,40 +335,40 @@ TEST_F(Editing, LineModeCarriesOverACancelledText)
 {
     form.ToolButtonLine->click();
     click(10, 10);
-    EXPECT_EQ(form.LineMode, 1);
+    EXPECT_EQ(form.Session.LineMode, 1);
     form.ToolButtonMoji->click();
     answerTextDialog(form.formMoji(), QString(), false);
     click(50, 50);
-    EXPECT_EQ(form.MenuNo, "1"); // still armed
+    EXPECT_EQ(form.Session.MenuNo, designer::Tool::Text); // still armed
     EXPECT_TRUE(model.PaperData.empty());
     form.ToolButtonLine->click();
     click(200, 50);
     ASSERT_EQ(model.PaperData.size(), 1u);
-    EXPECT_EQ(model.PaperData[0].Syu, "22");
+    EXPECT_EQ(model.PaperData[0].Syu, ElementKind::Line);
     EXPECT_EQ(QRect(QPoint(model.PaperData[0].X1, model.PaperData[0].Y1),
                     QPoint(model.PaperData[0].X2, model.PaperData[0].Y2)),
               QRect(QPoint(50, 50), QPoint(200, 50)));
-    EXPECT_EQ(form.LineMode, 0);
-    EXPECT_TRUE(form.MenuNo.isEmpty());
+    EXPECT_EQ(form.Session.LineMode, 0);
+    EXPECT_EQ(form.Session.MenuNo, designer::Tool::Select);
 }
 
 TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
 {
     form.LineColorValue = Blue;
-    form.ImageColorLine->setColor(Blue);
+    form.PanelLinePic->ImageColorLine->setColor(Blue);
     form.ToolButton3->click();
     click(100, 120);
     hover(200, 220);
     EXPECT_TRUE(form.PaintBoxLine->isVisibleTo(form.page()));
-    EXPECT_EQ(QPoint(form.MCXY.X2, form.MCXY.Y2), QPoint(200, 220));
+    EXPECT_EQ(QPoint(form.Session.MCXY.X2, form.Session.MCXY.Y2), QPoint(200, 220));
     click(90, 80);
     ASSERT_EQ(model.PaperData.size(), 1u);
     const RPaperData& b = model.PaperData[0];
-    EXPECT_EQ(b.Syu, "21");
+    EXPECT_EQ(b.Syu, ElementKind::Box);
     EXPECT_EQ(QList<int>({b.X1, b.Y1, b.X2, b.Y2}), QList<int>({100, 120, 90, 80}));
     EXPECT_EQ(b.ForeColor, Blue);
     EXPECT_EQ(b.LineSize, 0);
-    EXPECT_EQ(form.SelectData.No, 0);
+    EXPECT_EQ(form.Session.SelectData.No, 0);
     EXPECT_FALSE(form.PaintBoxLine->isVisibleTo(form.page()));
 }
 
@@ -377,13 +377,13 @@ TEST_F(Editing, LineHandlesSitOnTheEndPoints)
     model.PaperData = {line(20, 30, 120, 80)};
     form.SrcImageP(false);
     click(70, 55);
-    ASSERT_EQ(form.SelectData.No, 0);
+    ASSERT_EQ(form.Session.SelectData.No, 0);
     EXPECT_EQ(form.PanelPS[0]->geometry(), QRect(15, 25, 11, 11));
     EXPECT_EQ(form.PanelPS[2]->geometry(), QRect(115, 75, 11, 11));
     EXPECT_TRUE(form.PanelPS[0]->isVisibleTo(form.page()));
     EXPECT_FALSE(form.PanelPS[1]->isVisibleTo(form.page()));
     // Horizontal takes the upper end.
-    form.SpeedButtonLineYoko->click();
+    form.PanelLinePic->SpeedButtonLineYoko->click();
     EXPECT_EQ(model.PaperData[0].Y2, 30);
     EXPECT_EQ(form.PanelPS[2]->geometry().topLeft(), QPoint(115, 25));
 }
@@ -414,19 +414,19 @@ TEST_F(Editing, HandleDragFollowsThePointerToTheRelease)
         model.PaperData = {c.element};
         form.SrcImageP(false);
         windowClick(onPage(c.pick));
-        ASSERT_EQ(form.SelectData.No, 0);
+        ASSERT_EQ(form.Session.SelectData.No, 0);
         ASSERT_TRUE(form.PanelPS[c.handle - 1]->isVisible());
         dragHandle(c.handle, QPoint(40, 40));
         const RPaperData& e = model.PaperData[0];
         EXPECT_EQ(QList<int>({e.X1, e.Y1, e.X2, e.Y2}), c.corners);
-        if (e.Syu == Syu::Picture) {
+        if (e.Syu == ElementKind::Picture) {
             EXPECT_EQ(QSize(e.W, e.H), QSize(e.X2 - e.X1, e.Y2 - e.Y1));
         }
-        EXPECT_FALSE(form.psmd);
+        EXPECT_FALSE(form.Session.draggingHandle());
         EXPECT_FALSE(anyOutlineShown());
         // The handles come back at the element's new points.
         for (int n = 1; n <= 4; ++n) {
-            const bool shown = e.Syu == Syu::Picture || n == 1 || n == 3;
+            const bool shown = e.Syu == ElementKind::Picture || n == 1 || n == 3;
             EXPECT_EQ(form.PanelPS[n - 1]->isVisible(), shown) << "handle " << n;
             const QPoint point = designer::handlePoint(e, n);
             if (shown) {
@@ -458,7 +458,7 @@ TEST_F(Editing, DraggingAPictureHandleKeepsTenPixels)
         model.PaperData[0].Lock = 1; // handles ignore the lock
         form.SrcImageP(false);
         windowClick(onPage({70, 45}));
-        ASSERT_EQ(form.MCXY.Syu, 31);
+        ASSERT_EQ(form.Session.MCXY.Syu, designer::CaretKind::Picture);
         // While dragging, outlines stand for the handles.
         const QPoint from = onHandle(c.handle);
         windowPress(from);
@@ -479,7 +479,7 @@ TEST_F(Editing, AspectButtonRestoresTheNaturalProportions)
     model.PaperData = {pictureElement(10, 10, 200, 200, 400, 300, 0)};
     form.SrcImageP(false);
     click(50, 50);
-    form.SpeedButtonPicTateYoko->click();
+    form.PanelLinePic->SpeedButtonPicTateYoko->click();
     EXPECT_EQ(QSize(model.PaperData[0].W, model.PaperData[0].H), QSize(200, 150));
     EXPECT_EQ(model.PaperData[0].Y2, 160);
 }
@@ -490,14 +490,14 @@ TEST_F(Editing, DeleteLeavesASlotAndTheSaveWritesOneFewer)
                        line(10, 70, 100, 70), line(10, 90, 100, 90)};
     form.SrcImageP(false);
     click(50, 50);
-    ASSERT_EQ(form.SelectData.No, 2);
-    form.SpeedButtonSakujiLine->click();
+    ASSERT_EQ(form.Session.SelectData.No, 2);
+    form.PanelLinePic->SpeedButtonSakujiLine->click();
     ASSERT_EQ(model.PaperData.size(), 5u);
-    EXPECT_TRUE(model.PaperData[2].Syu.isEmpty());
-    EXPECT_EQ(form.SelectData.No, -1);
+    EXPECT_TRUE(model.PaperData[2].Syu == ElementKind::Deleted);
+    EXPECT_EQ(form.Session.SelectData.No, -1);
     EXPECT_FALSE(form.PanelPS[0]->isVisibleTo(form.page()));
     click(50, 50);
-    EXPECT_EQ(form.SelectData.No, -1); // a deleted slot is never hit
+    EXPECT_EQ(form.Session.SelectData.No, -1); // a deleted slot is never hit
     EXPECT_EQ(model.PaperData[3].Y1, 70);
 
     ASSERT_TRUE(data.FileSaveAll(path("deleted.tvd")));
@@ -510,11 +510,11 @@ TEST_F(Editing, NothingOfADeletedTextStaysOnThePage)
     model.PaperData = {text(100, 100, QStringLiteral("文字"))};
     form.SrcImageP(false);
     click(110, 110);
-    ASSERT_EQ(form.MCXY.Syu, 2);
+    ASSERT_EQ(form.Session.MCXY.Syu, designer::CaretKind::Frame);
     form.Timer1Timer();
     form.Timer1Timer();
     ASSERT_TRUE(form.ShapeMoji->isVisibleTo(form.page()));
-    form.SpeedButtonSakujoMoji->click();
+    form.PanelFont->SpeedButtonSakujoMoji->click();
     EXPECT_FALSE(form.ShapeMoji->isVisibleTo(form.page()));
     // The blink goes on for nothing: no tick brings the frame back.
     for (int tick = 0; tick < 3; ++tick) {
@@ -529,15 +529,15 @@ TEST_F(Editing, LockClearsTheSelectionSoDeleteDeletesNothing)
     model.PaperData = {text(100, 100, QStringLiteral("文字"))};
     form.SrcImageP(false);
     click(110, 110);
-    form.SpeedButtonLockMoji->click();
+    form.PanelFont->SpeedButtonLockMoji->click();
     EXPECT_EQ(model.PaperData[0].Lock, 1);
-    EXPECT_EQ(form.SelectData.Syu, "0");
-    form.SpeedButtonSakujoMoji->click();
-    EXPECT_EQ(model.PaperData[0].Syu, "1");
+    EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Deleted);
+    form.PanelFont->SpeedButtonSakujoMoji->click();
+    EXPECT_EQ(model.PaperData[0].Syu, ElementKind::Text);
     // Picking it again loads the lock button.
-    form.SpeedButtonLockMoji->setChecked(false);
+    form.PanelFont->SpeedButtonLockMoji->setChecked(false);
     click(110, 110);
-    EXPECT_TRUE(form.SpeedButtonLockMoji->isChecked());
+    EXPECT_TRUE(form.PanelFont->SpeedButtonLockMoji->isChecked());
 }
 
 TEST_F(Editing, ModifyAfterNudgeReturnsToThePickedPosition)
@@ -551,15 +551,15 @@ TEST_F(Editing, ModifyAfterNudgeReturnsToThePickedPosition)
     EXPECT_EQ(model.PaperData[0].X1, 103);
     model.FileData.HensyuB = false;
     answerTextDialog(form.formMoji(), QStringLiteral("xy"), true);
-    form.SpeedButton1->click();
+    form.PanelFont->SpeedButton1->click();
     EXPECT_EQ(model.PaperData[0].X1, 100);
     EXPECT_EQ(model.PaperData[0].Text, "xy文字");
     EXPECT_TRUE(model.FileData.HensyuB);
     ASSERT_EQ(model.PaperData.size(), 1u);
     // The next press on the page is swallowed.
     click(400, 400);
-    EXPECT_FALSE(form.ImagePDBL);
-    EXPECT_EQ(form.SelectData.No, 0);
+    EXPECT_FALSE(form.Session.ImagePDBL);
+    EXPECT_EQ(form.Session.SelectData.No, 0);
 }
 
 TEST_F(Editing, ModifyDoesNothingForALine)
@@ -567,9 +567,9 @@ TEST_F(Editing, ModifyDoesNothingForALine)
     model.PaperData = {line(10, 10, 100, 10)};
     form.SrcImageP(false);
     click(50, 10);
-    form.SpeedButton1->click();
+    form.PanelFont->SpeedButton1->click();
     EXPECT_FALSE(form.formKomoku()->isVisible());
-    EXPECT_FALSE(form.ImagePDBL);
+    EXPECT_FALSE(form.Session.ImagePDBL);
 }
 
 TEST_F(Editing, BoldWidensTheFrameItalicDoesNot)
@@ -579,13 +579,13 @@ TEST_F(Editing, BoldWidensTheFrameItalicDoesNot)
     model.PaperData[0].FontName = QStringLiteral("DejaVu Sans");
     form.SrcImageP(false);
     click(110, 110);
-    const int before = form.MCXY.W;
-    form.SpeedButtonFontItalic->click();
+    const int before = form.Session.MCXY.W;
+    form.PanelFont->SpeedButtonFontItalic->click();
     EXPECT_EQ(model.PaperData[0].FontItalic, 1);
-    EXPECT_EQ(form.MCXY.W, before);
-    form.SpeedButtonFontBold->click();
+    EXPECT_EQ(form.Session.MCXY.W, before);
+    form.PanelFont->SpeedButtonFontBold->click();
     EXPECT_EQ(model.PaperData[0].FontBold, 1);
-    EXPECT_GT(form.MCXY.W, before);
+    EXPECT_GT(form.Session.MCXY.W, before);
 }
 
 TEST_F(Editing, ColourCommandsUseOneDialogAndACancelChangesNothing)
@@ -593,21 +593,21 @@ TEST_F(Editing, ColourCommandsUseOneDialogAndACancelChangesNothing)
     model.PaperData = {text(100, 100, QStringLiteral("文字"))};
     form.SrcImageP(false);
     click(110, 110);
-    EXPECT_TRUE(form.ImageBCMo->touka());
+    EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
     dialogs.expectColor(std::nullopt);
     form.MenuItemBCMo1Click();
-    EXPECT_TRUE(form.ImageBCMo->touka());
+    EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
     EXPECT_EQ(model.PaperData[0].BackColorB, 0);
 
     dialogs.expectColor(QColor(0, 0, 255));
     form.MenuItemBCMo1Click();
     EXPECT_EQ(model.PaperData[0].BackColor, Blue);
     EXPECT_EQ(model.PaperData[0].BackColorB, 1);
-    EXPECT_FALSE(form.ImageBCMo->touka());
+    EXPECT_FALSE(form.PanelFont->ImageBCMo->touka());
     form.MenuItemBCMo2Click();
     EXPECT_EQ(model.PaperData[0].BackColorB, 0);
     EXPECT_EQ(model.PaperData[0].BackColor, Blue);
-    EXPECT_TRUE(form.ImageBCMo->touka());
+    EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
 
     dialogs.expectColor(QColor(255, 0, 0));
     form.MenuItemFCMo1Click();
@@ -622,15 +622,15 @@ TEST_F(Editing, FontSizeAndLineWidthStepWithinTheirRanges)
     model.PaperData = {line(10, 10, 100, 10)};
     form.SrcImageP(false);
     click(50, 10);
-    form.MemoLineWidth->setText(QStringLiteral("100"));
-    form.UpDownLineWidth->up->click();
-    EXPECT_EQ(form.MemoLineWidth->text(), "100");
+    form.PanelLinePic->MemoLineWidth->setText(QStringLiteral("100"));
+    form.PanelLinePic->UpDownLineWidth->up->click();
+    EXPECT_EQ(form.PanelLinePic->MemoLineWidth->text(), "100");
     EXPECT_EQ(model.PaperData[0].LineSize, 100);
-    form.UpDownLineWidth->down->click();
+    form.PanelLinePic->UpDownLineWidth->down->click();
     EXPECT_EQ(model.PaperData[0].LineSize, 99);
-    form.MemoFontHeight->setText(QStringLiteral("6"));
-    form.UpDownFSMo->down->click();
-    EXPECT_EQ(form.MemoFontHeight->text(), "6");
+    form.PanelFont->MemoFontHeight->setText(QStringLiteral("6"));
+    form.PanelFont->UpDownFSMo->down->click();
+    EXPECT_EQ(form.PanelFont->MemoFontHeight->text(), "6");
     // No kind check: the line takes the font size too.
     EXPECT_EQ(model.PaperData[0].FontHeight, 6);
 }
@@ -650,7 +650,7 @@ TEST_F(Editing, UnreadablePictureFileIsReported)
     click(30, 30);
     EXPECT_TRUE(model.PaperData.empty());
     EXPECT_TRUE(model.PicData.empty());
-    EXPECT_TRUE(form.MenuNo.isEmpty());
+    EXPECT_EQ(form.Session.MenuNo, designer::Tool::Select);
     expectNoStrayDialogs();
 }
 
@@ -713,11 +713,11 @@ TEST_F(Editing, ListFieldIsPlacedAndModifiedThroughItsDialog)
     const RPaperData& f = model.PaperData[0];
     EXPECT_EQ(QList<int>({f.X1, f.Y1, f.W, f.H, f.ListCol, f.ListLCR, f.ListTCB}),
               QList<int>({40, 50, 120, 30, 1, 1, 2}));
-    EXPECT_TRUE(form.MenuNo.isEmpty());
+    EXPECT_EQ(form.Session.MenuNo, designer::Tool::Select);
 
     // Modifying the element with index 0 rewrites it; it does not append.
     click(60, 60);
-    form.SpeedButton1->click();
+    form.PanelFont->SpeedButton1->click();
     ASSERT_TRUE(k->isVisible());
     EXPECT_EQ(k->MemoListPicW->text(), "120");
     EXPECT_EQ(k->ComboBoxTCB->currentIndex(), 2);
@@ -751,7 +751,7 @@ TEST_F(Editing, ModifyingAListFieldKeepsItsPositionUnlessItWasMoved)
         model.PaperData = {listField(100, 100, 80, 30, 1)};
         form.SrcImageP(false);
         click(110, 110);
-        form.SpeedButton1->click();
+        form.PanelFont->SpeedButton1->click();
         TFormKomoku* k = form.formKomoku();
         ASSERT_TRUE(k->isVisible());
         c.between();
@@ -769,31 +769,31 @@ TEST_F(Editing, DeletingOrReplacingTheListFieldClosesItsDialog)
     model.PaperData = {listField(100, 100, 80, 30, 1), line(10, 10, 100, 10)};
     form.SrcImageP(false);
     click(110, 110);
-    form.SpeedButton1->click();
+    form.PanelFont->SpeedButton1->click();
     TFormKomoku* k = form.formKomoku();
     ASSERT_TRUE(k->isVisible());
-    form.SpeedButtonSakujoMoji->click();
+    form.PanelFont->SpeedButtonSakujoMoji->click();
     EXPECT_FALSE(k->isVisible());
     // Even when forced, the commit never writes into the deleted slot.
     k->HensyuKomoku();
-    EXPECT_TRUE(model.PaperData[0].Syu.isEmpty());
+    EXPECT_TRUE(model.PaperData[0].Syu == ElementKind::Deleted);
     EXPECT_EQ(model.PaperData.size(), 2u);
 
     // Selection and dialog do not outlive the document they point into.
     model.PaperData = {listField(100, 100, 80, 30, 1), line(10, 10, 100, 10)};
     click(110, 110);
-    form.SpeedButton1->click();
+    form.PanelFont->SpeedButton1->click();
     ASSERT_TRUE(data.FileSaveAll(path("replace.tvd")));
     model.PaperData.push_back(line(0, 0, 5, 5));
     click(50, 10);
-    ASSERT_EQ(form.SelectData.No, 1);
-    form.SpeedButton1->click();
+    ASSERT_EQ(form.Session.SelectData.No, 1);
+    form.PanelFont->SpeedButton1->click();
     ASSERT_TRUE(data.FileLoadAll(path("replace.tvd")));
-    EXPECT_EQ(form.SelectData.No, -1);
-    EXPECT_EQ(form.SelectData.Syu, "0");
+    EXPECT_EQ(form.Session.SelectData.No, -1);
+    EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Deleted);
     EXPECT_FALSE(form.PanelPS[0]->isVisibleTo(form.page()));
-    form.SpeedButtonSakujiLine->click();
-    EXPECT_EQ(model.PaperData[1].Syu, "22");
+    form.PanelLinePic->SpeedButtonSakujiLine->click();
+    EXPECT_EQ(model.PaperData[1].Syu, ElementKind::Line);
 }
 
 // A whole document made with the pointer and the keyboard only, saved and opened again.
@@ -839,38 +839,38 @@ TEST_F(Editing, DocumentMadeByHandSurvivesSaveAndOpen)
     key(Qt::Key_Left);
     // Resize the picture by its bottom-right handle.
     click(420, 120);
-    ASSERT_EQ(form.SelectData.No, 4);
+    ASSERT_EQ(form.Session.SelectData.No, 4);
     dragHandle(3, QPoint(40, 20));
     // Recolour and widen the line.
     click(150, 510);
-    ASSERT_EQ(form.SelectData.No, 3);
+    ASSERT_EQ(form.Session.SelectData.No, 3);
     dialogs.expectColor(QColor(255, 0, 0));
-    QTest::mouseClick(form.ImageColorLine, Qt::LeftButton);
+    QTest::mouseClick(form.PanelLinePic->ImageColorLine, Qt::LeftButton);
     ASSERT_TRUE(form.PopupMenuLineColor->isVisible());
     QTest::keyClick(form.PopupMenuLineColor, Qt::Key_Down);
     QTest::keyClick(form.PopupMenuLineColor, Qt::Key_Return);
-    clickButton(form.UpDownLineWidth->up);
+    clickButton(form.PanelLinePic->UpDownLineWidth->up);
     // Lock the box.
     click(300, 340);
-    ASSERT_EQ(form.SelectData.No, 2);
-    clickButton(form.SpeedButtonLockLine);
+    ASSERT_EQ(form.Session.SelectData.No, 2);
+    clickButton(form.PanelLinePic->SpeedButtonLockLine);
     // Delete the last line.
     click(150, 600);
-    ASSERT_EQ(form.SelectData.No, 5);
-    clickButton(form.SpeedButtonSakujiLine);
+    ASSERT_EQ(form.Session.SelectData.No, 5);
+    clickButton(form.PanelLinePic->SpeedButtonSakujiLine);
     expectNoStrayDialogs();
 
     const std::vector<RPaperData> made = model.PaperData;
     ASSERT_EQ(made[0].Text, "Hello");
     EXPECT_EQ(QPoint(made[0].X1, made[0].Y1), QPoint(119, 110));
-    EXPECT_EQ(made[1].Syu, "18");
+    EXPECT_EQ(made[1].Syu, ElementKind::List);
     EXPECT_EQ(made[1].ListCol, 1);
     EXPECT_EQ(made[1].ListLCR, 1);
     EXPECT_EQ(made[2].Lock, 1);
     EXPECT_EQ(made[3].ForeColor, Red);
     EXPECT_EQ(made[3].LineSize, 2);
     EXPECT_EQ(QSize(made[4].W, made[4].H), QSize(120, 80));
-    EXPECT_TRUE(made[5].Syu.isEmpty());
+    EXPECT_TRUE(made[5].Syu == ElementKind::Deleted);
 
     ASSERT_TRUE(data.FileSaveAll(path("byhand.tvd")));
     model.PaperData.clear();
@@ -891,18 +891,18 @@ TEST_F(Editing, FontPickerChoiceGoesToTheSelectedText)
     model.PaperData = {text(100, 100, QStringLiteral("文字"))};
     form.SrcImageP(false);
     click(110, 110);
-    QTest::mouseClick(form.SpeedButtonFontName, Qt::LeftButton);
+    QTest::mouseClick(form.PanelFont->SpeedButtonFontName, Qt::LeftButton);
     ASSERT_TRUE(picker.isVisible());
     EXPECT_EQ(picker.Ret, 2);
     // Under the font-name field's left edge, just below the button.
-    const QPoint button = form.SpeedButtonFontName->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(picker.pos(), QPoint(button.x() - form.MemoFontName->width(),
-                                   button.y() + form.SpeedButtonFontName->height()));
+    const QPoint button = form.PanelFont->SpeedButtonFontName->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(picker.pos(), QPoint(button.x() - form.PanelFont->MemoFontName->width(),
+                                   button.y() + form.PanelFont->SpeedButtonFontName->height()));
     ASSERT_GT(picker.FontNameList.size(), 1);
     picker.Image1MouseUp(TFormFontName::RowHeight + 5);
     EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(model.PaperData[0].FontName, picker.FontNameList[1]);
-    EXPECT_EQ(form.MemoFontName->text(), picker.FontNameList[1]);
+    EXPECT_EQ(form.PanelFont->MemoFontName->text(), picker.FontNameList[1]);
 }
 
 TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
@@ -923,7 +923,7 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
     const auto picks = [this](QPoint at, int element) {
         return [this, at, element] {
             click(at.x(), at.y());
-            ASSERT_EQ(form.SelectData.No, element);
+            ASSERT_EQ(form.Session.SelectData.No, element);
         };
     };
     const auto pickText = picks({110, 110}, 0);
@@ -971,7 +971,7 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
         {"drag",
          [this] {
              press(110, 110);
-             ASSERT_EQ(form.SelectData.No, 0);
+             ASSERT_EQ(form.Session.SelectData.No, 0);
          },
          [this] {
              moveTo(130, 120);
@@ -979,17 +979,17 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
          }},
         {"arrow key", pickText, [this] { key(Qt::Key_Right); }},
         {"resize by a handle", pickPicture, [this] { dragHandle(3, QPoint(10, 10)); }},
-        {"font size step", pickText, [this] { form.UpDownFSMo->up->click(); }},
+        {"font size step", pickText, [this] { form.PanelFont->UpDownFSMo->up->click(); }},
         {"font size typed", pickText,
          [this] {
-             form.MemoFontHeight->setText(QStringLiteral("30"));
-             QTest::keyClick(form.MemoFontHeight, Qt::Key_Return);
+             form.PanelFont->MemoFontHeight->setText(QStringLiteral("30"));
+             QTest::keyClick(form.PanelFont->MemoFontHeight, Qt::Key_Return);
          }},
         {"font name", pickText, [this] { form.SetFontName(QStringLiteral("DejaVu Sans")); }},
-        {"bold", pickText, [this] { form.SpeedButtonFontBold->click(); }},
-        {"italic", pickText, [this] { form.SpeedButtonFontItalic->click(); }},
-        {"underline", pickText, [this] { form.SpeedButtonFontUnderLine->click(); }},
-        {"strike-out", pickText, [this] { form.SpeedButtonFontStrike->click(); }},
+        {"bold", pickText, [this] { form.PanelFont->SpeedButtonFontBold->click(); }},
+        {"italic", pickText, [this] { form.PanelFont->SpeedButtonFontItalic->click(); }},
+        {"underline", pickText, [this] { form.PanelFont->SpeedButtonFontUnderLine->click(); }},
+        {"strike-out", pickText, [this] { form.PanelFont->SpeedButtonFontStrike->click(); }},
         {"text colour", pickText,
          [this] {
              dialogs.expectColor(QColor(255, 0, 0));
@@ -1002,34 +1002,35 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
              form.MenuItemBCMo1Click();
          }},
         {"no background", pickText, [this] { form.MenuItemBCMo2Click(); }},
-        {"centred", pickText, [this] { form.SpeedButtonLCR1->click(); }},
+        {"centred", pickText, [this] { form.PanelFont->SpeedButtonLCR1->click(); }},
         {"line colour", pickLine,
          [this] {
              dialogs.expectColor(QColor(0, 0, 255));
              form.MenuItemLineColor1Click();
          }},
         {"line colour black", pickLine, [this] { form.MenuItemLineColor2Click(); }},
-        {"line width step", pickLine, [this] { form.UpDownLineWidth->up->click(); }},
+        {"line width step", pickLine, [this] { form.PanelLinePic->UpDownLineWidth->up->click(); }},
         {"line width typed", pickLine,
          [this] {
-             form.MemoLineWidth->setText(QStringLiteral("4"));
-             QTest::keyClick(form.MemoLineWidth, Qt::Key_Return);
+             form.PanelLinePic->MemoLineWidth->setText(QStringLiteral("4"));
+             QTest::keyClick(form.PanelLinePic->MemoLineWidth, Qt::Key_Return);
          }},
-        {"line horizontal", pickLine, [this] { form.SpeedButtonLineYoko->click(); }},
-        {"line vertical", pickLine, [this] { form.SpeedButtonLineTate->click(); }},
-        {"picture proportions", pickPicture, [this] { form.SpeedButtonPicTateYoko->click(); }},
-        {"lock a text", pickText, [this] { form.SpeedButtonLockMoji->click(); }},
-        {"lock a line", pickLine, [this] { form.SpeedButtonLockLine->click(); }},
-        {"delete a text", pickText, [this] { form.SpeedButtonSakujoMoji->click(); }},
-        {"delete a line", pickLine, [this] { form.SpeedButtonSakujiLine->click(); }},
+        {"line horizontal", pickLine, [this] { form.PanelLinePic->SpeedButtonLineYoko->click(); }},
+        {"line vertical", pickLine, [this] { form.PanelLinePic->SpeedButtonLineTate->click(); }},
+        {"picture proportions", pickPicture,
+         [this] { form.PanelLinePic->SpeedButtonPicTateYoko->click(); }},
+        {"lock a text", pickText, [this] { form.PanelFont->SpeedButtonLockMoji->click(); }},
+        {"lock a line", pickLine, [this] { form.PanelLinePic->SpeedButtonLockLine->click(); }},
+        {"delete a text", pickText, [this] { form.PanelFont->SpeedButtonSakujoMoji->click(); }},
+        {"delete a line", pickLine, [this] { form.PanelLinePic->SpeedButtonSakujiLine->click(); }},
         {"modify a text", pickText,
          [this] {
              answerTextDialog(form.formMoji(), QStringLiteral("more"), true);
-             form.SpeedButton1->click();
+             form.PanelFont->SpeedButton1->click();
          }},
         {"modify a list field", pickList,
          [&] {
-             form.SpeedButton1->click();
+             form.PanelFont->SpeedButton1->click();
              k->MemoListPicW->setText(QStringLiteral("90"));
              k->Button1->click();
          }},
@@ -1042,8 +1043,8 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
                            pictureElement(300, 100, 60, 60, 60, 40, 0),
                            listField(100, 500, 80, 30, 1)};
         form.HensyuSentaku();
-        form.ImagePDBL = false; // a modify swallows the next press; this one must pick
-        click(700, 700);        // nothing selected
+        form.Session.ImagePDBL = false; // a modify swallows the next press; this one must pick
+        click(700, 700);                // nothing selected
         c.pick();
         model.FileData.HensyuB = false;
         reported.clear();

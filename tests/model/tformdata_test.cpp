@@ -108,7 +108,7 @@ protected:
         other.TableData.ListCell[1][1].TextData = QStringLiteral("other roster");
         other.Roster.Title = QStringLiteral("other title");
         RPaperData e;
-        e.Syu = Syu::Box;
+        e.Syu = ElementKind::Box;
         other.PaperData = {e};
         const QString p = path(QStringLiteral("other.tvd"));
         writeAll(p, WriteTvd(other));

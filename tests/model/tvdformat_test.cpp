@@ -55,7 +55,7 @@ Model smallModel()
     m.Roster.FontName = QStringLiteral("ＭＳ Ｐゴシック");
 
     RPaperData text;
-    text.Syu = Syu::Text;
+    text.Syu = ElementKind::Text;
     text.X1 = 10;
     text.Y1 = 20;
     text.Text = QStringLiteral("a,b");
@@ -178,7 +178,7 @@ TEST(TvdFormat, PicturesKeepTheirBytesAndDeletedElementsAreDropped)
     m.TableData.ListCell[1][2].Syu = 1;
     m.TableData.ListCell[1][2].BMPData = Picture::fromImage(solidImage(5, 4, Qt::blue));
     RPaperData pic;
-    pic.Syu = Syu::Picture;
+    pic.Syu = ElementKind::Picture;
     pic.PicNo = 2;
     m.PicData.push_back(Picture::fromJpeg(real));
     m.PaperData.push_back(pic);
@@ -191,13 +191,59 @@ TEST(TvdFormat, PicturesKeepTheirBytesAndDeletedElementsAreDropped)
     const QImage pasted = c.TableData.ListCell[1][2].BMPData->image();
     EXPECT_EQ(pasted.size(), QSize(5, 4));
     ASSERT_EQ(c.PaperData.size(), 2u);
-    EXPECT_EQ(c.PaperData[0].Syu, Syu::Text);
+    EXPECT_EQ(c.PaperData[0].Syu, ElementKind::Text);
     EXPECT_EQ(c.PaperData[1].PicNo, 2);
     // The orphan picture 0 and the empty entry 1 keep their places.
     ASSERT_EQ(c.PicData.size(), 3u);
     EXPECT_EQ(c.PicData[0]->jpegBytes(), QByteArray("PIC0"));
     EXPECT_FALSE(c.PicData[1]);
     EXPECT_EQ(c.PicData[2]->image().size(), QSize(8, 6));
+}
+
+TEST(TvdFormat, ElementKindsTravelAsTheirCodes)
+{
+    struct Case
+    {
+        ElementKind kind;
+        const char* code;
+    };
+    const Case cases[] = {
+        {ElementKind::Text, "1"}, {ElementKind::OldList, "11"}, {ElementKind::List, "18"},
+        {ElementKind::Box, "21"}, {ElementKind::Line, "22"},    {ElementKind::Picture, "31"},
+    };
+    for (const Case& k : cases) {
+        Model m = smallModel();
+        m.PaperData.assign(1, RPaperData{});
+        m.PaperData[0].ID = 7;
+        m.PaperData[0].Syu = k.kind;
+        const QByteArray bytes = WriteTvd(m);
+        EXPECT_TRUE(bytes.contains("\r\n7," + QByteArray(k.code) + ",0,")) << k.code;
+        const TvdResult r = ReadTvd(bytes, 20);
+        ASSERT_EQ(content(r).PaperData.size(), 1u) << k.code;
+        EXPECT_EQ(content(r).PaperData[0].Syu, k.kind) << k.code;
+    }
+}
+
+TEST(TvdFormat, AnUnknownElementKindIsWrittenBackAsRead)
+{
+    Model m = smallModel();
+    const QByteArray written = WriteTvd(m);
+    // The same file with its text element's code replaced by one this version does not know.
+    QByteArray later = written;
+    const qsizetype at = later.indexOf("\r\n0,1,0,10,20,");
+    ASSERT_GE(at, 0);
+    later.replace(at + 3, 3, ",41,");
+    // The block length in front of the element block grows by the one byte added.
+    const qsizetype blockStart = later.lastIndexOf("Vantory,DataPaper", at) - 4;
+    qint32 len = qFromLittleEndian<qint32>(later.constData() + blockStart);
+    later.replace(blockStart, 4, int32(len + 1));
+    const TvdResult r = ReadTvd(later, 20);
+    const TvdContent& c = content(r);
+    ASSERT_FALSE(c.PaperData.empty());
+    EXPECT_EQ(c.PaperData[0].Syu, ElementKind::Unknown);
+    Model again = smallModel();
+    again.PaperData = c.PaperData;
+    EXPECT_TRUE(WriteTvd(again).contains("\r\n0,41,0,10,20,"));
 }
 
 TEST(TvdReader, ReadsVersion01)
@@ -220,12 +266,12 @@ TEST(TvdReader, ReadsVersion01)
     EXPECT_EQ(c.TableData.ListCell[1][1].TextData, QStringLiteral("x,y"));
     EXPECT_EQ(c.TableData.ListCell[1][1].Syu, 0);
     ASSERT_EQ(c.PaperData.size(), 2u);
-    EXPECT_EQ(c.PaperData[0].Syu, Syu::OldList); // 28 fields: ListTCB 0
+    EXPECT_EQ(c.PaperData[0].Syu, ElementKind::OldList); // 28 fields: ListTCB 0
     EXPECT_EQ(c.PaperData[0].ListCol, 1);
     EXPECT_EQ(c.PaperData[0].ListLCR, 2);
     EXPECT_EQ(c.PaperData[0].LineSize, 1);
     EXPECT_EQ(c.PaperData[0].ListTCB, 0);
-    EXPECT_TRUE(c.PaperData[1].Syu.isEmpty()); // too few fields: a deleted element
+    EXPECT_TRUE(c.PaperData[1].Syu == ElementKind::Deleted); // too few fields: a deleted element
     EXPECT_EQ(c.PaperSetting.MemoPaperSize, QStringLiteral("8"));
     EXPECT_EQ(c.PaperSetting.MemoWmm, QStringLiteral("420"));
     EXPECT_FALSE(c.hasListSetting);

@@ -170,7 +170,7 @@ TEST(PageComposer, UndrawableElementsAreSkippedAndTheRestDrawn)
     Model model;
     fillRoster(model, 2, 1);
     RPaperData picture;
-    picture.Syu = Syu::Picture;
+    picture.Syu = ElementKind::Picture;
     picture.X1 = 0;
     picture.Y1 = 0;
     picture.W = 50;
@@ -216,7 +216,7 @@ TEST(PageComposer, PictureElementIsStretchedToItsSizeAndDecodedOnce)
     photo.fill(Qt::blue);
     model.PicData = {Picture::fromImage(photo)};
     RPaperData picture;
-    picture.Syu = Syu::Picture;
+    picture.Syu = ElementKind::Picture;
     picture.X1 = 20;
     picture.Y1 = 30;
     picture.W = 80;
@@ -233,7 +233,7 @@ TEST(PageComposer, PrinterScalesCoordinatesAndPenWidths)
 {
     Model model;
     RPaperData line;
-    line.Syu = Syu::Line;
+    line.Syu = ElementKind::Line;
     line.X1 = 10;
     line.Y1 = 20;
     line.X2 = 100;
@@ -301,7 +301,7 @@ QRect inkWithin(const QImage& image, const QRect& area)
 RPaperData fixedText(int x1, int y1, const QString& text, int height)
 {
     RPaperData e;
-    e.Syu = Syu::Text;
+    e.Syu = ElementKind::Text;
     e.X1 = x1;
     e.Y1 = y1;
     e.Text = text;

@@ -1,0 +1,141 @@
+#include "designer/propertypanels.h"
+
+#include "designer/colorswatch.h"
+#include "designer/updownbuttons.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace designer {
+
+void setWidgetHint(QWidget* w, const QString& hint)
+{
+    const QStringList parts = hint.split(QLatin1Char('|'));
+    w->setToolTip(parts.value(0));
+    w->setStatusTip(parts.size() > 1 ? parts.value(1) : parts.value(0));
+}
+
+QToolButton* makeBarButton(QWidget* parent, const QString& text, int x, int w, bool checkable,
+                           const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setGeometry(x, 1, w, 24);
+    b->setCheckable(checkable);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(true);
+    if (!hint.isEmpty())
+        setWidgetHint(b, hint);
+    return b;
+}
+
+} // namespace designer
+
+namespace {
+
+using designer::setWidgetHint;
+
+QToolButton* makeButton(QWidget* parent, const QString& text, int x, int w, bool checkable,
+                        const QString& hint = QString())
+{
+    return designer::makeBarButton(parent, text, x, w, checkable, hint);
+}
+
+QLabel* makeLabel(const QString& text, QWidget* parent, int x, int w)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(x, 2, w, 22);
+    return label;
+}
+
+// A swatch panel with its picture, which MoveImage puts at (0, 0) 20 x 20 at start-up.
+QFrame* makeSwatchPanel(QWidget* parent, int x, ColorSwatch** image)
+{
+    auto* panel = new QFrame(parent);
+    panel->setGeometry(x, 3, 20, 20);
+    *image = new ColorSwatch(panel);
+    return panel;
+}
+
+} // namespace
+
+FontPanel::FontPanel(QWidget* parent) : QFrame(parent)
+{
+    // Text and list-field properties.
+    resize(730, 26);
+    QLabel* sizeLabel = makeLabel(QStringLiteral("サイズ"), this, 4, 40);
+    MemoFontHeight = new QLineEdit(this);
+    MemoFontHeight->setGeometry(46, 2, 40, 22);
+    MemoFontHeight->setAlignment(Qt::AlignCenter);
+    MemoFontHeight->setAttribute(Qt::WA_InputMethodEnabled, false);
+    setWidgetHint(MemoFontHeight, QStringLiteral("フォントサイズ|フォントサイズを設定します"));
+    UpDownFSMo = new UpDownButtons(MemoFontHeight, 6, 300, this);
+    UpDownFSMo->move(86, 2);
+    MemoFontName = new QLineEdit(this);
+    MemoFontName->setGeometry(106, 2, 140, 22);
+    setWidgetHint(MemoFontName, QStringLiteral("フォント|フォントを設定します"));
+    SpeedButtonFontName = makeButton(this, QStringLiteral("▼"), 245, 18, false);
+    SpeedButtonFontName->setAutoRaise(false);
+    SpeedButtonFontBold =
+        makeButton(this, QStringLiteral("B"), 268, 24, true, QStringLiteral("太字"));
+    SpeedButtonFontItalic =
+        makeButton(this, QStringLiteral("I"), 292, 24, true, QStringLiteral("斜体"));
+    SpeedButtonFontUnderLine =
+        makeButton(this, QStringLiteral("U"), 316, 24, true, QStringLiteral("下線"));
+    SpeedButtonFontStrike =
+        makeButton(this, QStringLiteral("S"), 340, 24, true, QStringLiteral("取り消し線"));
+    QLabel* foreLabel = makeLabel(QStringLiteral("文字色"), this, 370, 40);
+    PanelFCMo = makeSwatchPanel(this, 410, &ImageFCMo);
+    QLabel* backLabel = makeLabel(QStringLiteral("背景色"), this, 436, 40);
+    PanelBCMo = makeSwatchPanel(this, 476, &ImageBCMo);
+    SpeedButtonLCR0 =
+        makeButton(this, QStringLiteral("左"), 504, 24, true, QStringLiteral("左揃え"));
+    SpeedButtonLCR1 = makeButton(this, QStringLiteral("中"), 528, 24, true);
+    SpeedButtonLCR2 =
+        makeButton(this, QStringLiteral("右"), 552, 24, true, QStringLiteral("右揃え"));
+    SpeedButton1 =
+        makeButton(this, QStringLiteral("修正"), 582, 44, false,
+                   QStringLiteral("修正|選択されている文字やリストデータの項目を変更します"));
+    SpeedButtonLockMoji =
+        makeButton(this, QStringLiteral("ロック"), 630, 48, true, QStringLiteral("ロック"));
+    SpeedButtonSakujoMoji =
+        makeButton(this, QStringLiteral("削除"), 680, 44, false, QStringLiteral("削除"));
+    flow.addGroup({sizeLabel, MemoFontHeight, UpDownFSMo});
+    flow.addGroup({MemoFontName, SpeedButtonFontName});
+    flow.addGroup({SpeedButtonFontBold, SpeedButtonFontItalic, SpeedButtonFontUnderLine,
+                   SpeedButtonFontStrike});
+    flow.addGroup({foreLabel, PanelFCMo});
+    flow.addGroup({backLabel, PanelBCMo});
+    flow.addGroup({SpeedButtonLCR0, SpeedButtonLCR1, SpeedButtonLCR2});
+    flow.addGroup({SpeedButton1});
+    flow.addGroup({SpeedButtonLockMoji});
+    flow.addGroup({SpeedButtonSakujoMoji});
+}
+
+LinePicturePanel::LinePicturePanel(QWidget* parent) : QFrame(parent)
+{
+    // Line, box and picture properties.
+    resize(420, 26);
+    QLabel* widthLabel = makeLabel(QStringLiteral("線幅"), this, 4, 32);
+    MemoLineWidth = new QLineEdit(QStringLiteral("1"), this);
+    MemoLineWidth->setGeometry(38, 2, 40, 22);
+    MemoLineWidth->setAlignment(Qt::AlignCenter);
+    MemoLineWidth->setAttribute(Qt::WA_InputMethodEnabled, false);
+    UpDownLineWidth = new UpDownButtons(MemoLineWidth, 1, 100, this);
+    UpDownLineWidth->move(78, 2);
+    QLabel* lineColourLabel = makeLabel(QStringLiteral("直線色"), this, 100, 44);
+    PanelColorLine = makeSwatchPanel(this, 146, &ImageColorLine);
+    SpeedButtonLineYoko = makeButton(this, QStringLiteral("─"), 176, 28, false);
+    SpeedButtonLineTate = makeButton(this, QStringLiteral("│"), 206, 28, false);
+    SpeedButtonPicTateYoko = makeButton(this, QStringLiteral("縦横"), 236, 40, false);
+    SpeedButtonLockLine = makeButton(this, QStringLiteral("ロック"), 282, 48, true);
+    SpeedButtonSakujiLine =
+        makeButton(this, QStringLiteral("削除"), 332, 44, false, QStringLiteral("削除"));
+    flow.addGroup({widthLabel, MemoLineWidth, UpDownLineWidth});
+    flow.addGroup({lineColourLabel, PanelColorLine});
+    flow.addGroup({SpeedButtonLineYoko, SpeedButtonLineTate});
+    flow.addGroup({SpeedButtonPicTateYoko});
+    flow.addGroup({SpeedButtonLockLine});
+    flow.addGroup({SpeedButtonSakujiLine});
+}
