@@ -1034,7 +1034,7 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
              k->MemoListPicW->setText(QStringLiteral("90"));
              k->Button1->click();
          }},
-        {"paper setup", nothing, [this] { form.N12->trigger(); }},
+        {"paper setup", nothing, [this] { form.Menus.N12->trigger(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
