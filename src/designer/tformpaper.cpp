@@ -6,7 +6,6 @@
 #include "designer/overlayshape.h"
 #include "designer/rostercolumnmodel.h"
 #include "designer/tformkomoku.h"
-#include "designer/tmypanelps.h"
 #include "designer/updownbuttons.h"
 #include "model/tformdata.h"
 #include "platform/colors.h"

@@ -4,6 +4,7 @@
 #include "designer/barflow.h"
 #include "designer/designermenus.h"
 #include "designer/editsession.h"
+#include "designer/handleoverlay.h"
 #include "designer/propertypanels.h"
 #include "designer/tformmoji.h"
 #include "designer/tmypanel.h"
@@ -34,7 +35,6 @@ class QToolButton;
 class TFormData;
 class TFormFontName;
 class TFormKomoku;
-class TMyPanelPS;
 class RosterColumnModel;
 class OverlayShape;
 class ColorSwatch;
@@ -323,8 +323,8 @@ public:
     OverlayShape* ShapeC = nullptr;
     OverlayShape* ShapeMoji = nullptr;
     OverlayShape* PaintBoxLine = nullptr;
-    TMyPanelPS* PanelPS[4] = {};   // PanelPS1 .. PanelPS4
-    OverlayShape* ShapePS[4] = {}; // ShapePS1 .. ShapePS4
+    // The resize handles and their drag outlines (PanelPS1 .. 4, ShapePS1 .. 4).
+    designer::HandleOverlay Handles;
     QTimer Timer1;
 
     // The menu bar and the entries callers trigger ("新規作成", "用紙設定", "終了", ...).

@@ -5,7 +5,6 @@
 #include "designer/overlayshape.h"
 #include "designer/tformkomoku.h"
 #include "designer/tformpaper.h"
-#include "designer/tmypanelps.h"
 #include "designer/updownbuttons.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
@@ -125,14 +124,10 @@ void TFormPaper::buildEditControls()
     };
 
     // Handles and their drag outlines.
-    for (int n = 1; n <= 4; ++n) {
-        auto* handle = new TMyPanelPS(PanelPanelB);
-        handle->onMouseDown = [this, n](int x, int y) { PanelPSMouseDown(n, x, y); };
-        handle->onMouseMove = [this, n](int x, int y) { PanelPSMouseMove(n, x, y); };
-        handle->onMouseUp = [this, n](int x, int y) { PanelPSMouseUp(n, x, y); };
-        PanelPS[n - 1] = handle;
-        ShapePS[n - 1] = new OverlayShape(OverlayShape::Kind::Outline, Qt::black, PanelPanelB);
-    }
+    Handles.create(
+        PanelPanelB, [this](int n, int x, int y) { PanelPSMouseDown(n, x, y); },
+        [this](int n, int x, int y) { PanelPSMouseMove(n, x, y); },
+        [this](int n, int x, int y) { PanelPSMouseUp(n, x, y); });
 
     m_formMoji = std::make_unique<TFormMoji>();
     m_formKomoku = std::make_unique<TFormKomoku>(m_model);
