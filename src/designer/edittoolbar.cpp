@@ -2,7 +2,9 @@
 
 #include "designer/propertypanels.h"
 #include "designer/tformpaper.h"
+#include "designer/updownbuttons.h"
 
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace designer {
@@ -55,6 +57,46 @@ QList<QToolButton*> buildEditToolbar(TFormPaper& form)
                      [&form] { form.HensyuSentaku(); });
     return {form.ToolButtonMoji, form.ToolButtonList, form.ToolButtonPicture,
             form.ToolButtonLine, form.ToolButton3,    form.SpeedButton2};
+}
+
+void connectPropertyPanels(TFormPaper& form)
+{
+    form.PanelFont->UpDownFSMo->onClick = [&form] { form.SetFontHeight(); };
+    QObject::connect(form.PanelFont->MemoFontHeight, &QLineEdit::returnPressed, &form,
+                     [&form] { form.SetFontHeight(); });
+    form.PanelFont->SpeedButtonFontName->installEventFilter(&form);
+    QObject::connect(form.PanelFont->SpeedButtonFontBold, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonFontBoldClick(); });
+    QObject::connect(form.PanelFont->SpeedButtonFontItalic, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonFontItalicClick(); });
+    QObject::connect(form.PanelFont->SpeedButtonFontUnderLine, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonFontUnderLineClick(); });
+    QObject::connect(form.PanelFont->SpeedButtonFontStrike, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonFontStrikeClick(); });
+    const QToolButton* lcr[3] = {form.PanelFont->SpeedButtonLCR0, form.PanelFont->SpeedButtonLCR1,
+                                 form.PanelFont->SpeedButtonLCR2};
+    for (int i = 0; i < 3; ++i)
+        QObject::connect(lcr[i], &QToolButton::clicked, &form,
+                         [&form, i] { form.SpeedButtonLCRClick(i); });
+    QObject::connect(form.PanelFont->SpeedButton1, &QToolButton::clicked, &form,
+                     [&form] { form.Syusei(); });
+    QObject::connect(form.PanelFont->SpeedButtonLockMoji, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonLockMojiClick(); });
+    QObject::connect(form.PanelFont->SpeedButtonSakujoMoji, &QToolButton::clicked, &form,
+                     [&form] { form.PaperDataSakujo(); });
+    form.PanelLinePic->UpDownLineWidth->onClick = [&form] { form.SetLineWidth(); };
+    QObject::connect(form.PanelLinePic->MemoLineWidth, &QLineEdit::returnPressed, &form,
+                     [&form] { form.SetLineWidth(); });
+    QObject::connect(form.PanelLinePic->SpeedButtonLineYoko, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonLineYokoClick(); });
+    QObject::connect(form.PanelLinePic->SpeedButtonLineTate, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonLineTateClick(); });
+    QObject::connect(form.PanelLinePic->SpeedButtonPicTateYoko, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonPicTateYokoClick(); });
+    QObject::connect(form.PanelLinePic->SpeedButtonLockLine, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonLockLineClick(); });
+    QObject::connect(form.PanelLinePic->SpeedButtonSakujiLine, &QToolButton::clicked, &form,
+                     [&form] { form.PaperDataSakujo(); });
 }
 
 } // namespace designer

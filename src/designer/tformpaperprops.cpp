@@ -28,41 +28,7 @@ void TFormPaper::buildEditControls()
         m_toolFlow.addGroup({tool});
 
     // The two property panels built themselves; their commands are the window's.
-    PanelFont->UpDownFSMo->onClick = [this] { SetFontHeight(); };
-    connect(PanelFont->MemoFontHeight, &QLineEdit::returnPressed, this,
-            [this] { SetFontHeight(); });
-    PanelFont->SpeedButtonFontName->installEventFilter(this);
-    connect(PanelFont->SpeedButtonFontBold, &QToolButton::clicked, this,
-            [this] { SpeedButtonFontBoldClick(); });
-    connect(PanelFont->SpeedButtonFontItalic, &QToolButton::clicked, this,
-            [this] { SpeedButtonFontItalicClick(); });
-    connect(PanelFont->SpeedButtonFontUnderLine, &QToolButton::clicked, this,
-            [this] { SpeedButtonFontUnderLineClick(); });
-    connect(PanelFont->SpeedButtonFontStrike, &QToolButton::clicked, this,
-            [this] { SpeedButtonFontStrikeClick(); });
-    const QToolButton* lcr[3] = {PanelFont->SpeedButtonLCR0, PanelFont->SpeedButtonLCR1,
-                                 PanelFont->SpeedButtonLCR2};
-    for (int i = 0; i < 3; ++i)
-        connect(lcr[i], &QToolButton::clicked, this, [this, i] { SpeedButtonLCRClick(i); });
-    connect(PanelFont->SpeedButton1, &QToolButton::clicked, this, [this] { Syusei(); });
-    connect(PanelFont->SpeedButtonLockMoji, &QToolButton::clicked, this,
-            [this] { SpeedButtonLockMojiClick(); });
-    connect(PanelFont->SpeedButtonSakujoMoji, &QToolButton::clicked, this,
-            [this] { PaperDataSakujo(); });
-    PanelLinePic->UpDownLineWidth->onClick = [this] { SetLineWidth(); };
-    connect(PanelLinePic->MemoLineWidth, &QLineEdit::returnPressed, this,
-            [this] { SetLineWidth(); });
-    connect(PanelLinePic->SpeedButtonLineYoko, &QToolButton::clicked, this,
-            [this] { SpeedButtonLineYokoClick(); });
-    connect(PanelLinePic->SpeedButtonLineTate, &QToolButton::clicked, this,
-            [this] { SpeedButtonLineTateClick(); });
-    connect(PanelLinePic->SpeedButtonPicTateYoko, &QToolButton::clicked, this,
-            [this] { SpeedButtonPicTateYokoClick(); });
-    connect(PanelLinePic->SpeedButtonLockLine, &QToolButton::clicked, this,
-            [this] { SpeedButtonLockLineClick(); });
-    connect(PanelLinePic->SpeedButtonSakujiLine, &QToolButton::clicked, this,
-            [this] { PaperDataSakujo(); });
-
+    designer::connectPropertyPanels(*this);
     designer::buildColourMenus(*this);
 
     // Handles and their drag outlines.
