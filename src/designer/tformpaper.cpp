@@ -6,7 +6,6 @@
 #include "designer/overlayshape.h"
 #include "designer/rostercolumnmodel.h"
 #include "designer/tformkomoku.h"
-#include "designer/tmypanelps.h"
 #include "designer/updownbuttons.h"
 #include "model/tformdata.h"
 #include "platform/colors.h"
@@ -60,15 +59,6 @@ QLabel* makeLabel(const QString& text, QWidget* parent, int x, int w)
     return label;
 }
 
-// Menu hints come as "short|long": the long part goes to the status bar, the short one is the
-// tool tip.
-void setHint(QAction* action, const QString& hint)
-{
-    const QStringList parts = hint.split(QLatin1Char('|'));
-    action->setToolTip(parts.value(0));
-    action->setStatusTip(parts.size() > 1 ? parts.value(1) : parts.value(0));
-}
-
 bool widgetOrChildHasFocus(const QWidget* w)
 {
     const QWidget* focus = QApplication::focusWidget();
@@ -82,7 +72,7 @@ TFormPaper::TFormPaper(Model& model, TFormData& data, platform::Dialogs& dialogs
     : QWidget(parent), m_model(model), m_data(data), m_dialogs(dialogs), m_printer(printer)
 {
     buildControls();
-    buildMenus();
+    Menus = designer::buildDesignerMenus(*this, m_data);
     // The window sees every key first, whichever of its controls has the focus.
     qApp->installEventFilter(this);
 }
@@ -195,62 +185,6 @@ void TFormPaper::buildControls()
 
     Timer1.setInterval(600);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-}
-
-void TFormPaper::buildMenus()
-{
-    auto* file = new QMenu(QStringLiteral("ファイル"), this);
-    setHint(file->menuAction(), QStringLiteral("ファイル関連のコマンド"));
-    FileNewItem = file->addAction(QStringLiteral("新規作成"), this, [this] { FileNewItemClick(); });
-    setHint(FileNewItem, QStringLiteral("新規|新規ファイルの作成"));
-    FileOpenItem =
-        file->addAction(QStringLiteral("開く"), this, [this] { m_data.FileLoadStart(); });
-    setHint(FileOpenItem, QStringLiteral("開く|ファイルを開く"));
-    FileSaveAsItem = file->addAction(QStringLiteral("名前を付けて保存"), this,
-                                     [this] { m_data.FileSaveStart(); });
-    setHint(FileSaveAsItem, QStringLiteral("名前を付けて保存|現在のファイルをほかの名前で保存"));
-    file->addSeparator();
-    N12 = file->addAction(QStringLiteral("用紙設定"), this, [this] { N12Click(); });
-    file->addSeparator();
-    FileExitItem = file->addAction(QStringLiteral("終了"), this, [this] {
-        if (hooks.endProgram)
-            hooks.endProgram();
-    });
-    setHint(FileExitItem, QStringLiteral("終了|アプリケーションの終了"));
-
-    auto* window = new QMenu(QStringLiteral("ウィンドウ"), this);
-    setHint(window->menuAction(), QStringLiteral("Window 関連コマンド"));
-    window->addAction(QStringLiteral("名簿を表示"), this, [this] {
-        if (hooks.maximizeRoster)
-            hooks.maximizeRoster();
-    });
-    window->addAction(QStringLiteral("書類を表示"), this, [this] {
-        if (hooks.maximizeDesigner)
-            hooks.maximizeDesigner();
-        else if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->showMaximized();
-    });
-    window->addSeparator();
-    QAction* side = window->addAction(QStringLiteral("左右に並べて表示"), this, [this] {
-        if (hooks.tileSideBySide)
-            hooks.tileSideBySide();
-    });
-    setHint(side, side->text());
-    QAction* stacked = window->addAction(QStringLiteral("上下に並べて表示"), this, [this] {
-        if (hooks.tileStacked)
-            hooks.tileStacked();
-    });
-    setHint(stacked, stacked->text());
-
-    auto* help = new QMenu(QStringLiteral("ヘルプ"), this);
-    setHint(help->menuAction(), QStringLiteral("ヘルプトピック"));
-    QAction* about = help->addAction(QStringLiteral("バージョン情報"), this, [this] {
-        if (hooks.showAbout)
-            hooks.showAbout();
-    });
-    setHint(about, QStringLiteral("バージョン情報|プログラム情報，バージョン番号，著作権の表示"));
-
-    m_menus = {file, window, help};
 }
 
 // ---------------------------------------------------------------- start-up, new document

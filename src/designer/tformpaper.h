@@ -2,7 +2,9 @@
 
 #include "common/decimal.h"
 #include "designer/barflow.h"
+#include "designer/designermenus.h"
 #include "designer/editsession.h"
+#include "designer/handleoverlay.h"
 #include "designer/propertypanels.h"
 #include "designer/tformmoji.h"
 #include "designer/tmypanel.h"
@@ -33,7 +35,6 @@ class QToolButton;
 class TFormData;
 class TFormFontName;
 class TFormKomoku;
-class TMyPanelPS;
 class RosterColumnModel;
 class OverlayShape;
 class ColorSwatch;
@@ -72,7 +73,7 @@ public:
     } hooks;
 
     // The designer's menus in order, for the frame's menu bar while this window is active.
-    QList<QMenu*> menus() const { return m_menus; }
+    QList<QMenu*> menus() const { return Menus.list(); }
 
     // --- start-up, new document
     void SyokiForm();
@@ -322,15 +323,12 @@ public:
     OverlayShape* ShapeC = nullptr;
     OverlayShape* ShapeMoji = nullptr;
     OverlayShape* PaintBoxLine = nullptr;
-    TMyPanelPS* PanelPS[4] = {};   // PanelPS1 .. PanelPS4
-    OverlayShape* ShapePS[4] = {}; // ShapePS1 .. ShapePS4
+    // The resize handles and their drag outlines (PanelPS1 .. 4, ShapePS1 .. 4).
+    designer::HandleOverlay Handles;
     QTimer Timer1;
 
-    QAction* FileNewItem = nullptr;
-    QAction* FileOpenItem = nullptr;
-    QAction* FileSaveAsItem = nullptr;
-    QAction* N12 = nullptr; // "用紙設定"
-    QAction* FileExitItem = nullptr;
+    // The menu bar and the entries callers trigger ("新規作成", "用紙設定", "終了", ...).
+    designer::DesignerMenus Menus;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -361,7 +359,6 @@ private:
     void hidePaintBoxLine();
     void showKomoku();
     void closeKomokuOn(int deleted);
-    void buildMenus();
     void layOutBars();
     render::CompositionState compositionState() const;
     void wheelSteps(int angleDelta);
@@ -375,7 +372,6 @@ private:
     TFormData& m_data;
     platform::Dialogs& m_dialogs;
     platform::Printer& m_printer;
-    QList<QMenu*> m_menus;
     platform::WheelNotches m_wheelRemainder;
     std::unique_ptr<TFormMoji> m_formMoji;
     std::unique_ptr<TFormKomoku> m_formKomoku;

@@ -2,10 +2,11 @@
 // carry: font, style, alignment, colours, line width, lock, delete and modify.
 #include "common/helpers.h"
 #include "designer/colorswatch.h"
+#include "designer/designermenus.h"
+#include "designer/edittoolbar.h"
 #include "designer/overlayshape.h"
 #include "designer/tformkomoku.h"
 #include "designer/tformpaper.h"
-#include "designer/tmypanelps.h"
 #include "designer/updownbuttons.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
@@ -21,118 +22,20 @@
 #include <QToolButton>
 #include <QWindow>
 
-namespace {
-
-QToolButton* makeButton(QWidget* parent, const QString& text, int x, int w, bool checkable,
-                        const QString& hint = QString())
-{
-    return designer::makeBarButton(parent, text, x, w, checkable, hint);
-}
-
-} // namespace
-
 void TFormPaper::buildEditControls()
 {
-    // The edit toolbar.
-    ToolButtonMoji =
-        makeButton(PanelToolHen, QStringLiteral("文字"), 2, 48, false,
-                   QStringLiteral("文字を配置|文字を配置したい場所でクリックしてください|0"));
-    ToolButtonList = makeButton(
-        PanelToolHen, QStringLiteral("リスト"), 52, 48, false,
-        QStringLiteral(
-            "リストのデータを配置|データを配置したい場所でクリックして、配置する項目を選択"
-            "してください|1"));
-    ToolButtonPicture = makeButton(
-        PanelToolHen, QStringLiteral("画像"), 102, 48, false,
-        QStringLiteral("画像を配置|画像を配置したい場所でクリックして、配置する画像ファイルを選択"
-                       "してください"));
-    ToolButtonLine = makeButton(
-        PanelToolHen, QStringLiteral("直線"), 152, 48, false,
-        QStringLiteral("直線を配置|直線を配置したい始点と終点の２度クリックしてください"));
-    ToolButton3 = makeButton(PanelToolHen, QStringLiteral("四角"), 202, 48, false,
-                             QStringLiteral("四角を配置"));
-    SpeedButton2 = makeButton(
-        PanelToolHen, QStringLiteral("選択"), 258, 48, false,
-        QStringLiteral(
-            "選択|すでに配置されている文字や画像を修正したい場合、この選択ボタンをクリック"
-            "して文字や図形をクリックしてください"));
-    connect(ToolButtonMoji, &QToolButton::clicked, this, [this] { ToolButtonMojiClick(); });
-    connect(ToolButtonList, &QToolButton::clicked, this, [this] { ToolButtonListClick(); });
-    connect(ToolButtonPicture, &QToolButton::clicked, this, [this] { ToolButtonPictureClick(); });
-    connect(ToolButtonLine, &QToolButton::clicked, this, [this] { ToolButtonLineClick(); });
-    connect(ToolButton3, &QToolButton::clicked, this, [this] { ToolButton3Click(); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { HensyuSentaku(); });
-    for (QWidget* tool : {ToolButtonMoji, ToolButtonList, ToolButtonPicture, ToolButtonLine,
-                          ToolButton3, SpeedButton2})
+    for (QToolButton* tool : designer::buildEditToolbar(*this))
         m_toolFlow.addGroup({tool});
 
     // The two property panels built themselves; their commands are the window's.
-    PanelFont->UpDownFSMo->onClick = [this] { SetFontHeight(); };
-    connect(PanelFont->MemoFontHeight, &QLineEdit::returnPressed, this,
-            [this] { SetFontHeight(); });
-    PanelFont->SpeedButtonFontName->installEventFilter(this);
-    connect(PanelFont->SpeedButtonFontBold, &QToolButton::clicked, this,
-            [this] { SpeedButtonFontBoldClick(); });
-    connect(PanelFont->SpeedButtonFontItalic, &QToolButton::clicked, this,
-            [this] { SpeedButtonFontItalicClick(); });
-    connect(PanelFont->SpeedButtonFontUnderLine, &QToolButton::clicked, this,
-            [this] { SpeedButtonFontUnderLineClick(); });
-    connect(PanelFont->SpeedButtonFontStrike, &QToolButton::clicked, this,
-            [this] { SpeedButtonFontStrikeClick(); });
-    const QToolButton* lcr[3] = {PanelFont->SpeedButtonLCR0, PanelFont->SpeedButtonLCR1,
-                                 PanelFont->SpeedButtonLCR2};
-    for (int i = 0; i < 3; ++i)
-        connect(lcr[i], &QToolButton::clicked, this, [this, i] { SpeedButtonLCRClick(i); });
-    connect(PanelFont->SpeedButton1, &QToolButton::clicked, this, [this] { Syusei(); });
-    connect(PanelFont->SpeedButtonLockMoji, &QToolButton::clicked, this,
-            [this] { SpeedButtonLockMojiClick(); });
-    connect(PanelFont->SpeedButtonSakujoMoji, &QToolButton::clicked, this,
-            [this] { PaperDataSakujo(); });
-    PanelLinePic->UpDownLineWidth->onClick = [this] { SetLineWidth(); };
-    connect(PanelLinePic->MemoLineWidth, &QLineEdit::returnPressed, this,
-            [this] { SetLineWidth(); });
-    connect(PanelLinePic->SpeedButtonLineYoko, &QToolButton::clicked, this,
-            [this] { SpeedButtonLineYokoClick(); });
-    connect(PanelLinePic->SpeedButtonLineTate, &QToolButton::clicked, this,
-            [this] { SpeedButtonLineTateClick(); });
-    connect(PanelLinePic->SpeedButtonPicTateYoko, &QToolButton::clicked, this,
-            [this] { SpeedButtonPicTateYokoClick(); });
-    connect(PanelLinePic->SpeedButtonLockLine, &QToolButton::clicked, this,
-            [this] { SpeedButtonLockLineClick(); });
-    connect(PanelLinePic->SpeedButtonSakujiLine, &QToolButton::clicked, this,
-            [this] { PaperDataSakujo(); });
-
-    // The three colour menus, opened where the swatch was clicked.
-    PopupMenuFCMo = new QMenu(this);
-    PopupMenuFCMo->addAction(QStringLiteral("文字の色を設定"), this,
-                             [this] { MenuItemFCMo1Click(); });
-    PopupMenuFCMo->addAction(QStringLiteral("文字の色を標準（黒）に設定"), this,
-                             [this] { MenuItemFCMo2Click(); });
-    PopupMenuBCMo = new QMenu(this);
-    PopupMenuBCMo->addAction(QStringLiteral("文字の背景色を設定"), this,
-                             [this] { MenuItemBCMo1Click(); });
-    PopupMenuBCMo->addAction(QStringLiteral("文字の背景色なし（透過）"), this,
-                             [this] { MenuItemBCMo2Click(); });
-    PopupMenuLineColor = new QMenu(this);
-    PopupMenuLineColor->addAction(QStringLiteral("直線の色を設定"), this,
-                                  [this] { MenuItemLineColor1Click(); });
-    PopupMenuLineColor->addAction(QStringLiteral("直線の色を標準（黒）に設定"), this,
-                                  [this] { MenuItemLineColor2Click(); });
-    PanelFont->ImageFCMo->onClick = [this](const QPoint& at) { PopupMenuFCMo->popup(at); };
-    PanelFont->ImageBCMo->onClick = [this](const QPoint& at) { PopupMenuBCMo->popup(at); };
-    PanelLinePic->ImageColorLine->onClick = [this](const QPoint& at) {
-        PopupMenuLineColor->popup(at);
-    };
+    designer::connectPropertyPanels(*this);
+    designer::buildColourMenus(*this);
 
     // Handles and their drag outlines.
-    for (int n = 1; n <= 4; ++n) {
-        auto* handle = new TMyPanelPS(PanelPanelB);
-        handle->onMouseDown = [this, n](int x, int y) { PanelPSMouseDown(n, x, y); };
-        handle->onMouseMove = [this, n](int x, int y) { PanelPSMouseMove(n, x, y); };
-        handle->onMouseUp = [this, n](int x, int y) { PanelPSMouseUp(n, x, y); };
-        PanelPS[n - 1] = handle;
-        ShapePS[n - 1] = new OverlayShape(OverlayShape::Kind::Outline, Qt::black, PanelPanelB);
-    }
+    Handles.create(
+        PanelPanelB, [this](int n, int x, int y) { PanelPSMouseDown(n, x, y); },
+        [this](int n, int x, int y) { PanelPSMouseMove(n, x, y); },
+        [this](int n, int x, int y) { PanelPSMouseUp(n, x, y); });
 
     m_formMoji = std::make_unique<TFormMoji>();
     m_formKomoku = std::make_unique<TFormKomoku>(m_model);

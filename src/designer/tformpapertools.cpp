@@ -7,7 +7,6 @@
 #include "designer/overlayshape.h"
 #include "designer/tformkomoku.h"
 #include "designer/tformpaper.h"
-#include "designer/tmypanelps.h"
 #include "model/picture.h"
 #include "platform/dialogs.h"
 #include "platform/drawing.h"
@@ -560,78 +559,26 @@ void TFormPaper::HensyuPicture(const QString& FN)
 
 // ---------------------------------------------------------------- handles
 
-namespace {
-
-// Puts the four handle overlays of a selected line or picture on the page at their points;
-// a line has no handles 2 and 4. place moves one overlay to the top-left given.
-template <typename Overlay, typename Place>
-void layOutHandles(Overlay* const (&overlays)[4], const RPaperData& e, designer::CaretKind caret,
-                   TMyPanel* panel, Place place)
-{
-    for (int n = 1; n <= 4; ++n) {
-        Overlay* overlay = overlays[n - 1];
-        if (caret == designer::CaretKind::Line && (n == 2 || n == 4)) {
-            overlay->hide();
-            continue;
-        }
-        if (overlay->parentWidget() != panel)
-            overlay->setParent(panel);
-        const QPoint p = designer::handlePoint(e, n);
-        place(overlay, designer::handleTopLeft(p.x(), p.y()));
-        overlay->show();
-        overlay->raise();
-    }
-}
-
-bool hasHandles(designer::CaretKind caret)
-{
-    return caret == designer::CaretKind::Line || caret == designer::CaretKind::Picture;
-}
-
-} // namespace
-
 void TFormPaper::PanelPSVT()
 {
-    const RPaperData* e = selectedElement();
-    TMyPanel* panel = page();
-    if (!e || !panel || !hasHandles(Session.MCXY.Syu))
-        return;
-    layOutHandles(PanelPS, *e, Session.MCXY.Syu, panel, [](TMyPanelPS* handle, QPoint at) {
-        handle->move(at);
-        handle->setPaintsNothing(false);
-    });
+    if (const RPaperData* e = selectedElement())
+        Handles.show(*e, Session.MCXY.Syu, page());
 }
 
 void TFormPaper::PanelPSVF()
 {
-    for (int n = 1; n <= 4; ++n) {
-        TMyPanelPS* handle = PanelPS[n - 1];
-        // Hiding the handle under the pointer would end its grab: the drag would stop at the
-        // first step and the release would never come. It stays, drawing nothing, until then.
-        if (Session.draggingHandle() && n == Session.psn && handle->isVisible()) {
-            handle->setPaintsNothing(true);
-            continue;
-        }
-        handle->hide();
-        handle->setPaintsNothing(false);
-    }
+    Handles.hide(Session.draggingHandle() ? Session.psn : 0);
 }
 
 void TFormPaper::ShapePSMove()
 {
-    const RPaperData* e = selectedElement();
-    TMyPanel* panel = page();
-    if (!e || !panel || !hasHandles(Session.MCXY.Syu))
-        return;
-    layOutHandles(ShapePS, *e, Session.MCXY.Syu, panel, [](OverlayShape* shape, QPoint at) {
-        shape->setGeometry(QRect(at, QSize(designer::PSWidth, designer::PSWidth)));
-    });
+    if (const RPaperData* e = selectedElement())
+        Handles.showOutlines(*e, Session.MCXY.Syu, page());
 }
 
 void TFormPaper::ShapePSVF()
 {
-    for (OverlayShape* shape : ShapePS)
-        shape->hide();
+    Handles.hideOutlines();
 }
 
 void TFormPaper::PanelPSMouseDown(int n, int X, int Y)

@@ -354,7 +354,7 @@ TEST_F(Designer, MenusCarryTheirItemsInOrder)
               "プログラム情報，バージョン番号，著作権の表示");
     bool ended = false;
     form.hooks.endProgram = [&] { ended = true; };
-    form.FileExitItem->trigger();
+    form.Menus.FileExitItem->trigger();
     EXPECT_TRUE(ended);
 }
 
@@ -429,7 +429,7 @@ TEST_F(Designer, PaperSetupThenCloseAsksAboutSaving)
         return true;
     };
     model.FileData.HensyuB = false;
-    form.N12->trigger();
+    form.Menus.N12->trigger();
     dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::Cancel);
     EXPECT_FALSE(data.AskSaveChanges());
     EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();

@@ -113,7 +113,7 @@ protected:
     }
     // A page point, or a point inside a handle, in the window's coordinates.
     QPoint onPage(QPoint p) { return form.page()->Image->mapTo(&form, p); }
-    QPoint onHandle(int n) { return form.PanelPS[n - 1]->mapTo(&form, QPoint(5, 5)); }
+    QPoint onHandle(int n) { return form.Handles.PanelPS[n - 1]->mapTo(&form, QPoint(5, 5)); }
     void windowPress(QPoint at) { QTest::mousePress(window(), Qt::LeftButton, {}, at); }
     void windowMove(QPoint at) { QTest::mouseMove(window(), at); }
     void windowRelease(QPoint at) { QTest::mouseRelease(window(), Qt::LeftButton, {}, at); }
@@ -129,7 +129,7 @@ protected:
     }
     bool anyOutlineShown() const
     {
-        for (const OverlayShape* shape : form.ShapePS)
+        for (const OverlayShape* shape : form.Handles.ShapePS)
             if (shape->isVisible())
                 return true;
         return false;
@@ -378,14 +378,14 @@ TEST_F(Editing, LineHandlesSitOnTheEndPoints)
     form.SrcImageP(false);
     click(70, 55);
     ASSERT_EQ(form.Session.SelectData.No, 0);
-    EXPECT_EQ(form.PanelPS[0]->geometry(), QRect(15, 25, 11, 11));
-    EXPECT_EQ(form.PanelPS[2]->geometry(), QRect(115, 75, 11, 11));
-    EXPECT_TRUE(form.PanelPS[0]->isVisibleTo(form.page()));
-    EXPECT_FALSE(form.PanelPS[1]->isVisibleTo(form.page()));
+    EXPECT_EQ(form.Handles.PanelPS[0]->geometry(), QRect(15, 25, 11, 11));
+    EXPECT_EQ(form.Handles.PanelPS[2]->geometry(), QRect(115, 75, 11, 11));
+    EXPECT_TRUE(form.Handles.PanelPS[0]->isVisibleTo(form.page()));
+    EXPECT_FALSE(form.Handles.PanelPS[1]->isVisibleTo(form.page()));
     // Horizontal takes the upper end.
     form.PanelLinePic->SpeedButtonLineYoko->click();
     EXPECT_EQ(model.PaperData[0].Y2, 30);
-    EXPECT_EQ(form.PanelPS[2]->geometry().topLeft(), QPoint(115, 25));
+    EXPECT_EQ(form.Handles.PanelPS[2]->geometry().topLeft(), QPoint(115, 25));
 }
 
 TEST_F(Editing, HandleDragFollowsThePointerToTheRelease)
@@ -415,7 +415,7 @@ TEST_F(Editing, HandleDragFollowsThePointerToTheRelease)
         form.SrcImageP(false);
         windowClick(onPage(c.pick));
         ASSERT_EQ(form.Session.SelectData.No, 0);
-        ASSERT_TRUE(form.PanelPS[c.handle - 1]->isVisible());
+        ASSERT_TRUE(form.Handles.PanelPS[c.handle - 1]->isVisible());
         dragHandle(c.handle, QPoint(40, 40));
         const RPaperData& e = model.PaperData[0];
         EXPECT_EQ(QList<int>({e.X1, e.Y1, e.X2, e.Y2}), c.corners);
@@ -427,10 +427,10 @@ TEST_F(Editing, HandleDragFollowsThePointerToTheRelease)
         // The handles come back at the element's new points.
         for (int n = 1; n <= 4; ++n) {
             const bool shown = e.Syu == ElementKind::Picture || n == 1 || n == 3;
-            EXPECT_EQ(form.PanelPS[n - 1]->isVisible(), shown) << "handle " << n;
+            EXPECT_EQ(form.Handles.PanelPS[n - 1]->isVisible(), shown) << "handle " << n;
             const QPoint point = designer::handlePoint(e, n);
             if (shown) {
-                EXPECT_EQ(form.PanelPS[n - 1]->geometry().topLeft(),
+                EXPECT_EQ(form.Handles.PanelPS[n - 1]->geometry().topLeft(),
                           designer::handleTopLeft(point.x(), point.y()))
                     << "handle " << n;
             }
@@ -463,12 +463,12 @@ TEST_F(Editing, DraggingAPictureHandleKeepsTenPixels)
         const QPoint from = onHandle(c.handle);
         windowPress(from);
         windowMove(from + c.by);
-        EXPECT_TRUE(form.ShapePS[c.handle - 1]->isVisible());
+        EXPECT_TRUE(form.Handles.ShapePS[c.handle - 1]->isVisible());
         windowRelease(from + c.by);
         const RPaperData& p = model.PaperData[0];
         EXPECT_EQ(QList<int>({p.X1, p.Y1, p.X2, p.Y2}), c.corners);
         EXPECT_EQ(QSize(p.W, p.H), QSize(p.X2 - p.X1, p.Y2 - p.Y1));
-        EXPECT_EQ(form.PanelPS[0]->geometry().topLeft(), QPoint(p.X1 - 5, p.Y1 - 5));
+        EXPECT_EQ(form.Handles.PanelPS[0]->geometry().topLeft(), QPoint(p.X1 - 5, p.Y1 - 5));
         EXPECT_FALSE(anyOutlineShown());
     }
 }
@@ -495,7 +495,7 @@ TEST_F(Editing, DeleteLeavesASlotAndTheSaveWritesOneFewer)
     ASSERT_EQ(model.PaperData.size(), 5u);
     EXPECT_TRUE(model.PaperData[2].Syu == ElementKind::Deleted);
     EXPECT_EQ(form.Session.SelectData.No, -1);
-    EXPECT_FALSE(form.PanelPS[0]->isVisibleTo(form.page()));
+    EXPECT_FALSE(form.Handles.PanelPS[0]->isVisibleTo(form.page()));
     click(50, 50);
     EXPECT_EQ(form.Session.SelectData.No, -1); // a deleted slot is never hit
     EXPECT_EQ(model.PaperData[3].Y1, 70);
@@ -668,8 +668,8 @@ TEST_F(Editing, PlacedPictureShowsFourHandlesAtItsCorners)
     EXPECT_EQ(QList<int>({p.X1, p.Y1, p.X2, p.Y2, p.W0, p.H0, p.W, p.H, p.PicNo}),
               QList<int>({30, 30, 90, 70, 60, 40, 60, 40, 0}));
     click(50, 50);
-    EXPECT_EQ(form.PanelPS[1]->geometry().topLeft(), QPoint(85, 25));
-    EXPECT_EQ(form.PanelPS[3]->geometry().topLeft(), QPoint(25, 65));
+    EXPECT_EQ(form.Handles.PanelPS[1]->geometry().topLeft(), QPoint(85, 25));
+    EXPECT_EQ(form.Handles.PanelPS[3]->geometry().topLeft(), QPoint(25, 65));
     EXPECT_EQ(form.page()->Image->bitmap.pixelColor(40, 40), QColor(255, 0, 0));
     expectNoStrayDialogs();
 }
@@ -791,7 +791,7 @@ TEST_F(Editing, DeletingOrReplacingTheListFieldClosesItsDialog)
     ASSERT_TRUE(data.FileLoadAll(path("replace.tvd")));
     EXPECT_EQ(form.Session.SelectData.No, -1);
     EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Deleted);
-    EXPECT_FALSE(form.PanelPS[0]->isVisibleTo(form.page()));
+    EXPECT_FALSE(form.Handles.PanelPS[0]->isVisibleTo(form.page()));
     form.PanelLinePic->SpeedButtonSakujiLine->click();
     EXPECT_EQ(model.PaperData[1].Syu, ElementKind::Line);
 }
@@ -1034,7 +1034,7 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
              k->MemoListPicW->setText(QStringLiteral("90"));
              k->Button1->click();
          }},
-        {"paper setup", nothing, [this] { form.N12->trigger(); }},
+        {"paper setup", nothing, [this] { form.Menus.N12->trigger(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,115 @@
+#include "designer/designermenus.h"
+
+#include "designer/colorswatch.h"
+#include "designer/tformpaper.h"
+#include "model/tformdata.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+namespace designer {
+
+namespace {
+
+// Menu hints come as "short|long": the long part goes to the status bar, the short one is the
+// tool tip.
+void setHint(QAction* action, const QString& hint)
+{
+    const QStringList parts = hint.split(QLatin1Char('|'));
+    action->setToolTip(parts.value(0));
+    action->setStatusTip(parts.size() > 1 ? parts.value(1) : parts.value(0));
+}
+
+} // namespace
+
+DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data)
+{
+    DesignerMenus m;
+    auto* file = new QMenu(QStringLiteral("ファイル"), &form);
+    setHint(file->menuAction(), QStringLiteral("ファイル関連のコマンド"));
+    m.FileNewItem =
+        file->addAction(QStringLiteral("新規作成"), &form, [&form] { form.FileNewItemClick(); });
+    setHint(m.FileNewItem, QStringLiteral("新規|新規ファイルの作成"));
+    m.FileOpenItem =
+        file->addAction(QStringLiteral("開く"), &form, [&data] { data.FileLoadStart(); });
+    setHint(m.FileOpenItem, QStringLiteral("開く|ファイルを開く"));
+    m.FileSaveAsItem = file->addAction(QStringLiteral("名前を付けて保存"), &form,
+                                       [&data] { data.FileSaveStart(); });
+    setHint(m.FileSaveAsItem, QStringLiteral("名前を付けて保存|現在のファイルをほかの名前で保存"));
+    file->addSeparator();
+    m.N12 = file->addAction(QStringLiteral("用紙設定"), &form, [&form] { form.N12Click(); });
+    file->addSeparator();
+    m.FileExitItem = file->addAction(QStringLiteral("終了"), &form, [&form] {
+        if (form.hooks.endProgram)
+            form.hooks.endProgram();
+    });
+    setHint(m.FileExitItem, QStringLiteral("終了|アプリケーションの終了"));
+
+    auto* window = new QMenu(QStringLiteral("ウィンドウ"), &form);
+    setHint(window->menuAction(), QStringLiteral("Window 関連コマンド"));
+    window->addAction(QStringLiteral("名簿を表示"), &form, [&form] {
+        if (form.hooks.maximizeRoster)
+            form.hooks.maximizeRoster();
+    });
+    window->addAction(QStringLiteral("書類を表示"), &form, [&form] {
+        if (form.hooks.maximizeDesigner)
+            form.hooks.maximizeDesigner();
+        else if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget()))
+            sub->showMaximized();
+    });
+    window->addSeparator();
+    QAction* side = window->addAction(QStringLiteral("左右に並べて表示"), &form, [&form] {
+        if (form.hooks.tileSideBySide)
+            form.hooks.tileSideBySide();
+    });
+    setHint(side, side->text());
+    QAction* stacked = window->addAction(QStringLiteral("上下に並べて表示"), &form, [&form] {
+        if (form.hooks.tileStacked)
+            form.hooks.tileStacked();
+    });
+    setHint(stacked, stacked->text());
+
+    auto* help = new QMenu(QStringLiteral("ヘルプ"), &form);
+    setHint(help->menuAction(), QStringLiteral("ヘルプトピック"));
+    QAction* about = help->addAction(QStringLiteral("バージョン情報"), &form, [&form] {
+        if (form.hooks.showAbout)
+            form.hooks.showAbout();
+    });
+    setHint(about, QStringLiteral("バージョン情報|プログラム情報，バージョン番号，著作権の表示"));
+
+    m.file = file;
+    m.window = window;
+    m.help = help;
+    return m;
+}
+
+void buildColourMenus(TFormPaper& form)
+{
+    form.PopupMenuFCMo = new QMenu(&form);
+    form.PopupMenuFCMo->addAction(QStringLiteral("文字の色を設定"), &form,
+                                  [&form] { form.MenuItemFCMo1Click(); });
+    form.PopupMenuFCMo->addAction(QStringLiteral("文字の色を標準（黒）に設定"), &form,
+                                  [&form] { form.MenuItemFCMo2Click(); });
+    form.PopupMenuBCMo = new QMenu(&form);
+    form.PopupMenuBCMo->addAction(QStringLiteral("文字の背景色を設定"), &form,
+                                  [&form] { form.MenuItemBCMo1Click(); });
+    form.PopupMenuBCMo->addAction(QStringLiteral("文字の背景色なし（透過）"), &form,
+                                  [&form] { form.MenuItemBCMo2Click(); });
+    form.PopupMenuLineColor = new QMenu(&form);
+    form.PopupMenuLineColor->addAction(QStringLiteral("直線の色を設定"), &form,
+                                       [&form] { form.MenuItemLineColor1Click(); });
+    form.PopupMenuLineColor->addAction(QStringLiteral("直線の色を標準（黒）に設定"), &form,
+                                       [&form] { form.MenuItemLineColor2Click(); });
+    form.PanelFont->ImageFCMo->onClick = [&form](const QPoint& at) {
+        form.PopupMenuFCMo->popup(at);
+    };
+    form.PanelFont->ImageBCMo->onClick = [&form](const QPoint& at) {
+        form.PopupMenuBCMo->popup(at);
+    };
+    form.PanelLinePic->ImageColorLine->onClick = [&form](const QPoint& at) {
+        form.PopupMenuLineColor->popup(at);
+    };
+}
+
+} // namespace designer

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+
+class QAction;
+class QMenu;
+class TFormData;
+class TFormPaper;
+
+namespace designer {
+
+// The designer's menu bar. It lives apart from the window so that the window's file holds its
+// commands, not the wiring of every menu entry; the actions callers trigger stay reachable.
+struct DesignerMenus
+{
+    QMenu* file = nullptr;
+    QMenu* window = nullptr;
+    QMenu* help = nullptr;
+
+    QAction* FileNewItem = nullptr;
+    QAction* FileOpenItem = nullptr;
+    QAction* FileSaveAsItem = nullptr;
+    QAction* N12 = nullptr; // "用紙設定"
+    QAction* FileExitItem = nullptr;
+
+    // In menu-bar order, for the frame while the designer is active.
+    QList<QMenu*> list() const { return {file, window, help}; }
+};
+
+// Builds the menus, owned by form; their entries call form's commands and hooks, and data's
+// file commands.
+DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data);
+
+// Makes the text, background and line colour menus that pop up where their swatch in the
+// property panels is clicked; their entries call form's colour commands.
+void buildColourMenus(TFormPaper& form);
+
+} // namespace designer

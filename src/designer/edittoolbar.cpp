@@ -1,0 +1,102 @@
+#include "designer/edittoolbar.h"
+
+#include "designer/propertypanels.h"
+#include "designer/tformpaper.h"
+#include "designer/updownbuttons.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace designer {
+
+namespace {
+
+QToolButton* makeButton(QWidget* parent, const QString& text, int x, int w, bool checkable,
+                        const QString& hint = QString())
+{
+    return makeBarButton(parent, text, x, w, checkable, hint);
+}
+
+} // namespace
+
+QList<QToolButton*> buildEditToolbar(TFormPaper& form)
+{
+    form.ToolButtonMoji =
+        makeButton(form.PanelToolHen, QStringLiteral("文字"), 2, 48, false,
+                   QStringLiteral("文字を配置|文字を配置したい場所でクリックしてください|0"));
+    form.ToolButtonList = makeButton(
+        form.PanelToolHen, QStringLiteral("リスト"), 52, 48, false,
+        QStringLiteral(
+            "リストのデータを配置|データを配置したい場所でクリックして、配置する項目を選択"
+            "してください|1"));
+    form.ToolButtonPicture = makeButton(
+        form.PanelToolHen, QStringLiteral("画像"), 102, 48, false,
+        QStringLiteral("画像を配置|画像を配置したい場所でクリックして、配置する画像ファイルを選択"
+                       "してください"));
+    form.ToolButtonLine = makeButton(
+        form.PanelToolHen, QStringLiteral("直線"), 152, 48, false,
+        QStringLiteral("直線を配置|直線を配置したい始点と終点の２度クリックしてください"));
+    form.ToolButton3 = makeButton(form.PanelToolHen, QStringLiteral("四角"), 202, 48, false,
+                                  QStringLiteral("四角を配置"));
+    form.SpeedButton2 = makeButton(
+        form.PanelToolHen, QStringLiteral("選択"), 258, 48, false,
+        QStringLiteral(
+            "選択|すでに配置されている文字や画像を修正したい場合、この選択ボタンをクリック"
+            "して文字や図形をクリックしてください"));
+    QObject::connect(form.ToolButtonMoji, &QToolButton::clicked, &form,
+                     [&form] { form.ToolButtonMojiClick(); });
+    QObject::connect(form.ToolButtonList, &QToolButton::clicked, &form,
+                     [&form] { form.ToolButtonListClick(); });
+    QObject::connect(form.ToolButtonPicture, &QToolButton::clicked, &form,
+                     [&form] { form.ToolButtonPictureClick(); });
+    QObject::connect(form.ToolButtonLine, &QToolButton::clicked, &form,
+                     [&form] { form.ToolButtonLineClick(); });
+    QObject::connect(form.ToolButton3, &QToolButton::clicked, &form,
+                     [&form] { form.ToolButton3Click(); });
+    QObject::connect(form.SpeedButton2, &QToolButton::clicked, &form,
+                     [&form] { form.HensyuSentaku(); });
+    return {form.ToolButtonMoji, form.ToolButtonList, form.ToolButtonPicture,
+            form.ToolButtonLine, form.ToolButton3,    form.SpeedButton2};
+}
+
+void connectPropertyPanels(TFormPaper& form)
+{
+    form.PanelFont->UpDownFSMo->onClick = [&form] { form.SetFontHeight(); };
+    QObject::connect(form.PanelFont->MemoFontHeight, &QLineEdit::returnPressed, &form,
+                     [&form] { form.SetFontHeight(); });
+    form.PanelFont->SpeedButtonFontName->installEventFilter(&form);
+    QObject::connect(form.PanelFont->SpeedButtonFontBold, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonFontBoldClick(); });
+    QObject::connect(form.PanelFont->SpeedButtonFontItalic, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonFontItalicClick(); });
+    QObject::connect(form.PanelFont->SpeedButtonFontUnderLine, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonFontUnderLineClick(); });
+    QObject::connect(form.PanelFont->SpeedButtonFontStrike, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonFontStrikeClick(); });
+    const QToolButton* lcr[3] = {form.PanelFont->SpeedButtonLCR0, form.PanelFont->SpeedButtonLCR1,
+                                 form.PanelFont->SpeedButtonLCR2};
+    for (int i = 0; i < 3; ++i)
+        QObject::connect(lcr[i], &QToolButton::clicked, &form,
+                         [&form, i] { form.SpeedButtonLCRClick(i); });
+    QObject::connect(form.PanelFont->SpeedButton1, &QToolButton::clicked, &form,
+                     [&form] { form.Syusei(); });
+    QObject::connect(form.PanelFont->SpeedButtonLockMoji, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonLockMojiClick(); });
+    QObject::connect(form.PanelFont->SpeedButtonSakujoMoji, &QToolButton::clicked, &form,
+                     [&form] { form.PaperDataSakujo(); });
+    form.PanelLinePic->UpDownLineWidth->onClick = [&form] { form.SetLineWidth(); };
+    QObject::connect(form.PanelLinePic->MemoLineWidth, &QLineEdit::returnPressed, &form,
+                     [&form] { form.SetLineWidth(); });
+    QObject::connect(form.PanelLinePic->SpeedButtonLineYoko, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonLineYokoClick(); });
+    QObject::connect(form.PanelLinePic->SpeedButtonLineTate, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonLineTateClick(); });
+    QObject::connect(form.PanelLinePic->SpeedButtonPicTateYoko, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonPicTateYokoClick(); });
+    QObject::connect(form.PanelLinePic->SpeedButtonLockLine, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonLockLineClick(); });
+    QObject::connect(form.PanelLinePic->SpeedButtonSakujiLine, &QToolButton::clicked, &form,
+                     [&form] { form.PaperDataSakujo(); });
+}
+
+} // namespace designer
