@@ -85,9 +85,13 @@ TFormPaper::TFormPaper(Model& model, TFormData& data, platform::Dialogs& dialogs
     buildMenus();
     // The window sees every key first, whichever of its controls has the focus.
     qApp->installEventFilter(this);
+    m_data.hooks.redrawDocument = [this] { SrcImageP(false); };
 }
 
-TFormPaper::~TFormPaper() = default;
+TFormPaper::~TFormPaper()
+{
+    m_data.hooks.redrawDocument = nullptr;
+}
 
 void TFormPaper::buildControls()
 {

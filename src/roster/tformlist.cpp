@@ -207,10 +207,12 @@ TFormList::TFormList(Model& model, TFormData& data, platform::Dialogs& dialogs, 
         SrcImageP(false);
         MoveForm();
     };
+    m_data.hooks.redrawRoster = [this] { SrcImageP(false); };
 }
 
 TFormList::~TFormList()
 {
+    m_data.hooks.redrawRoster = nullptr;
     m_data.hooks.headerRowHeight = nullptr;
     m_data.hooks.resetRosterSelection = nullptr;
     m_data.hooks.hideCellEditor = nullptr;
@@ -860,8 +862,9 @@ void TFormList::MemoNChange()
         cell = typed;
         // Row 0 holds the item names that the document's list fields and browse boxes show.
         m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells);
+    } else {
+        SrcImageP(false);
     }
-    repaintAll();
 }
 
 void TFormList::MemoNKeyDown(int Key)
@@ -877,7 +880,9 @@ void TFormList::MemoNKeyDown(int Key)
     }
     SX2 = SX1;
     SY2 = SY1;
-    repaintAll();
+    // Only the selection moved, which the page does not show; what the key typed has already
+    // been redrawn where it is shown.
+    SrcImageP(false);
 }
 
 void TFormList::scrollToCell(int col, int row)
