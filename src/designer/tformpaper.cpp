@@ -594,7 +594,6 @@ void TFormPaper::N12Click()
     GetPaperSize();
     SetPageSize();
     documentChanged();
-    SrcImageP(false);
 }
 
 bool TFormPaper::MoveImage(QWidget* name, int l, int t, int w, int h)

@@ -255,7 +255,6 @@ void TFormPaper::SpeedButtonFontBoldClick()
         return;
     e->FontBold = GetFontBold();
     documentChanged();
-    SrcImageP(false);
     PanelPSVT();
     // The frame follows the bolder (or thinner) text at once.
     int W = 0, H = 0, AllH = 0;
@@ -272,7 +271,6 @@ void TFormPaper::SpeedButtonFontItalicClick()
         return;
     e->FontItalic = GetFontItalic();
     documentChanged();
-    SrcImageP(false);
     PanelPSVT();
 }
 
@@ -283,7 +281,6 @@ void TFormPaper::SpeedButtonFontUnderLineClick()
         return;
     e->FontUnderLine = GetFontUnderLine();
     documentChanged();
-    SrcImageP(false);
     PanelPSVT();
 }
 
@@ -294,7 +291,6 @@ void TFormPaper::SpeedButtonFontStrikeClick()
         return;
     e->FontStrike = GetFontStrike();
     documentChanged();
-    SrcImageP(false);
     PanelPSVT();
 }
 
