@@ -191,8 +191,9 @@ void TFormPaper::SetFontHeight()
     if (RPaperData* e = selectedElement()) {
         e->FontHeight = FVal(PanelFont->MemoFontHeight->text());
         documentChanged();
+    } else {
+        SrcImageP(false);
     }
-    SrcImageP(false);
     Timer1.stop();
     Session.MCXY.B = false;
     SrcCXY();
@@ -205,8 +206,9 @@ void TFormPaper::SetLineWidth()
     if (RPaperData* e = selectedElement()) {
         e->LineSize = FVal(PanelLinePic->MemoLineWidth->text());
         documentChanged();
+    } else {
+        SrcImageP(false);
     }
-    SrcImageP(false);
     Timer1.stop();
     Session.MCXY.B = false;
     SrcCXY();
@@ -218,8 +220,9 @@ void TFormPaper::SetFontName(const QString& name)
     if (RPaperData* e = selectedElement()) {
         e->FontName = name;
         documentChanged();
+    } else {
+        SrcImageP(false);
     }
-    SrcImageP(false);
     Session.MCXY.B = false;
     Timer1.stop();
     SrcCXY();
@@ -312,7 +315,8 @@ void TFormPaper::SpeedButtonLCRClick(int lcr)
     }
     if (any)
         documentChanged();
-    SrcImageP(false);
+    else
+        SrcImageP(false);
 }
 
 // ---------------------------------------------------------------- colours
@@ -332,8 +336,9 @@ void TFormPaper::colourSelected(const std::function<void(RPaperData&)>& set)
     if (RPaperData* e = selectedElement()) {
         set(*e);
         documentChanged();
+    } else {
+        SrcImageP(false);
     }
-    SrcImageP(false);
 }
 
 void TFormPaper::setTextColour(int value)

@@ -408,7 +408,8 @@ void TFormPaper::FormKeyDown(int Key, Qt::KeyboardModifiers)
     }
     if (moved)
         documentChanged();
-    SrcImageP(false);
+    else
+        SrcImageP(false);
 }
 
 // ---------------------------------------------------------------- commits
