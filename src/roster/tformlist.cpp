@@ -974,9 +974,8 @@ void TFormList::N13Click()
     if (!selection().valid())
         return;
     roster::DeleteTexts(m_model.TableData, selection());
-    m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells);
     HideMemoN();
-    repaintAll();
+    m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells);
 }
 
 void TFormList::Edit1Click()
@@ -1076,7 +1075,6 @@ void TFormList::setPictureCell(int col, int row, PictureRef picture)
     RListCell& cell = t.ListCell[size_t(row)][size_t(col)];
     if (cell.BMPData == picture && cell.Syu == (picture ? 1 : 0) && cell.TextData.isEmpty())
         return;
-    m_data.markChanged(TFormData::Change::Cells);
     cell.TextData.clear();
     if (picture) {
         cell.Syu = 1;
@@ -1085,6 +1083,8 @@ void TFormList::setPictureCell(int col, int row, PictureRef picture)
         cell.Syu = 0;
         cell.BMPData.reset();
     }
+    // Reported once the cell holds its new content, so the windows redraw what it now is.
+    m_data.markChanged(TFormData::Change::Cells);
 }
 
 void TFormList::SpeedButton1Click()
@@ -1162,8 +1162,10 @@ void TFormList::showCellFormat(int column)
             cs.Align = m_cellSet->ComboBoxAlign->currentIndex();
         if (m_cellSet->ComboBoxTCB->currentIndex() >= 0)
             cs.TCB = m_cellSet->ComboBoxTCB->currentIndex();
-        if (cs.Align != before.Align || cs.TCB != before.TCB)
+        if (cs.Align != before.Align || cs.TCB != before.TCB) {
             m_data.markChanged(TFormData::Change::Cells);
+            return;
+        }
     }
     repaintAll();
 }
