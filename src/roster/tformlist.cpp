@@ -1028,8 +1028,7 @@ void TFormList::UpDownFSMoClick(bool up)
 {
     const int size =
         std::clamp(int64_t(IVal(MemoFontSize->text())) + (up ? 1 : -1), int64_t(1), int64_t(999));
-    if (m_model.Roster.FontSize != QString::number(size))
-        m_data.markChanged(TFormData::Change::Cells);
+    const bool changed = m_model.Roster.FontSize != QString::number(size);
     m_model.Roster.FontSize = QString::number(size);
     MemoFontSize->setText(m_model.Roster.FontSize);
     DHeight = std::max(size + 6, 20);
@@ -1037,7 +1036,11 @@ void TFormList::UpDownFSMoClick(bool up)
         m_model.TableData.Row[0] = DHeight;
     SetXY();
     HideMemoN();
-    repaintAll();
+    // Reported once the sizes and edges are set, so that the redraw it brings is the final one.
+    if (changed)
+        m_data.markChanged(TFormData::Change::Cells);
+    else
+        repaintAll();
     MoveForm();
 }
 
@@ -1059,12 +1062,14 @@ void TFormList::SpeedButtonFontNameMouseEnter()
 
 void TFormList::SetFontName(const QString& name)
 {
-    if (m_model.Roster.FontName != name)
-        m_data.markChanged(TFormData::Change::Cells);
+    const bool changed = m_model.Roster.FontName != name;
     m_model.Roster.FontName = name;
     MemoFontName->setText(name);
     HideMemoN();
-    repaintAll();
+    if (changed)
+        m_data.markChanged(TFormData::Change::Cells);
+    else
+        repaintAll();
 }
 
 void TFormList::setPictureCell(int col, int row, PictureRef picture)
