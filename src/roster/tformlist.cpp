@@ -36,6 +36,7 @@
 #include <QUrl>
 #include <QValidator>
 #include <QWheelEvent>
+#include <optional>
 
 namespace roster {
 
@@ -940,14 +941,15 @@ void TFormList::PasteItemClick()
         return;
     // A cut that reaches row 0 empties item names when it is carried out.
     const bool cutFromRow0 = CutData.b && CutData.y1 <= 0;
+    std::optional<TFormData::Change> change;
     if (platform::clipboardHasText()) {
         roster::CarryOutCut(t, CutData);
         const roster::PasteResult r =
             roster::PasteText(t, SX1, SY1, platform::clipboardText(), CopyData);
         SX2 = r.SX2;
         SY2 = r.SY2;
-        m_data.markChanged(r.grew || SY1 == 0 || cutFromRow0 ? TFormData::Change::RosterShape
-                                                             : TFormData::Change::Cells);
+        change = r.grew || SY1 == 0 || cutFromRow0 ? TFormData::Change::RosterShape
+                                                   : TFormData::Change::Cells;
         // The table may have grown: edges, picture size and scroll ranges follow, once.
         SetXY();
         MoveForm();
@@ -959,14 +961,18 @@ void TFormList::PasteItemClick()
         roster::PasteBitmap(t, SX1, SY1, pic);
         // Header and number cells take no picture: only the cut may have changed something.
         if (cutPending || (SX1 > 0 && SY1 > 0))
-            m_data.markChanged(cutFromRow0 ? TFormData::Change::RosterShape
-                                           : TFormData::Change::Cells);
+            change = cutFromRow0 ? TFormData::Change::RosterShape : TFormData::Change::Cells;
         SetXY();
     } else {
         return;
     }
     HideMemoN();
-    repaintAll();
+    // Reported once the edges and scroll ranges follow the new table, so that the redraw it
+    // brings is the final one.
+    if (change)
+        m_data.markChanged(*change);
+    else
+        repaintAll();
 }
 
 void TFormList::N13Click()
