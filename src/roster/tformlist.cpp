@@ -664,13 +664,15 @@ void TFormList::ImageListMouseMove(int X, int Y)
     // A border drag resizes live, on every move; only a move that really changes the size is a
     // change of the file.
     const auto resizeTo = [this](int& size, int newSize) {
-        if (size != newSize) {
-            size = newSize;
-            m_data.markChanged(TFormData::Change::Cells);
-        }
+        const bool changed = size != newSize;
+        size = newSize;
         SetXY();
         HideMemoN();
-        repaintAll();
+        // Reported once the edges follow, so that the redraw it brings is the final one.
+        if (changed)
+            m_data.markChanged(TFormData::Change::Cells);
+        else
+            repaintAll();
     };
     PointerShape shape = PointerShape::Arrow;
     if (crMDC && crSizeC >= 1 && crSizeC <= int(t.Col.size())) {
@@ -762,10 +764,11 @@ void TFormList::ImageListMouseUp(Qt::MouseButton Button, int X, int Y)
             changed = changed || t.Row[r] != h;
             t.Row[r] = h;
         }
+        SetXY();
         if (changed)
             m_data.markChanged(TFormData::Change::Cells);
-        SetXY();
-        repaintAll();
+        else
+            repaintAll();
         MoveForm();
     }
     crMDC = false;
