@@ -75,9 +75,13 @@ TFormPaper::TFormPaper(Model& model, TFormData& data, platform::Dialogs& dialogs
     Menus = designer::buildDesignerMenus(*this, m_data);
     // The window sees every key first, whichever of its controls has the focus.
     qApp->installEventFilter(this);
+    m_data.hooks.redrawDocument = [this] { SrcImageP(false); };
 }
 
-TFormPaper::~TFormPaper() = default;
+TFormPaper::~TFormPaper()
+{
+    m_data.hooks.redrawDocument = nullptr;
+}
 
 void TFormPaper::buildControls()
 {
@@ -524,7 +528,6 @@ void TFormPaper::N12Click()
     GetPaperSize();
     SetPageSize();
     documentChanged();
-    SrcImageP(false);
 }
 
 bool TFormPaper::MoveImage(QWidget* name, int l, int t, int w, int h)

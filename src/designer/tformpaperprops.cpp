@@ -94,8 +94,9 @@ void TFormPaper::SetFontHeight()
     if (RPaperData* e = selectedElement()) {
         e->FontHeight = FVal(PanelFont->MemoFontHeight->text());
         documentChanged();
+    } else {
+        SrcImageP(false);
     }
-    SrcImageP(false);
     Timer1.stop();
     Session.MCXY.B = false;
     SrcCXY();
@@ -108,8 +109,9 @@ void TFormPaper::SetLineWidth()
     if (RPaperData* e = selectedElement()) {
         e->LineSize = FVal(PanelLinePic->MemoLineWidth->text());
         documentChanged();
+    } else {
+        SrcImageP(false);
     }
-    SrcImageP(false);
     Timer1.stop();
     Session.MCXY.B = false;
     SrcCXY();
@@ -121,8 +123,9 @@ void TFormPaper::SetFontName(const QString& name)
     if (RPaperData* e = selectedElement()) {
         e->FontName = name;
         documentChanged();
+    } else {
+        SrcImageP(false);
     }
-    SrcImageP(false);
     Session.MCXY.B = false;
     Timer1.stop();
     SrcCXY();
@@ -158,7 +161,6 @@ void TFormPaper::SpeedButtonFontBoldClick()
         return;
     e->FontBold = GetFontBold();
     documentChanged();
-    SrcImageP(false);
     PanelPSVT();
     // The frame follows the bolder (or thinner) text at once.
     int W = 0, H = 0, AllH = 0;
@@ -175,7 +177,6 @@ void TFormPaper::SpeedButtonFontItalicClick()
         return;
     e->FontItalic = GetFontItalic();
     documentChanged();
-    SrcImageP(false);
     PanelPSVT();
 }
 
@@ -186,7 +187,6 @@ void TFormPaper::SpeedButtonFontUnderLineClick()
         return;
     e->FontUnderLine = GetFontUnderLine();
     documentChanged();
-    SrcImageP(false);
     PanelPSVT();
 }
 
@@ -197,7 +197,6 @@ void TFormPaper::SpeedButtonFontStrikeClick()
         return;
     e->FontStrike = GetFontStrike();
     documentChanged();
-    SrcImageP(false);
     PanelPSVT();
 }
 
@@ -219,7 +218,8 @@ void TFormPaper::SpeedButtonLCRClick(int lcr)
     }
     if (any)
         documentChanged();
-    SrcImageP(false);
+    else
+        SrcImageP(false);
 }
 
 // ---------------------------------------------------------------- colours
@@ -239,8 +239,9 @@ void TFormPaper::colourSelected(const std::function<void(RPaperData&)>& set)
     if (RPaperData* e = selectedElement()) {
         set(*e);
         documentChanged();
+    } else {
+        SrcImageP(false);
     }
-    SrcImageP(false);
 }
 
 void TFormPaper::setTextColour(int value)

@@ -407,7 +407,8 @@ void TFormPaper::FormKeyDown(int Key, Qt::KeyboardModifiers)
     }
     if (moved)
         documentChanged();
-    SrcImageP(false);
+    else
+        SrcImageP(false);
 }
 
 // ---------------------------------------------------------------- commits
@@ -450,7 +451,6 @@ void TFormPaper::HensyuMoji()
     e->ForeColor = PanelFont->ImageFCMo->color();
     e->BackColor = PanelFont->ImageBCMo->color();
     documentChanged();
-    SrcImageP(false);
     int W = 0, H = 0, AllH = 0;
     GetTextWidthHeight(index, true, W, H, AllH);
     Session.MCXY.W = W;
@@ -487,7 +487,6 @@ void TFormPaper::HensyuKomoku()
     Session.MCXY.W = e->W;
     Session.MCXY.H = e->H;
     documentChanged();
-    SrcImageP(false);
     Session.MenuNo = designer::Tool::Select;
     HensyuSentaku();
 }
@@ -508,7 +507,6 @@ void TFormPaper::HensyuBox()
     Session.SelectData.Syu = ElementKind::Box;
     Session.SelectData.No = index;
     documentChanged();
-    SrcImageP(false);
 }
 
 void TFormPaper::HensyuLine()
@@ -525,7 +523,6 @@ void TFormPaper::HensyuLine()
     Session.SelectData.Syu = ElementKind::Line;
     Session.SelectData.No = index;
     documentChanged();
-    SrcImageP(false);
 }
 
 void TFormPaper::HensyuPicture(const QString& FN)
@@ -554,7 +551,6 @@ void TFormPaper::HensyuPicture(const QString& FN)
     e->Y2 = e->Y1 + e->H;
     e->PicNo = int(m_model.PicData.size()) - 1;
     documentChanged();
-    SrcImageP(false);
 }
 
 // ---------------------------------------------------------------- handles
@@ -597,7 +593,6 @@ void TFormPaper::PanelPSMouseMove(int n, int X, int Y)
     if (!designer::dragHandle(*e, n, Session.MCXY.Syu, to.x(), to.y()))
         return;
     documentChanged();
-    SrcImageP(false);
     PanelPSVF();
     ShapePSMove();
 }
@@ -619,7 +614,6 @@ void TFormPaper::SpeedButtonLineYokoClick()
         return;
     designer::makeLineHorizontal(*e);
     documentChanged();
-    SrcImageP(false);
     PanelPSVT();
 }
 
@@ -630,7 +624,6 @@ void TFormPaper::SpeedButtonLineTateClick()
         return;
     designer::makeLineVertical(*e);
     documentChanged();
-    SrcImageP(false);
     PanelPSVT();
 }
 
@@ -642,6 +635,5 @@ void TFormPaper::SpeedButtonPicTateYokoClick()
     designer::restorePictureAspect(*e);
     documentChanged();
     ShapePSVF();
-    SrcImageP(false);
     PanelPSVT();
 }

@@ -122,6 +122,13 @@ void TFormData::markChanged(Change what)
     m_model.FileData.HensyuB = true;
     if (hooks.changed)
         hooks.changed(what);
+    // The windows showing the changed part redraw here, at once, so that no command has to know
+    // which windows show its data. The document's list fields show roster values, so a roster
+    // change redraws the page as well.
+    if (what != Change::Document && hooks.redrawRoster)
+        hooks.redrawRoster();
+    if (hooks.redrawDocument)
+        hooks.redrawDocument();
 }
 
 bool TFormData::AskSaveChanges()

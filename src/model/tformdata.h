@@ -71,6 +71,10 @@ public:
         std::function<void()> showDesigner;           // SrcImageP, MoveForm, show the window
         std::function<void()> refreshPrinterSettings; // before writing the roster print block
         std::function<void(Change)> changed;          // after markChanged
+        // Set by each window for itself, so that a window also follows changes when it is
+        // built alone (tests).
+        std::function<void()> redrawRoster;   // the roster's grid
+        std::function<void()> redrawDocument; // the document's page
     } hooks;
 
     Model& model() { return m_model; }

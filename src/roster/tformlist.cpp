@@ -36,6 +36,7 @@
 #include <QUrl>
 #include <QValidator>
 #include <QWheelEvent>
+#include <optional>
 
 namespace roster {
 
@@ -207,10 +208,12 @@ TFormList::TFormList(Model& model, TFormData& data, platform::Dialogs& dialogs, 
         SrcImageP(false);
         MoveForm();
     };
+    m_data.hooks.redrawRoster = [this] { SrcImageP(false); };
 }
 
 TFormList::~TFormList()
 {
+    m_data.hooks.redrawRoster = nullptr;
     m_data.hooks.headerRowHeight = nullptr;
     m_data.hooks.resetRosterSelection = nullptr;
     m_data.hooks.hideCellEditor = nullptr;
@@ -661,13 +664,15 @@ void TFormList::ImageListMouseMove(int X, int Y)
     // A border drag resizes live, on every move; only a move that really changes the size is a
     // change of the file.
     const auto resizeTo = [this](int& size, int newSize) {
-        if (size != newSize) {
-            size = newSize;
-            m_data.markChanged(TFormData::Change::Cells);
-        }
+        const bool changed = size != newSize;
+        size = newSize;
         SetXY();
         HideMemoN();
-        repaintAll();
+        // Reported once the edges follow, so that the redraw it brings is the final one.
+        if (changed)
+            m_data.markChanged(TFormData::Change::Cells);
+        else
+            repaintAll();
     };
     PointerShape shape = PointerShape::Arrow;
     if (crMDC && crSizeC >= 1 && crSizeC <= int(t.Col.size())) {
@@ -759,10 +764,11 @@ void TFormList::ImageListMouseUp(Qt::MouseButton Button, int X, int Y)
             changed = changed || t.Row[r] != h;
             t.Row[r] = h;
         }
+        SetXY();
         if (changed)
             m_data.markChanged(TFormData::Change::Cells);
-        SetXY();
-        repaintAll();
+        else
+            repaintAll();
         MoveForm();
     }
     crMDC = false;
@@ -860,8 +866,9 @@ void TFormList::MemoNChange()
         cell = typed;
         // Row 0 holds the item names that the document's list fields and browse boxes show.
         m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells);
+    } else {
+        SrcImageP(false);
     }
-    repaintAll();
 }
 
 void TFormList::MemoNKeyDown(int Key)
@@ -877,7 +884,9 @@ void TFormList::MemoNKeyDown(int Key)
     }
     SX2 = SX1;
     SY2 = SY1;
-    repaintAll();
+    // Only the selection moved, which the page does not show; what the key typed has already
+    // been redrawn where it is shown.
+    SrcImageP(false);
 }
 
 void TFormList::scrollToCell(int col, int row)
@@ -935,14 +944,15 @@ void TFormList::PasteItemClick()
         return;
     // A cut that reaches row 0 empties item names when it is carried out.
     const bool cutFromRow0 = CutData.b && CutData.y1 <= 0;
+    std::optional<TFormData::Change> change;
     if (platform::clipboardHasText()) {
         roster::CarryOutCut(t, CutData);
         const roster::PasteResult r =
             roster::PasteText(t, SX1, SY1, platform::clipboardText(), CopyData);
         SX2 = r.SX2;
         SY2 = r.SY2;
-        m_data.markChanged(r.grew || SY1 == 0 || cutFromRow0 ? TFormData::Change::RosterShape
-                                                             : TFormData::Change::Cells);
+        change = r.grew || SY1 == 0 || cutFromRow0 ? TFormData::Change::RosterShape
+                                                   : TFormData::Change::Cells;
         // The table may have grown: edges, picture size and scroll ranges follow, once.
         SetXY();
         MoveForm();
@@ -954,14 +964,18 @@ void TFormList::PasteItemClick()
         roster::PasteBitmap(t, SX1, SY1, pic);
         // Header and number cells take no picture: only the cut may have changed something.
         if (cutPending || (SX1 > 0 && SY1 > 0))
-            m_data.markChanged(cutFromRow0 ? TFormData::Change::RosterShape
-                                           : TFormData::Change::Cells);
+            change = cutFromRow0 ? TFormData::Change::RosterShape : TFormData::Change::Cells;
         SetXY();
     } else {
         return;
     }
     HideMemoN();
-    repaintAll();
+    // Reported once the edges and scroll ranges follow the new table, so that the redraw it
+    // brings is the final one.
+    if (change)
+        m_data.markChanged(*change);
+    else
+        repaintAll();
 }
 
 void TFormList::N13Click()
@@ -969,9 +983,8 @@ void TFormList::N13Click()
     if (!selection().valid())
         return;
     roster::DeleteTexts(m_model.TableData, selection());
-    m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells);
     HideMemoN();
-    repaintAll();
+    m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells);
 }
 
 void TFormList::Edit1Click()
@@ -1024,8 +1037,7 @@ void TFormList::UpDownFSMoClick(bool up)
 {
     const int size =
         std::clamp(int64_t(IVal(MemoFontSize->text())) + (up ? 1 : -1), int64_t(1), int64_t(999));
-    if (m_model.Roster.FontSize != QString::number(size))
-        m_data.markChanged(TFormData::Change::Cells);
+    const bool changed = m_model.Roster.FontSize != QString::number(size);
     m_model.Roster.FontSize = QString::number(size);
     MemoFontSize->setText(m_model.Roster.FontSize);
     DHeight = std::max(size + 6, 20);
@@ -1033,7 +1045,11 @@ void TFormList::UpDownFSMoClick(bool up)
         m_model.TableData.Row[0] = DHeight;
     SetXY();
     HideMemoN();
-    repaintAll();
+    // Reported once the sizes and edges are set, so that the redraw it brings is the final one.
+    if (changed)
+        m_data.markChanged(TFormData::Change::Cells);
+    else
+        repaintAll();
     MoveForm();
 }
 
@@ -1055,12 +1071,14 @@ void TFormList::SpeedButtonFontNameMouseEnter()
 
 void TFormList::SetFontName(const QString& name)
 {
-    if (m_model.Roster.FontName != name)
-        m_data.markChanged(TFormData::Change::Cells);
+    const bool changed = m_model.Roster.FontName != name;
     m_model.Roster.FontName = name;
     MemoFontName->setText(name);
     HideMemoN();
-    repaintAll();
+    if (changed)
+        m_data.markChanged(TFormData::Change::Cells);
+    else
+        repaintAll();
 }
 
 void TFormList::setPictureCell(int col, int row, PictureRef picture)
@@ -1071,7 +1089,6 @@ void TFormList::setPictureCell(int col, int row, PictureRef picture)
     RListCell& cell = t.ListCell[size_t(row)][size_t(col)];
     if (cell.BMPData == picture && cell.Syu == (picture ? 1 : 0) && cell.TextData.isEmpty())
         return;
-    m_data.markChanged(TFormData::Change::Cells);
     cell.TextData.clear();
     if (picture) {
         cell.Syu = 1;
@@ -1080,6 +1097,8 @@ void TFormList::setPictureCell(int col, int row, PictureRef picture)
         cell.Syu = 0;
         cell.BMPData.reset();
     }
+    // Reported once the cell holds its new content, so the windows redraw what it now is.
+    m_data.markChanged(TFormData::Change::Cells);
 }
 
 void TFormList::SpeedButton1Click()
@@ -1157,8 +1176,10 @@ void TFormList::showCellFormat(int column)
             cs.Align = m_cellSet->ComboBoxAlign->currentIndex();
         if (m_cellSet->ComboBoxTCB->currentIndex() >= 0)
             cs.TCB = m_cellSet->ComboBoxTCB->currentIndex();
-        if (cs.Align != before.Align || cs.TCB != before.TCB)
+        if (cs.Align != before.Align || cs.TCB != before.TCB) {
             m_data.markChanged(TFormData::Change::Cells);
+            return;
+        }
     }
     repaintAll();
 }

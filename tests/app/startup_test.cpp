@@ -1,6 +1,7 @@
 #include "app/tform1.h"
 #include "app/tform99.h"
 #include "designer/tformpaper.h"
+#include "designer/tmypanel.h"
 #include "model/tvdformat.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
@@ -165,4 +166,51 @@ TEST_F(StartUpTest, TheDesignersBrowseBoxesFollowTheRostersNamesAndRows)
     QComboBox* values = app.FormPaper->ComboBoxKensaku2;
     EXPECT_EQ(values->count(), 1000);
     EXPECT_EQ(app.FormPaper->ComboBoxKensaku1->itemText(1), QStringLiteral("項目1Name"));
+}
+
+TEST_F(StartUpTest, TypingIntoARosterCellRedrawsTheDocumentShowingIt)
+{
+    // A list field shows column 1 of the document's row 1; the page is in display mode.
+    Model saved;
+    ResizeTable(saved.TableData, 2, 2);
+    saved.TableData.Row = {20, 25};
+    saved.TableData.Col = {{36, 0, 0}, {120, 0, 0}};
+    saved.TableData.ListCell[0][1].TextData = QStringLiteral("氏名");
+    RPaperData field;
+    field.Syu = ElementKind::List;
+    field.X1 = 40;
+    field.Y1 = 60;
+    field.W = 300;
+    field.H = 40;
+    field.ListCol = 1;
+    field.FontHeight = 30;
+    field.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+    saved.PaperData = {field};
+    const QString path = dir.filePath(QStringLiteral("one.tvd"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WriteTvd(saved));
+    }
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin"), path});
+    ASSERT_FALSE(app.FormPaper->editMode());
+    ASSERT_EQ(app.FormPaper->currentRow(), 1);
+    ASSERT_NE(app.FormPaper->page(), nullptr);
+    const QImage before = app.FormPaper->page()->Image->bitmap.copy();
+    const QRect fieldArea(field.X1, field.Y1, field.W, field.H);
+
+    QWindow* window = app.Form1->windowHandle();
+    const QPoint cell(roster::cellLeft(app.model.TableData, 0, 1) + 10,
+                      roster::cellTop(app.model.TableData, 0, 1, app.FormList->DHeight) + 10);
+    QTest::mouseClick(window, Qt::LeftButton, {}, app.FormList->ImageList->mapTo(app.Form1, cell));
+    for (const char c : {'W', 'M'})
+        QTest::keyClick(window, c);
+    ASSERT_EQ(app.model.TableData.ListCell[1][1].TextData, QStringLiteral("WM"));
+
+    // The typed text reaches the page's field, and only that part of the page changes.
+    const QImage after = app.FormPaper->page()->Image->bitmap;
+    EXPECT_NE(after.copy(fieldArea), before.copy(fieldArea));
+    EXPECT_EQ(after.copy(0, 0, after.width(), field.Y1),
+              before.copy(0, 0, before.width(), field.Y1));
 }

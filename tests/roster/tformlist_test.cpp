@@ -45,6 +45,8 @@ protected:
         list->show();
         list->SyokiForm();
         list->RepaintPaper = [this] { ++paperRepaints; };
+        // A change reaches the document's page through the file service, not the roster.
+        data.hooks.redrawDocument = [this] { ++paperRepaints; };
     }
     void TearDown() override { EXPECT_EQ(dialogs.verify(), QString()); }
 
