@@ -669,10 +669,7 @@ void TFormList::ImageListMouseMove(int X, int Y)
         SetXY();
         HideMemoN();
         // Reported once the edges follow, so that the redraw it brings is the final one.
-        if (changed)
-            m_data.markChanged(TFormData::Change::Cells);
-        else
-            repaintAll();
+        reportOrRepaint(changed);
     };
     PointerShape shape = PointerShape::Arrow;
     if (crMDC && crSizeC >= 1 && crSizeC <= int(t.Col.size())) {
@@ -1046,10 +1043,7 @@ void TFormList::UpDownFSMoClick(bool up)
     SetXY();
     HideMemoN();
     // Reported once the sizes and edges are set, so that the redraw it brings is the final one.
-    if (changed)
-        m_data.markChanged(TFormData::Change::Cells);
-    else
-        repaintAll();
+    reportOrRepaint(changed);
     MoveForm();
 }
 
@@ -1075,6 +1069,12 @@ void TFormList::SetFontName(const QString& name)
     m_model.Roster.FontName = name;
     MemoFontName->setText(name);
     HideMemoN();
+    reportOrRepaint(changed);
+}
+
+void TFormList::reportOrRepaint(bool changed)
+{
+    // A reported change redraws the windows showing it; an unchanged value still redraws here.
     if (changed)
         m_data.markChanged(TFormData::Change::Cells);
     else

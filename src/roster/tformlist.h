@@ -193,6 +193,8 @@ private:
     roster::Selection selection() const { return {SX1, SY1, SX2, SY2}; }
     void setSelection(const roster::Selection& s);
     void repaintAll();
+    // After a roster-look command: reports the change, or just repaints when nothing changed.
+    void reportOrRepaint(bool changed);
     void placeGrid();
     void setShape(PointerShape shape);
     void scrollToCell(int col, int row);

@@ -42,6 +42,30 @@ protected:
             qputenv("XDG_DATA_HOME", xdg);
     }
 
+    // A list field in the face the samples use, showing roster column 1.
+    static RPaperData listField(QRect at, int fontHeight)
+    {
+        RPaperData field;
+        field.Syu = ElementKind::List;
+        field.X1 = at.x();
+        field.Y1 = at.y();
+        field.W = at.width();
+        field.H = at.height();
+        field.ListCol = 1;
+        field.FontHeight = fontHeight;
+        field.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+        return field;
+    }
+    // Writes a file as the program saves it and returns its path.
+    QString saveAs(const Model& saved, const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WriteTvd(saved));
+        return path;
+    }
+
     QTemporaryDir dir;
     QByteArray home, xdg;
     platform::ScriptedDialogs dialogs;
@@ -79,22 +103,8 @@ TEST_F(StartUpTest, OpensTheFileNamedFirstOnTheCommandLine)
     saved.TableData.ListCell[0][1].TextData = QStringLiteral("氏名");
     saved.TableData.ListCell[1][1].TextData = QStringLiteral("山田太郎");
     saved.Roster.Title = QStringLiteral("会員名簿");
-    RPaperData field;
-    field.Syu = ElementKind::List;
-    field.X1 = 40;
-    field.Y1 = 60;
-    field.W = 200;
-    field.H = 30;
-    field.ListCol = 1;
-    field.FontHeight = 20;
-    field.FontName = QStringLiteral("ＭＳ Ｐゴシック");
-    saved.PaperData = {field};
-    const QString path = dir.filePath(QStringLiteral("kaiin.tvd"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(WriteTvd(saved));
-    }
+    saved.PaperData = {listField(QRect(40, 60, 200, 30), 20)};
+    const QString path = saveAs(saved, QStringLiteral("kaiin.tvd"));
 
     TForm99 app(&dialogs, &printer);
     app.start({QStringLiteral("tavelin"), path, QStringLiteral("second.tvd")});
@@ -176,22 +186,9 @@ TEST_F(StartUpTest, TypingIntoARosterCellRedrawsTheDocumentShowingIt)
     saved.TableData.Row = {20, 25};
     saved.TableData.Col = {{36, 0, 0}, {120, 0, 0}};
     saved.TableData.ListCell[0][1].TextData = QStringLiteral("氏名");
-    RPaperData field;
-    field.Syu = ElementKind::List;
-    field.X1 = 40;
-    field.Y1 = 60;
-    field.W = 300;
-    field.H = 40;
-    field.ListCol = 1;
-    field.FontHeight = 30;
-    field.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+    const RPaperData field = listField(QRect(40, 60, 300, 40), 30);
     saved.PaperData = {field};
-    const QString path = dir.filePath(QStringLiteral("one.tvd"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(WriteTvd(saved));
-    }
+    const QString path = saveAs(saved, QStringLiteral("one.tvd"));
     TForm99 app(&dialogs, &printer);
     app.start({QStringLiteral("tavelin"), path});
     ASSERT_FALSE(app.FormPaper->editMode());
