@@ -762,10 +762,7 @@ void TFormList::ImageListMouseUp(Qt::MouseButton Button, int X, int Y)
             t.Row[r] = h;
         }
         SetXY();
-        if (changed)
-            m_data.markChanged(TFormData::Change::Cells);
-        else
-            repaintAll();
+        reportOrRepaint(changed);
         MoveForm();
     }
     crMDC = false;

@@ -1,3 +1,4 @@
+#include "ink.h"
 #include "platform/drawing.h"
 
 #include <QFontInfo>
@@ -12,24 +13,6 @@ namespace {
 
 const QString Gothic = QStringLiteral("ＭＳ Ｐゴシック");
 const QString Mincho = QStringLiteral("ＭＳ 明朝");
-
-// The smallest rectangle holding every pixel that is not white; empty when there is none.
-QRect ink(const QImage& image)
-{
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 QImage drawn(const CellFont& font, const QString& text, const QRect& rect, int flags, QSize size)
 {
@@ -51,14 +34,14 @@ TEST(CellFont, EveryHeightIsItsCellAndItsGlyphsGrowWithIt)
         // may add a partial row above and below.
         const CellFont tallest(face, 300);
         const double share =
-            ink(drawn(tallest, glyph, QRect(0, 0, 320, 320), 0, {320, 320})).height() / 300.0;
+            inkWithin(drawn(tallest, glyph, QRect(0, 0, 320, 320), 0, {320, 320})).height() / 300.0;
         ASSERT_GT(share, 0.5);
         QStringList wrong;
         for (int height = 6; height <= 300; ++height) {
             const CellFont font(face, height);
             const QSize extent = textExtent(font, QStringLiteral("名簿\r\nRoster"), false);
             const int inkHeight =
-                ink(drawn(font, glyph, QRect(0, 0, 320, 320), 0, {320, 320})).height();
+                inkWithin(drawn(font, glyph, QRect(0, 0, 320, 320), 0, {320, 320})).height();
             if (font.lineHeight() != height || extent.height() != 2 * height ||
                 std::abs(inkHeight - share * height) > 2.0)
                 wrong << QStringLiteral("%1: cell %2, ink %3")
@@ -93,8 +76,8 @@ TEST(CellFont, ScaledFontDrawsTheSameLayoutLarger)
     EXPECT_NEAR(paper.height(), 20 * factor, 1e-9);
     EXPECT_NEAR(paper.advance(text), screen.advance(text) * factor, 1e-6);
 
-    const QRect small = ink(drawn(screen, text, QRect(0, 0, 400, 40), 0, {400, 40}));
-    const QRect large = ink(drawn(paper, text, QRect(0, 0, 2400, 160), 0, {2400, 160}));
+    const QRect small = inkWithin(drawn(screen, text, QRect(0, 0, 400, 40), 0, {400, 40}));
+    const QRect large = inkWithin(drawn(paper, text, QRect(0, 0, 2400, 160), 0, {2400, 160}));
     EXPECT_NEAR(large.left() / factor, small.left(), 1.0);
     EXPECT_NEAR((large.right() + 1) / factor, small.right() + 1, 1.0);
     EXPECT_NEAR((large.bottom() + 1) / factor, small.bottom() + 1, 1.0);
@@ -125,9 +108,9 @@ TEST(DrawText, AlignsWithTheWidthItDrawsAndClipsNothingOfAMeasuredText)
         // The same line drawn left-aligned where the alignment put it, with room to spare.
         const QImage unclipped =
             drawn(font, text, QRect(left, top, size.width() - left, c.height), DT_LEFT, size);
-        const QRect onImage = ink(image);
+        const QRect onImage = inkWithin(image);
         ASSERT_FALSE(onImage.isEmpty()) << c.flags;
-        EXPECT_EQ(onImage, ink(unclipped)) << c.flags;
+        EXPECT_EQ(onImage, inkWithin(unclipped)) << c.flags;
         // The glyphs fill the width the alignment used.
         EXPECT_LE(onImage.right(), left + tw - 1) << c.flags;
         EXPECT_GE(onImage.right(), left + tw - 3) << c.flags;
@@ -140,6 +123,6 @@ TEST(DrawText, LinesStepByTheCellHeight)
     const QImage one = drawn(font, QStringLiteral("国"), QRect(0, 0, 100, 100), 0, {100, 100});
     const QImage three =
         drawn(font, QStringLiteral("国\r\n国\n国"), QRect(0, 0, 100, 100), 0, {100, 100});
-    EXPECT_EQ(ink(three).top(), ink(one).top());
-    EXPECT_EQ(ink(three).bottom(), ink(one).bottom() + 2 * 19);
+    EXPECT_EQ(inkWithin(three).top(), inkWithin(one).top());
+    EXPECT_EQ(inkWithin(three).bottom(), inkWithin(one).bottom() + 2 * 19);
 }

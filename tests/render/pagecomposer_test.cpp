@@ -1,3 +1,4 @@
+#include "ink.h"
 #include "pagefixtures.h"
 #include "platform/colors.h"
 #include "platform/fakeprinter.h"
@@ -277,26 +278,6 @@ TEST(PageComposer, PrinterDrawsTextsLinesAndBoxesOnlyInsideThePageRange)
 }
 
 namespace {
-
-// The smallest rectangle holding every pixel that is not white inside `area`; empty when there
-// is none.
-QRect inkWithin(const QImage& image, const QRect& area)
-{
-    const QRect a = area.intersected(image.rect());
-    int left = a.right() + 1, right = a.left() - 1, top = a.bottom() + 1, bottom = a.top() - 1;
-    for (int y = a.top(); y <= a.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = a.left(); x <= a.right(); ++x) {
-            if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 RPaperData fixedText(int x1, int y1, const QString& text, int height)
 {
