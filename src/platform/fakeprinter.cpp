@@ -19,4 +19,40 @@ bool FakePrinter::pageSetupDialog(QWidget* parent)
     return onPageSetup ? onPageSetup(*this) : false;
 }
 
+std::optional<PrintRange> FakePrinter::printDialog(QWidget*, const PrintRange& offer)
+{
+    ++printDialogCount;
+    lastOffer = offer;
+    return onPrintDialog ? onPrintDialog(*this, offer) : std::nullopt;
+}
+
+QPainter* FakePrinter::beginJob(const QString& title)
+{
+    if (refuseJobs || m_painter)
+        return nullptr;
+    jobs.push_back(Job{title, {}, false});
+    jobs.back().sheets.emplace_back();
+    m_painter = std::make_unique<QPainter>(&jobs.back().sheets.back());
+    return m_painter.get();
+}
+
+bool FakePrinter::newSheet()
+{
+    if (!m_painter)
+        return false;
+    m_painter->end();
+    jobs.back().sheets.emplace_back();
+    return m_painter->begin(&jobs.back().sheets.back());
+}
+
+bool FakePrinter::endJob()
+{
+    if (!m_painter)
+        return false;
+    m_painter->end();
+    m_painter.reset();
+    jobs.back().ended = true;
+    return true;
+}
+
 } // namespace platform

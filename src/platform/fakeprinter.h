@@ -2,7 +2,12 @@
 
 #include "platform/printer.h"
 
+#include <QPainter>
+#include <QPicture>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +24,10 @@ public:
     QSize physicalPageSize() const override { return sheet; }
     QPoint printableOffset() const override { return offset; }
     bool pageSetupDialog(QWidget* parent) override;
+    std::optional<PrintRange> printDialog(QWidget* parent, const PrintRange& offer) override;
+    QPainter* beginJob(const QString& title) override;
+    bool newSheet() override;
+    bool endJob() override;
 
     QString name = QStringLiteral("Fake Printer");
     int paper = 9;
@@ -32,6 +41,25 @@ public:
     std::function<bool(FakePrinter&)> onPageSetup;
     int pageSetupCount = 0;
     QWidget* pageSetupParent = nullptr; // the owner the last paper setup dialog was given
+
+    // Plays the user's part in the print dialog: may change the paper, returns the chosen range
+    // or nothing to cancel. Without it the dialog is cancelled.
+    std::function<std::optional<PrintRange>(FakePrinter&, const PrintRange&)> onPrintDialog;
+    int printDialogCount = 0;
+    PrintRange lastOffer;    // what the last print dialog offered
+    bool refuseJobs = false; // beginJob fails, as with a printer that went away
+
+    // Every job given to the printer, each sheet recorded in device pixels.
+    struct Job
+    {
+        QString title;
+        std::deque<QPicture> sheets; // a deque keeps the sheet being painted in place
+        bool ended = false;
+    };
+    std::vector<Job> jobs;
+
+private:
+    std::unique_ptr<QPainter> m_painter;
 };
 
 } // namespace platform

@@ -3,10 +3,22 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <optional>
 
+class QPainter;
 class QWidget;
 
 namespace platform {
+
+// The page numbers a print dialog accepts and those the user asked for. fromPage and toPage are
+// 0 when the user asked for all pages.
+struct PrintRange
+{
+    int minPage = 1;
+    int maxPage = 1;
+    int fromPage = 0;
+    int toPage = 0;
+};
 
 // The program's one current printer, shared by the document and the roster print. Paper codes
 // are the Windows paper numbers (9 is A4) and orientation codes 1 portrait, 2 landscape, because
@@ -32,6 +44,18 @@ public:
 
     // The paper setup dialog on this printer; true when the user confirmed it.
     virtual bool pageSetupDialog(QWidget* parent) = 0;
+
+    // The print dialog (printer, copies, page range) on this printer, offering `offer`; the
+    // range the user chose, or nothing when they cancelled. The copies stay on the printer.
+    virtual std::optional<PrintRange> printDialog(QWidget* parent, const PrintRange& offer) = 0;
+
+    // A print job: beginJob gives the painter of the first sheet in device pixels, its origin at
+    // the printable area's corner, or null when no job can start; newSheet moves the same
+    // painter on to a fresh sheet; endJob finishes the job and says whether every sheet went
+    // out. The painter belongs to the printer and is valid until endJob.
+    virtual QPainter* beginJob(const QString& title) = 0;
+    virtual bool newSheet() = 0;
+    virtual bool endJob() = 0;
 };
 
 } // namespace platform

@@ -7,6 +7,8 @@
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -40,7 +42,13 @@ QtPrinter::QtPrinter()
     }
 }
 
-QtPrinter::~QtPrinter() = default;
+QtPrinter::~QtPrinter()
+{
+    // A job still open when the program ends is finished rather than left to the printer's
+    // destructor, which would print whatever half a sheet it holds without being asked.
+    if (m_painter)
+        endJob();
+}
 
 QString QtPrinter::printerName() const
 {
@@ -97,6 +105,58 @@ bool QtPrinter::pageSetupDialog(QWidget* parent)
             group->setTitle(QStringLiteral("用紙の向き"));
     const ModalScope scope;
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<PrintRange> QtPrinter::printDialog(QWidget* parent, const PrintRange& offer)
+{
+    QPrintDialog dialog(m_printer.get(), parent);
+    dialog.setWindowTitle(QStringLiteral("印刷"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(offer.minPage, offer.maxPage);
+    if (offer.fromPage > 0 && offer.toPage > 0) {
+        m_printer->setFromTo(offer.fromPage, offer.toPage);
+        m_printer->setPrintRange(QPrinter::PageRange);
+    } else {
+        m_printer->setPrintRange(QPrinter::AllPages);
+    }
+    const ModalScope scope;
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    PrintRange chosen = offer;
+    if (m_printer->printRange() == QPrinter::PageRange) {
+        chosen.fromPage = m_printer->fromPage();
+        chosen.toPage = m_printer->toPage();
+    } else {
+        chosen.fromPage = chosen.toPage = 0;
+    }
+    return chosen;
+}
+
+QPainter* QtPrinter::beginJob(const QString& title)
+{
+    if (m_painter)
+        return nullptr;
+    m_printer->setDocName(title);
+    m_printer->setFullPage(false);
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(m_printer.get()))
+        return nullptr;
+    m_painter = std::move(painter);
+    return m_painter.get();
+}
+
+bool QtPrinter::newSheet()
+{
+    return m_painter && m_printer->newPage();
+}
+
+bool QtPrinter::endJob()
+{
+    if (!m_painter)
+        return false;
+    const bool ended = m_painter->end();
+    m_painter.reset();
+    return ended && m_printer->printerState() != QPrinter::Error;
 }
 
 } // namespace platform

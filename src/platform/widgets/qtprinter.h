@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QPainter;
 class QPrinter;
 
 namespace platform {
@@ -24,11 +25,16 @@ public:
     QSize physicalPageSize() const override;
     QPoint printableOffset() const override;
     bool pageSetupDialog(QWidget* parent) override;
+    std::optional<PrintRange> printDialog(QWidget* parent, const PrintRange& offer) override;
+    QPainter* beginJob(const QString& title) override;
+    bool newSheet() override;
+    bool endJob() override;
 
     QPrinter& qprinter() { return *m_printer; }
 
 private:
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
 };
 
 } // namespace platform

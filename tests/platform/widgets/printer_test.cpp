@@ -1,8 +1,12 @@
 #include "platform/fakeprinter.h"
 #include "platform/widgets/qtprinter.h"
 
+#include <QFile>
 #include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -54,4 +58,47 @@ TEST(QtPrinter, WithoutInstalledPrintersStartsWithA4Portrait)
     QtPrinter p;
     EXPECT_EQ(p.paperCode(), 9);
     EXPECT_EQ(p.orientationCode(), 1);
+}
+
+TEST(QtPrinter, AJobToAPdfFileHasOneSheetPerNewSheetPlusOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("job.pdf");
+    QtPrinter p;
+    p.qprinter().setOutputFormat(QPrinter::PdfFormat);
+    p.qprinter().setOutputFileName(path);
+    QPainter* painter = p.beginJob(QStringLiteral("Vantory Tavelin"));
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(p.beginJob(QStringLiteral("second")), nullptr); // one job at a time
+    painter->drawLine(0, 0, 100, 100);
+    ASSERT_TRUE(p.newSheet());
+    painter->drawLine(0, 100, 100, 0);
+    ASSERT_TRUE(p.endJob());
+    EXPECT_FALSE(p.endJob());
+
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.contains("/Count 2")) << "two pages in the page tree";
+}
+
+TEST(FakePrinter, RecordsEachSheetOfEachJobWithItsTitle)
+{
+    FakePrinter p;
+    QPainter* painter = p.beginJob(QStringLiteral("Vantory Tavelin"));
+    ASSERT_NE(painter, nullptr);
+    painter->fillRect(QRect(0, 0, 10, 10), Qt::black);
+    ASSERT_TRUE(p.newSheet());
+    painter->fillRect(QRect(0, 0, 20, 30), Qt::black);
+    ASSERT_TRUE(p.endJob());
+    ASSERT_EQ(p.jobs.size(), 1u);
+    EXPECT_EQ(p.jobs[0].title, QStringLiteral("Vantory Tavelin"));
+    EXPECT_TRUE(p.jobs[0].ended);
+    ASSERT_EQ(p.jobs[0].sheets.size(), 2u);
+    EXPECT_EQ(p.jobs[0].sheets[0].boundingRect(), QRect(0, 0, 10, 10));
+    EXPECT_EQ(p.jobs[0].sheets[1].boundingRect(), QRect(0, 0, 20, 30));
+
+    p.refuseJobs = true;
+    EXPECT_EQ(p.beginJob(QStringLiteral("x")), nullptr);
 }
