@@ -4,6 +4,7 @@
 #include "app/tformver.h"
 #include "designer/tformpaper.h"
 #include "platform/widgets/modalguard.h"
+#include "printing/tformpreview.h"
 #include "roster/tformcellset.h"
 #include "roster/tformhelp.h"
 #include "roster/tformlist.h"
@@ -40,6 +41,7 @@ TForm99::TForm99(platform::Dialogs* dialogs, platform::Printer* printer)
     Form1->setRosterWindow(listWindow);
     Form1->setDocumentWindow(paperWindow);
     FormVer = new TFormVer(Form1);
+    FormPreView = new TFormPreView(model, *m_data, *m_dialogs, *m_printer, Form1);
     platform::ModalGuard::setGuardedWidget(FormPaper);
     wire();
 }
@@ -66,6 +68,9 @@ void TForm99::wire()
         list->SrcImageP(false);
         list->MoveForm();
     };
+    TFormPreView* preview = FormPreView;
+    h.refreshPrinterSettings = [preview] { preview->SetPrinterSet(); };
+    h.refreshPreviewPaper = [preview] { preview->SetPageSize(); };
     h.startDesigner = [paper] { paper->StartForm(); };
     h.rebuildDesignerPage = [paper] { paper->RebuildPage(); };
     h.showDesigner = [paper, paperSub] {
@@ -88,6 +93,7 @@ void TForm99::wire()
     list->WindowListPaper = [frame] { frame->TileSideBySide(); };
     list->WindowListPaperV = [frame] { frame->TileStacked(); };
     list->ShowAbout = [this] { FormVer->showCentred(); };
+    list->StartPreView = [preview] { preview->StartPreView(); };
 
     TFormPaper::Hooks& p = paper->hooks;
     p.rosterFileNew = [list] { list->FileNew(0); };
@@ -105,6 +111,7 @@ void TForm99::start(const QStringList& arguments)
 {
     m_data->SyokiForm();
     FormVer->SyokiForm();
+    FormPreView->SyokiForm();
     FormList->formNew()->SyokiForm();
     FormPaper->SyokiForm();
     FormList->SyokiForm();

@@ -12,6 +12,7 @@
 class TForm1;
 class TFormList;
 class TFormPaper;
+class TFormPreView;
 class TFormVer;
 class QMdiSubWindow;
 
@@ -34,6 +35,7 @@ public:
     TFormList* FormList = nullptr;
     TFormPaper* FormPaper = nullptr;
     TFormVer* FormVer = nullptr;
+    TFormPreView* FormPreView = nullptr;
     QMdiSubWindow* listWindow = nullptr;
     QMdiSubWindow* paperWindow = nullptr;
 

@@ -6,9 +6,11 @@
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
 #include "platform/widgets/modalguard.h"
+#include "printing/tformpreview.h"
 #include "roster/gridgeometry.h"
 #include "roster/tformlist.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -210,4 +213,44 @@ TEST_F(StartUpTest, TypingIntoARosterCellRedrawsTheDocumentShowingIt)
     EXPECT_NE(after.copy(fieldArea), before.copy(fieldArea));
     EXPECT_EQ(after.copy(0, 0, after.width(), field.Y1),
               before.copy(0, 0, before.width(), field.Y1));
+}
+
+TEST_F(StartUpTest, ASavedFileCarriesTheRosterPrintPaperAndOpeningItSetsThePrinter)
+{
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin")});
+    printer.setPaper(8, 2); // A3 landscape chosen somewhere before the save
+    const QString path = dir.filePath(QStringLiteral("landscape.tvd"));
+    ASSERT_TRUE(app.data().FileSaveAll(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const TvdResult read = ReadTvd(f.readAll(), 20);
+    const auto* content = std::get_if<TvdContent>(&read);
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->ListSetting.MemoPaperSize, QStringLiteral("8"));
+    EXPECT_EQ(content->ListSetting.MemoPaperOri, QStringLiteral("2"));
+
+    printer.setPaper(9, 1);
+    ASSERT_TRUE(app.data().FileLoadAll(path));
+    EXPECT_EQ(printer.orientationCode(), 2);
+    EXPECT_GT(app.model.ListSize.WidthSrc, app.model.ListSize.HeightSrc);
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(StartUpTest, TheRostersPreviewCommandOpensThePreviewModally)
+{
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin")});
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        seen = modal == app.FormPreView && app.FormPreView->pageCount() == 1 &&
+               !app.FormPaper->isEnabled();
+        if (modal)
+            modal->close();
+    });
+    app.FormList->PreviewButton->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(app.FormPreView->windowTitle(), QStringLiteral("Vantory Tavelin - 印刷プレビュー"));
+    EXPECT_TRUE(app.FormPaper->isEnabled());
 }

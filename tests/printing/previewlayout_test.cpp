@@ -19,7 +19,8 @@ TEST(RosterPaper, ComesFromThePrintersWholeSheetInWholeMillimetres)
         {{300, 300}, {2480, 3508}, 120, 210, 297, 992, 1403},
     };
     for (const Case& c : cases) {
-        const std::optional<RosterPaper> paper = rosterPaperFromPrinter(c.dpi, c.sheet, c.screenDpi);
+        const std::optional<RosterPaper> paper =
+            rosterPaperFromPrinter(c.dpi, c.sheet, c.screenDpi);
         ASSERT_TRUE(paper);
         EXPECT_EQ(paper->WidthMM, Decimal::fromInt(c.wmm));
         EXPECT_EQ(paper->HeightMM, Decimal::fromInt(c.hmm));

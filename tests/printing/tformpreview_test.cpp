@@ -1,0 +1,203 @@
+#include "printing/tformpreview.h"
+
+#include "model/tformdata.h"
+#include "pagefixtures.h"
+#include "platform/fakeprinter.h"
+#include "platform/scripteddialogs.h"
+#include "platform/widgets/vclscrollbar.h"
+
+#include <QAction>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A preview over a roster of `rows` data rows, 5 columns of 80 pixels, rows 20 high, on the
+// test printer: A4 portrait at 600 dpi.
+struct PreviewFixture : ::testing::Test
+{
+    Model model;
+    platform::ScriptedDialogs dialogs;
+    platform::FakePrinter printer;
+    TFormData data{model, dialogs};
+    std::unique_ptr<TFormPreView> preview;
+
+    void build(int rows)
+    {
+        fillRoster(model, 5, rows);
+        for (int& h : model.TableData.Row)
+            h = 20;
+        for (RColSet& c : model.TableData.Col)
+            c.Width = 80;
+        model.Roster.Title = QStringLiteral("会員名簿");
+        data.hooks.headerRowHeight = [] { return 20; };
+        preview = std::make_unique<TFormPreView>(model, data, dialogs, printer);
+        preview->SyokiForm();
+    }
+
+    // The print dialog answers with the range given.
+    void answerPrintDialog(std::optional<platform::PrintRange> range)
+    {
+        printer.onPrintDialog = [range](platform::FakePrinter&, const platform::PrintRange&) {
+            return range;
+        };
+    }
+
+    QWindow* shown()
+    {
+        preview->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(preview->windowHandle()));
+        return preview->windowHandle();
+    }
+
+    void click(QAction* action)
+    {
+        QWidget* button = nullptr;
+        for (QToolBar* bar : preview->findChildren<QToolBar*>())
+            if ((button = bar->widgetForAction(action)))
+                break;
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(shown(), Qt::LeftButton, {},
+                          button->mapTo(preview.get(), button->rect().center()));
+    }
+};
+
+} // namespace
+
+TEST_F(PreviewFixture, TheRosterPaperFollowsThePrintersWholeSheet)
+{
+    build(3);
+    printer.sheet = QSize(4961, 7016);
+    preview->OpenPreView();
+    EXPECT_EQ(model.ListSize.WidthMM, Decimal::fromInt(210));
+    EXPECT_EQ(model.ListSize.HeightMM, Decimal::fromInt(297));
+    EXPECT_EQ(preview->LOGX, 600);
+    EXPECT_EQ(preview->ppsize, QPoint(4961, 7016));
+    EXPECT_EQ(preview->poffset, printer.offset);
+    // At the offscreen platform's resolution, whatever it is, the sides follow the millimetres.
+    EXPECT_GT(model.ListSize.HeightSrc, model.ListSize.WidthSrc);
+    EXPECT_EQ(preview->pageCount(), 1);
+}
+
+TEST_F(PreviewFixture, PrintingSendsEveryPageWhateverRangeTheDialogAsksFor)
+{
+    build(150); // 20-pixel rows: more than one A4 page
+    preview->OpenPreView();
+    const int pages = preview->pageCount();
+    ASSERT_GT(pages, 2);
+
+    answerPrintDialog(platform::PrintRange{1, pages, 2, 2});
+    preview->ToolButton1Click();
+    EXPECT_EQ(printer.lastOffer.maxPage, pages);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const platform::FakePrinter::Job& job = printer.jobs[0];
+    EXPECT_EQ(job.title, QStringLiteral("Vantory Tavelin"));
+    EXPECT_TRUE(job.ended);
+    ASSERT_EQ(int(job.sheets.size()), pages);
+    // Each page is stretched over the whole sheet: the table's right margin lands where the
+    // paper's does, scaled from screen to device pixels, with the sheet's corner at -poffset.
+    for (const QPicture& sheet : job.sheets) {
+        const QRect drawn = sheet.boundingRect();
+        EXPECT_EQ(drawn.topLeft(), -printer.offset);
+        EXPECT_NEAR(drawn.width(), printer.sheet.width(), 2);
+        EXPECT_NEAR(drawn.height(), printer.sheet.height(), 2);
+    }
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(PreviewFixture, CancellingThePrintDialogPrintsNothing)
+{
+    build(3);
+    preview->OpenPreView();
+    answerPrintDialog(std::nullopt);
+    preview->ToolButton1Click();
+    EXPECT_EQ(printer.printDialogCount, 1);
+    EXPECT_TRUE(printer.jobs.empty());
+}
+
+TEST_F(PreviewFixture, APrinterThatRefusesTheJobGivesAMessage)
+{
+    build(3);
+    preview->OpenPreView();
+    answerPrintDialog(platform::PrintRange{});
+    printer.refuseJobs = true;
+    dialogs.expectMessage(QStringLiteral("印刷を開始できませんでした。"), platform::Answer::Ok);
+    preview->ToolButton1Click();
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(PreviewFixture, PaperSetupRecomposesEvenWhenCancelled)
+{
+    build(80); // two pages upright, three across
+    preview->OpenPreView();
+    const int portraitPages = preview->pageCount();
+    printer.onPageSetup = [](platform::FakePrinter& p) {
+        p.setPaper(9, 2);
+        return false;
+    };
+    preview->ToolButton3Click();
+    EXPECT_EQ(printer.pageSetupCount, 1);
+    EXPECT_GT(model.ListSize.WidthSrc, model.ListSize.HeightSrc);
+    EXPECT_GT(preview->pageCount(), portraitPages);
+}
+
+TEST_F(PreviewFixture, SavedSettingsComeFromThePrinterAndLoadedOnesGoToIt)
+{
+    build(3);
+    printer.setPaper(8, 2);
+    preview->SetPrinterSet();
+    EXPECT_EQ(model.ListSetting.MemoPaperSize, QStringLiteral("8"));
+    EXPECT_EQ(model.ListSetting.MemoPaperOri, QStringLiteral("2"));
+    EXPECT_EQ(model.ListSetting.MemoWmm, QStringLiteral("297"));
+    EXPECT_EQ(model.ListSetting.MemoHmm, QStringLiteral("210"));
+
+    printer.setPaper(9, 1);
+    model.ListSetting.MemoPaperSize = QStringLiteral("9");
+    model.ListSetting.MemoPaperOri = QStringLiteral("2");
+    preview->SetPageSize();
+    EXPECT_EQ(printer.orientationCode(), 2);
+    EXPECT_GT(model.ListSize.WidthSrc, model.ListSize.HeightSrc) << "the next preview is landscape";
+}
+
+TEST_F(PreviewFixture, PagesStackInTheWindowAndTheWheelScrollsThem)
+{
+    build(150);
+    preview->OpenPreView();
+    QWindow* w = shown();
+    ASSERT_GT(preview->pageCount(), 2);
+    const printing::PreviewPlacement& p = preview->placement();
+    EXPECT_TRUE(preview->ScrollBarV->isEnabled());
+    EXPECT_EQ(p.pageTop(0), 5);
+    EXPECT_EQ(p.pageTop(1), 5 + model.ListSize.HeightSrc + 5);
+
+    const QPoint inside = preview->PanelB->geometry().center();
+    QTest::mouseMove(w, inside);
+    QWheelEvent down(inside, w->mapToGlobal(inside), {}, {0, -120}, Qt::NoButton, {},
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &down);
+    EXPECT_EQ(preview->ScrollBarV->Position(), 10);
+    EXPECT_EQ(preview->placement().pageTop(0), 5 - 10);
+
+    // The first page is painted where it stands: white paper at its top-left corner.
+    const QImage grab = preview->PanelB->grab().toImage();
+    const int left = preview->placement().horizontal.start;
+    EXPECT_EQ(grab.pixelColor(left + 2, 2), QColor(Qt::white));
+}
+
+TEST_F(PreviewFixture, TheToolBarButtonsReachTheirCommands)
+{
+    build(3);
+    preview->OpenPreView();
+    answerPrintDialog(std::nullopt);
+    click(preview->ToolButton1);
+    EXPECT_EQ(printer.printDialogCount, 1);
+    click(preview->ToolButton3);
+    EXPECT_EQ(printer.pageSetupCount, 1);
+    click(preview->ToolButton2);
+    EXPECT_FALSE(preview->isVisible());
+}
