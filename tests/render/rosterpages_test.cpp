@@ -241,6 +241,34 @@ TEST(RosterPages, PictureFittedAndAlignedInItsCell)
     }
 }
 
+TEST(RosterPages, PicturesAreDecodedOnceAtTheDevicePixelsTheyCover)
+{
+    // A 400 x 300 photo fitted 80 x 60 is stretched over 78 x 59 page pixels; a painter scaled
+    // for a printer needs that many times more pixels for a sharp picture, and no more.
+    struct Case
+    {
+        int scale;
+        QSize decoded;
+    };
+    const Case cases[] = {{1, {78, 59}}, {4, {312, 236}}};
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.scale);
+        Roster roster({30, 160}, {20, 60});
+        roster.t.ListCell[1][1] = RListCell{1, {}, redPicture(400, 300)};
+        const RosterPrintInput in = roster.input();
+        PictureCache& cache = PictureCache::instance();
+        cache.clear();
+        QImage sheet(800, 700, QImage::Format_RGB32);
+        for (int paintings = 0; paintings < 2; ++paintings) {
+            QPainter p(&sheet);
+            p.scale(tc.scale, tc.scale);
+            paintRosterPage(p, in, layoutRoster(in), {1, 2});
+            EXPECT_EQ(cache.bytes(), 4 * qint64(tc.decoded.width()) * tc.decoded.height());
+        }
+        EXPECT_TRUE(isRed(sheet.pixel(tc.scale * 120, tc.scale * 120)));
+    }
+}
+
 TEST(RosterPages, CellsWithoutSizeDrawNoPicture)
 {
     struct Case
