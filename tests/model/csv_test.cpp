@@ -1,0 +1,208 @@
+#include "model/csv.h"
+
+#include <gtest/gtest.h>
+#include <variant>
+
+namespace {
+
+using Records = std::vector<QStringList>;
+
+const QByteArray Bom("\xEF\xBB\xBF");
+
+// A roster as the window makes it: the number column, then one column per item.
+RTableData rosterOf(const Records& rows)
+{
+    RTableData t;
+    int cols = 0;
+    for (const QStringList& r : rows)
+        cols = std::max(cols, int(r.size()));
+    ResizeTable(t, cols + 1, int(rows.size()));
+    t.ListCell[0][0].TextData = QStringLiteral("No");
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (r > 0)
+            t.ListCell[r][0].TextData = QString::number(r);
+        for (qsizetype c = 0; c < rows[r].size(); ++c)
+            t.ListCell[r][size_t(c) + 1].TextData = rows[r][c];
+    }
+    return t;
+}
+
+Records textsOf(const RTableData& t)
+{
+    Records out;
+    for (const auto& row : t.ListCell) {
+        QStringList texts;
+        for (const RListCell& cell : row)
+            texts << cell.TextData;
+        out.push_back(texts);
+    }
+    return out;
+}
+
+Records recordsOf(const QByteArray& bytes)
+{
+    auto result = csv::parse(bytes);
+    if (auto* error = std::get_if<csv::ParseError>(&result)) {
+        ADD_FAILURE() << "line " << error->line << ": " << error->message.toStdString();
+        return {};
+    }
+    return std::get<Records>(result);
+}
+
+csv::ParseError errorOf(const QByteArray& bytes)
+{
+    auto result = csv::parse(bytes);
+    if (auto* error = std::get_if<csv::ParseError>(&result))
+        return *error;
+    ADD_FAILURE() << "no error for " << bytes.toStdString();
+    return {};
+}
+
+TEST(Csv, WritesQuotedFieldsWithBomAndCrLfAndLeavesOutNumbersAndPictures)
+{
+    RTableData t = rosterOf({{"氏名", "住所, 番地", "備考"},
+                             {"山田", "say \"hi\"", "two\r\nlines"},
+                             {"", "lone\nLF", ""}});
+    t.ListCell[2][1].Syu = 1; // a picture cell: its text, if any, is not what it shows
+    t.ListCell[2][1].TextData = QStringLiteral("ignored");
+    const QByteArray expected = Bom + QStringLiteral("氏名,\"住所, 番地\",備考\r\n"
+                                                     "山田,\"say \"\"hi\"\"\",\"two\r\nlines\"\r\n"
+                                                     ",\"lone\r\nLF\",\r\n")
+                                          .toUtf8();
+    EXPECT_EQ(csv::writeRoster(t), expected);
+}
+
+TEST(Csv, RoundTripKeepsEveryText)
+{
+    const Records rows = {
+        {"名前", "a,b", "\"quoted\"", "末尾"},
+        {"x", "two\r\nlines", "\",\r\n\"", ""},
+        {"", "", "", ""},
+        {" spaced ", "a\"b", "=1+2", ","},
+        {"lone\nLF", "lone\rCR", "", "last"},
+    };
+    RTableData back;
+    csv::takeIntoRoster(back, recordsOf(csv::writeRoster(rosterOf(rows))), 90, 20, 24);
+
+    // The roster holds line breaks as CR LF; lone ones come back that way.
+    Records expected = textsOf(rosterOf(rows));
+    expected[4][1] = QStringLiteral("lone\r\nLF");
+    expected[4][2] = QStringLiteral("lone\r\nCR");
+    EXPECT_EQ(textsOf(back), expected);
+}
+
+TEST(Csv, ParsesRecords)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        Records records;
+    };
+    const Case cases[] = {
+        {"ragged lines", "a,b,c\r\nd\r\ne,f\r\n", {{"a", "b", "c"}, {"d"}, {"e", "f"}}},
+        {"no final line break", "a,b\r\nc,d", {{"a", "b"}, {"c", "d"}}},
+        {"empty last fields", "a,,\r\n,,\r\n", {{"a", "", ""}, {"", "", ""}}},
+        {"a comma at the very end", "a,", {{"a", ""}}},
+        {"a blank line inside", "a\r\n\r\nb\r\n", {{"a"}, {""}, {"b"}}},
+        {"LF and CR line ends", "a\nb\rc\n", {{"a"}, {"b"}, {"c"}}},
+        {"breaks inside quotes become CR LF",
+         "\"1\r\n2\",\"3\n4\",\"5\r6\"\n",
+         {{"1\r\n2", "3\r\n4", "5\r\n6"}}},
+        {"doubled quotes and commas", "\"a\"\"b\",\"c,d\",\"\"\r\n", {{"a\"b", "c,d", ""}}},
+        {"stray text after a closing quote is kept", "\"ab\"cd,e\r\n", {{"abcd", "e"}}},
+        {"a quote inside an unquoted field is text", "a\"b,c\r\n", {{"a\"b", "c"}}},
+        {"an empty file", "", {}},
+        {"only a byte-order mark", Bom, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(recordsOf(c.bytes), c.records);
+    }
+}
+
+TEST(Csv, DetectsTheEncoding)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        Records records;
+    };
+    // 山田 and the half-width ｱ in code page 932, written out so the test does not lean on the
+    // encoder it checks against.
+    const QByteArray yamadaCp932("\x8E\x52\x93\x63");
+    const Case cases[] = {
+        {"UTF-8 with a byte-order mark",
+         Bom + QStringLiteral("山田,〜\r\n").toUtf8(),
+         {{"山田", "〜"}}},
+        {"UTF-8 without one", QStringLiteral("山田,ｱ\r\n").toUtf8(), {{"山田", "ｱ"}}},
+        {"code page 932 kanji",
+         "a," + yamadaCp932 + "\r\n\"" + yamadaCp932 + "\r\nx\"\r\n",
+         {{"a", "山田"}, {"山田\r\nx"}}},
+        {"code page 932 half-width kana", "\xB1,b\r\n", {{"ｱ", "b"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(recordsOf(c.bytes), c.records);
+    }
+}
+
+TEST(Csv, ErrorsNameTheLine)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        int line;
+    };
+    const Case cases[] = {
+        // 0x81 0x20 is no UTF-8 and no code page 932 character (0x20 is no trail byte).
+        {"bytes that are neither encoding", "a\r\nb\n\"c\rd\"\r\n\x81\x20,e\r\n", 5},
+        {"bad bytes after a UTF-8 byte-order mark", Bom + "a\r\nb\xFF\r\n", 2},
+        {"an unclosed quote, named where it opened", "a,b\r\nc,\"d\r\ne,f\r\n", 2},
+        {"an unclosed quote at the very end", "a\r\n\"", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const csv::ParseError error = errorOf(c.bytes);
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_FALSE(error.message.isEmpty());
+    }
+}
+
+TEST(Csv, TakingRecordsKeepsColumnSettingsWhereTheIndexStays)
+{
+    RTableData t = rosterOf({{"旧1", "旧2", "旧3"}, {"p", "q", "r"}});
+    t.ListCell[0][0].TextData = QStringLiteral("番号");
+    t.Col = {{40, 1, 1}, {120, 2, 0}, {60, 1, 2}, {70, 0, 1}};
+    t.Row = {30, 45};
+    t.ListCell[1][2].Syu = 1;
+
+    csv::takeIntoRoster(t, {{"a", "b"}, {"1"}, {"2", "3"}, {}}, 90, 20, 24);
+    EXPECT_EQ(textsOf(t),
+              (Records{{"番号", "a", "b"}, {"1", "1", ""}, {"2", "2", "3"}, {"3", "", ""}}));
+    ASSERT_EQ(t.Col.size(), 3u);
+    EXPECT_EQ(t.Col[0].Width, 40);
+    EXPECT_EQ(t.Col[1].Width, 120);
+    EXPECT_EQ(t.Col[1].Align, 2);
+    EXPECT_EQ(t.Col[2].Width, 60);
+    EXPECT_EQ(t.Col[2].TCB, 2);
+    EXPECT_EQ(t.Row, (std::vector<int>{24, 20, 20, 20}));
+    for (const auto& row : t.ListCell)
+        for (const RListCell& cell : row)
+            EXPECT_EQ(cell.Syu, 0);
+
+    // More columns than before: the new ones start at the default width, left and top.
+    csv::takeIntoRoster(t, {{"a", "b", "c", "d"}}, 90, 20, 24);
+    ASSERT_EQ(t.Col.size(), 5u);
+    EXPECT_EQ(t.Col[2].Width, 60);
+    for (size_t c : {3u, 4u}) {
+        EXPECT_EQ(t.Col[c].Width, 90);
+        EXPECT_EQ(t.Col[c].Align, 0);
+        EXPECT_EQ(t.Col[c].TCB, 0);
+    }
+    EXPECT_EQ(t.rowCount(), 1);
+}
+
+} // namespace
