@@ -149,6 +149,13 @@ void TFormNavi::buildControls()
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
+
+    // Enter in a search box runs the search; in a dialog it would also press the default
+    // button, which would be the back button and leave the browser.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 }
 
 // ---------------------------------------------------------------- start and option
