@@ -469,3 +469,17 @@ TEST(TvdTitle, ComesFromTheHeaderAloneWhateverFollows)
     for (const Case& c : cases)
         EXPECT_EQ(ReadTvdTitle(c.bytes), c.title) << c.what;
 }
+
+TEST(Samples, EachShippedSampleHasATitleThatTheNavigatorFinds)
+{
+    const QDir samples(QStringLiteral(TAVELIN_SOURCE_DIR "/samples"));
+    const QStringList files = samples.entryList({QStringLiteral("*.tvd")}, QDir::Files);
+    ASSERT_GE(files.size(), 3);
+    for (const QString& name : files) {
+        QFile f(samples.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        const std::optional<QString> title = ReadTvdTitle(f.read(TvdTitleBytes));
+        ASSERT_TRUE(title) << name.toStdString();
+        EXPECT_FALSE(title->isEmpty()) << name.toStdString();
+    }
+}
