@@ -39,6 +39,8 @@ DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data)
     setHint(m.FileSaveAsItem, QStringLiteral("名前を付けて保存|現在のファイルをほかの名前で保存"));
     file->addSeparator();
     m.N12 = file->addAction(QStringLiteral("用紙設定"), &form, [&form] { form.N12Click(); });
+    m.PrintItem = file->addAction(QStringLiteral("印刷"), &form, [&form] { form.PrinterOut(); });
+    setHint(m.PrintItem, QStringLiteral("印刷|書類を印刷"));
     file->addSeparator();
     m.FileExitItem = file->addAction(QStringLiteral("終了"), &form, [&form] {
         if (form.hooks.endProgram)

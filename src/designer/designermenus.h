@@ -20,7 +20,8 @@ struct DesignerMenus
     QAction* FileNewItem = nullptr;
     QAction* FileOpenItem = nullptr;
     QAction* FileSaveAsItem = nullptr;
-    QAction* N12 = nullptr; // "用紙設定"
+    QAction* N12 = nullptr;       // "用紙設定"
+    QAction* PrintItem = nullptr; // "印刷"
     QAction* FileExitItem = nullptr;
 
     // In menu-bar order, for the frame while the designer is active.

@@ -100,6 +100,9 @@ void TFormPaper::buildControls()
     LabelKirikae->setGeometry(94, 1, 70, 24);
     connect(SpeedButtonKirikae, &QToolButton::clicked, this, [this] { SpeedButtonKirikaeClick(); });
     PanelTool1 = makePanel(PanelT1, 80, 26);
+    ToolButtonPrint = designer::makeBarButton(PanelTool1, QStringLiteral("印刷"), 2, 48, false,
+                                              QStringLiteral("印刷|書類を印刷"));
+    connect(ToolButtonPrint, &QToolButton::clicked, this, [this] { PrinterOut(); });
     PanelToolHen = makePanel(PanelT1, 420, 26);
 
     // The second bar: text properties, line and picture properties, the roster browse bar.

@@ -112,6 +112,8 @@ public:
     void FormMouseWheelUp();
     // "用紙設定": the printer's page setup, then the page takes the new paper.
     void N12Click();
+    // "印刷": prints the page as shown, on A4 portrait, as one sheet.
+    void PrinterOut();
     // Places a control; always true.
     bool MoveImage(QWidget* name, int l, int t, int w, int h);
 
@@ -298,6 +300,7 @@ public:
     QToolButton* SpeedButtonKirikae = nullptr;
     QLabel* LabelKirikae = nullptr;
     QFrame* PanelTool1 = nullptr;
+    QToolButton* ToolButtonPrint = nullptr; // "印刷" on the print bar
     QFrame* PanelToolHen = nullptr;
     QFrame* PanelT2H = nullptr;
     FontPanel* PanelFont = nullptr;
