@@ -4,7 +4,7 @@
 #include "common/helpers.h"
 #include "designer/colorswatch.h"
 #include "designer/overlayshape.h"
-#include "designer/rostercolumnmodel.h"
+#include "designer/rosterbrowser.h"
 #include "designer/tformkomoku.h"
 #include "designer/updownbuttons.h"
 #include "model/tformdata.h"
@@ -39,24 +39,14 @@ namespace {
 constexpr int ScrollBarThickness = 17;
 constexpr int BarHeight = 28;
 constexpr int BarRowStep = 26; // each further row of controls a wrapped bar needs
-constexpr int RowBoxLeft = 304;
-constexpr int RowBoxWidth = 240;
-constexpr int RowBoxMinWidth = 120;
-constexpr int WheelStep = 30; // the scroll bars' small step
-constexpr int LargeStep = 90; // the scroll bars' step for a click beside the thumb
+constexpr int WheelStep = 30;  // the scroll bars' small step
+constexpr int LargeStep = 90;  // the scroll bars' step for a click beside the thumb
 
 QFrame* makePanel(QWidget* parent, int w, int h)
 {
     auto* panel = new QFrame(parent);
     panel->resize(w, h);
     return panel;
-}
-
-QLabel* makeLabel(const QString& text, QWidget* parent, int x, int w)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(x, 2, w, 24);
-    return label;
 }
 
 bool widgetOrChildHasFocus(const QWidget* w)
@@ -110,40 +100,10 @@ void TFormPaper::buildControls()
     PanelFont = new FontPanel(PanelT2H);
     PanelLinePic = new LinePicturePanel(PanelT2H);
 
-    PanelListData = makePanel(PanelT2H, 560, 26);
-    QLabel* listLabel = makeLabel(QStringLiteral("リスト検索"), PanelListData, 6, 70);
-    QLabel* columnLabel = makeLabel(QStringLiteral("項目"), PanelListData, 80, 30);
-    ComboBoxKensaku1 = new QComboBox(PanelListData);
-    ComboBoxKensaku1->setGeometry(112, 2, 160, 22);
-    ComboBoxKensaku1->setMaxVisibleItems(11);
-    QLabel* rowLabel = makeLabel(QStringLiteral("値"), PanelListData, 282, 20);
-    ComboBoxKensaku2 = new QComboBox(PanelListData);
-    ComboBoxKensaku2->setGeometry(RowBoxLeft, 2, RowBoxWidth, 22);
-    m_listFlow.addGroup({listLabel});
-    m_listFlow.addGroup({columnLabel, ComboBoxKensaku1});
-    m_listFlow.addGroup({rowLabel, ComboBoxKensaku2});
-    ComboBoxKensaku2->setEditable(true);
-    ComboBoxKensaku2->setInsertPolicy(QComboBox::NoInsert);
-    ComboBoxKensaku2->setCompleter(nullptr); // completion is done on textEdited
-    ComboBoxKensaku2->setMaxVisibleItems(10);
-    // A roster of many rows: the values are read when shown, every row has the same height,
-    // and the box never measures all of them to size itself.
-    m_rowValues = new RosterColumnModel(m_model, ComboBoxKensaku2);
-    ComboBoxKensaku2->setModel(m_rowValues);
-    if (auto* list = qobject_cast<QListView*>(ComboBoxKensaku2->view()))
-        list->setUniformItemSizes(true);
-    ComboBoxKensaku2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    for (QComboBox* box : {ComboBoxKensaku1, ComboBoxKensaku2}) {
-        // Not tab stops, and never focused by a wheel turn.
-        box->setFocusPolicy(Qt::ClickFocus);
-        box->installEventFilter(this);
-        if (box->lineEdit())
-            box->lineEdit()->installEventFilter(this);
-    }
-    connect(ComboBoxKensaku1, &QComboBox::activated, this, [this] { ComboBoxKensaku1Click(); });
-    connect(ComboBoxKensaku2, &QComboBox::activated, this, [this] { ComboBoxKensaku2Change(); });
-    connect(ComboBoxKensaku2->lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { completeRowBox(text); });
+    Browse = new designer::RosterBrowser(m_model, PanelT2H,
+                                         {[this] { ComboBoxKensaku2Change(); },
+                                          [this] { ComboBoxKensaku1Enter(); },
+                                          [this](int delta) { wheelSteps(delta); }});
 
     // The viewport and its bars.
     PanelB = new QFrame(this);
@@ -261,8 +221,7 @@ void TFormPaper::FileNew(int Syu)
     if (hooks.rosterFileNew)
         hooks.rosterFileNew();
     // The browse boxes must list the new roster, not the one it replaced.
-    SetComboBoxKensaku1();
-    SetComboBoxKensaku2();
+    Browse->refill();
 }
 
 void TFormPaper::NewPaper()
@@ -273,8 +232,7 @@ void TFormPaper::NewPaper()
     forgetElements();
     SetPaperData(0);
     clearDocumentPictures();
-    SetComboBoxKensaku1();
-    SetComboBoxKensaku2();
+    Browse->refill();
 }
 
 void TFormPaper::documentChanged()
@@ -405,7 +363,7 @@ void TFormPaper::MoveForm()
     PanelKirikae->move(0, 0);
     PanelFont->move(0, 0);
     PanelLinePic->move(PanelFont->x(), 0);
-    PanelListData->move(0, 0);
+    Browse->PanelListData->move(0, 0);
     layOutBars();
     PanelTool1->move(PanelKirikae->width(), 1);
     PanelToolHen->move(PanelTool1->pos());
@@ -450,11 +408,7 @@ void TFormPaper::layOutBars()
     PanelFont->resize(width(), fontRows * BarRowStep);
     const int linePicRows = PanelLinePic->flow.layOut(width(), BarRowStep);
     PanelLinePic->resize(width(), linePicRows * BarRowStep);
-    // The row box gives up some of its width before its group has to wrap.
-    ComboBoxKensaku2->resize(std::clamp(width() - RowBoxLeft - 4, RowBoxMinWidth, RowBoxWidth),
-                             ComboBoxKensaku2->height());
-    const int listRows = m_listFlow.layOut(width(), BarRowStep);
-    PanelListData->resize(width(), listRows * BarRowStep);
+    const int listRows = Browse->layOut(width(), BarRowStep);
 
     // Only the panels of the current mode decide the bars' heights.
     const bool edit = editMode();
@@ -486,21 +440,16 @@ void TFormPaper::ScrollBarHChange()
     MoveForm();
 }
 
-bool TFormPaper::browseBoxHasFocus() const
-{
-    return widgetOrChildHasFocus(ComboBoxKensaku1) || widgetOrChildHasFocus(ComboBoxKensaku2);
-}
-
 void TFormPaper::FormMouseWheelDown()
 {
-    if (browseBoxHasFocus())
+    if (Browse->hasFocus())
         return;
     ScrollBarV->setPosition(ScrollBarV->Position() + WheelStep);
 }
 
 void TFormPaper::FormMouseWheelUp()
 {
-    if (browseBoxHasFocus())
+    if (Browse->hasFocus())
         return;
     ScrollBarV->setPosition(ScrollBarV->Position() - WheelStep);
 }
@@ -653,13 +602,13 @@ void TFormPaper::keepFocusOutOf(std::initializer_list<QWidget*> leaving)
 
 void TFormPaper::HensyuMode()
 {
-    keepFocusOutOf({PanelListData});
+    keepFocusOutOf({Browse->PanelListData});
     LabelKirikae->setText(QStringLiteral("編集"));
     PanelToolHen->show();
     PanelToolHen->raise();
     PanelFont->show();
     PanelLinePic->hide();
-    PanelListData->hide();
+    Browse->PanelListData->hide();
     MoveForm(); // the bars of edit mode may need other heights
 }
 
@@ -667,7 +616,7 @@ void TFormPaper::HyojiMode()
 {
     keepFocusOutOf({PanelFont, PanelLinePic});
     LabelKirikae->setText(QStringLiteral("データ表示"));
-    PanelListData->show();
+    Browse->PanelListData->show();
     PanelToolHen->hide();
     PanelFont->hide();
     PanelLinePic->hide();
@@ -677,74 +626,14 @@ void TFormPaper::HyojiMode()
     MoveForm();
 }
 
-void TFormPaper::SetComboBoxKensaku1()
-{
-    const QSignalBlocker block(ComboBoxKensaku1);
-    ComboBoxKensaku1->clear();
-    const RTableData& t = m_model.TableData;
-    if (t.rowCount() > 0) {
-        QStringList names;
-        for (const RListCell& cell : t.ListCell[0])
-            names.append(cell.TextData);
-        ComboBoxKensaku1->addItems(names);
-    }
-    ComboBoxKensaku1->setCurrentIndex(ComboBoxKensaku1->count() > 0 ? 0 : -1);
-}
-
-void TFormPaper::SetComboBoxKensaku2()
-{
-    const QSignalBlocker block(ComboBoxKensaku2);
-    m_rowValues->showColumn(ComboBoxKensaku1->currentIndex());
-    ComboBoxKensaku2->setCurrentIndex(ComboBoxKensaku2->count() > 0 ? 0 : -1);
-}
-
 void TFormPaper::rosterShapeChanged()
 {
-    const int column = ComboBoxKensaku1->currentIndex();
-    const int row = currentRow();
-    SetComboBoxKensaku1();
-    if (column >= 0 && column < ComboBoxKensaku1->count()) {
-        const QSignalBlocker block(ComboBoxKensaku1);
-        ComboBoxKensaku1->setCurrentIndex(column);
-    }
-    SetComboBoxKensaku2();
-    if (row >= 1 && row <= ComboBoxKensaku2->count()) {
-        const QSignalBlocker block(ComboBoxKensaku2);
-        ComboBoxKensaku2->setCurrentIndex(row - 1);
-    }
-    // The page shows another row only when the chosen one is gone.
-    if (currentRow() != row)
-        SrcImageP(false);
-}
-
-void TFormPaper::ComboBoxKensaku1Click()
-{
-    SetComboBoxKensaku2();
+    Browse->rosterShapeChanged();
 }
 
 void TFormPaper::ComboBoxKensaku2Change()
 {
     SrcImageP(false);
-}
-
-void TFormPaper::completeRowBox(const QString& typed)
-{
-    if (typed.isEmpty())
-        return;
-    const int index = ComboBoxKensaku2->findText(typed, Qt::MatchStartsWith);
-    // A text that begins no value keeps the row shown.
-    if (index < 0)
-        return;
-    const QString full = ComboBoxKensaku2->itemText(index);
-    {
-        const QSignalBlocker block(ComboBoxKensaku2);
-        ComboBoxKensaku2->setCurrentIndex(index);
-    }
-    // Show the completed value with the part not typed selected, so typing goes on over it.
-    QLineEdit* edit = ComboBoxKensaku2->lineEdit();
-    edit->setText(full);
-    edit->setSelection(int(full.size()), int(typed.size() - full.size()));
-    ComboBoxKensaku2Change();
 }
 
 void TFormPaper::ComboBoxKensaku1Enter()
@@ -755,23 +644,16 @@ void TFormPaper::ComboBoxKensaku1Enter()
     SrcCXY();
 }
 
-void TFormPaper::ComboBoxKensaku2Enter()
-{
-    ComboBoxKensaku1Enter();
-}
-
 int TFormPaper::currentRow() const
 {
-    const int index = ComboBoxKensaku2->currentIndex();
-    return index >= 0 ? index + 1 : 0;
+    return Browse->currentRow();
 }
 
 void TFormPaper::StartForm()
 {
     // The element list may have been replaced: no index into the old one may live on.
     forgetElements();
-    SetComboBoxKensaku1();
-    SetComboBoxKensaku2();
+    Browse->refill();
     Timer1.stop();
     Session.MCXY.B = false;
     SrcCXY();
@@ -826,26 +708,6 @@ bool TFormPaper::eventFilter(QObject* watched, QEvent* event)
             return false;
         wheelSteps(static_cast<QWheelEvent*>(event)->angleDelta().y());
         return true;
-    }
-    QComboBox* box = nullptr;
-    for (QComboBox* b : {ComboBoxKensaku1, ComboBoxKensaku2})
-        if (watched == b || watched == b->lineEdit())
-            box = b;
-    if (!box)
-        return QWidget::eventFilter(watched, event);
-
-    if (event->type() == QEvent::Wheel) {
-        // An unfocused browse box never takes the wheel: the page scrolls instead.
-        if (widgetOrChildHasFocus(box))
-            return false;
-        wheelSteps(static_cast<QWheelEvent*>(event)->angleDelta().y());
-        return true;
-    }
-    if (event->type() == QEvent::FocusIn && watched == box) {
-        if (box == ComboBoxKensaku1)
-            ComboBoxKensaku1Enter();
-        else
-            ComboBoxKensaku2Enter();
     }
     return QWidget::eventFilter(watched, event);
 }

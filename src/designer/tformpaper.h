@@ -6,6 +6,7 @@
 #include "designer/editsession.h"
 #include "designer/handleoverlay.h"
 #include "designer/propertypanels.h"
+#include "designer/rosterbrowser.h"
 #include "designer/tformmoji.h"
 #include "designer/tmypanel.h"
 #include "model/model.h"
@@ -35,7 +36,6 @@ class QToolButton;
 class TFormData;
 class TFormFontName;
 class TFormKomoku;
-class RosterColumnModel;
 class OverlayShape;
 class ColorSwatch;
 class UpDownButtons;
@@ -132,21 +132,13 @@ public:
     void HyojiMode();
     // True in edit mode, false in data display mode.
     bool editMode() const;
-    // Fills the column box with the roster's item names.
-    void SetComboBoxKensaku1();
-    // Fills the row box with the chosen column's values.
-    void SetComboBoxKensaku2();
     // After the roster's item names or its numbers of rows or columns changed: the browse boxes
     // list what the roster holds now, keeping the chosen column and row where they still exist.
     void rosterShapeChanged();
-    // Another column chosen: the row box lists its values.
-    void ComboBoxKensaku1Click();
     // Another row chosen: the page shows its values.
     void ComboBoxKensaku2Change();
     // A browse box took the focus: the selection and the caret go.
     void ComboBoxKensaku1Enter();
-    // As ComboBoxKensaku1Enter.
-    void ComboBoxKensaku2Enter();
     // After a file was read: forgets the old elements and starts in data display mode.
     void StartForm();
     // Brings list fields of older files up to the current kind.
@@ -314,9 +306,8 @@ public:
     QToolButton* ToolButtonLine = nullptr;
     QToolButton* ToolButton3 = nullptr;
     QToolButton* SpeedButton2 = nullptr; // "選択"
-    QFrame* PanelListData = nullptr;
-    QComboBox* ComboBoxKensaku1 = nullptr;
-    QComboBox* ComboBoxKensaku2 = nullptr;
+    // The browse bar of data display mode: PanelListData, ComboBoxKensaku1 and 2.
+    designer::RosterBrowser* Browse = nullptr;
     QFrame* PanelB = nullptr;
     platform::VclScrollBar* ScrollBarV = nullptr;
     platform::VclScrollBar* ScrollBarH = nullptr;
@@ -365,8 +356,6 @@ private:
     void layOutBars();
     render::CompositionState compositionState() const;
     void wheelSteps(int angleDelta);
-    void completeRowBox(const QString& typed);
-    bool browseBoxHasFocus() const;
     void putOnPage(QWidget* overlay);
     // Moves the keyboard focus to the sink when it is inside one of the panels about to hide.
     void keepFocusOutOf(std::initializer_list<QWidget*> leaving);
@@ -378,8 +367,6 @@ private:
     platform::WheelNotches m_wheelRemainder;
     std::unique_ptr<TFormMoji> m_formMoji;
     std::unique_ptr<TFormKomoku> m_formKomoku;
-    RosterColumnModel* m_rowValues = nullptr; // the row box's list, owned by the box
-    // The edit toolbar and the three panels of the second bar wrap in a narrow window.
+    // The edit toolbar wraps in a narrow window.
     BarFlow m_toolFlow;
-    BarFlow m_listFlow;
 };

@@ -5,6 +5,7 @@
 #include "designer/designermenus.h"
 #include "designer/edittoolbar.h"
 #include "designer/overlayshape.h"
+#include "designer/rosterbrowser.h"
 #include "designer/tformkomoku.h"
 #include "designer/tformpaper.h"
 #include "designer/updownbuttons.h"
@@ -39,7 +40,7 @@ void TFormPaper::buildEditControls()
 
     m_formMoji = std::make_unique<TFormMoji>();
     m_formKomoku = std::make_unique<TFormKomoku>(m_model);
-    m_formKomoku->currentColumn = [this] { return ComboBoxKensaku1->currentIndex(); };
+    m_formKomoku->currentColumn = [this] { return Browse->currentColumn(); };
     m_formKomoku->fontName = [this] { return PanelFont->MemoFontName->text(); };
     m_formKomoku->fontSize = [this] { return PanelFont->MemoFontHeight->text(); };
     m_formKomoku->HensyuKomoku = [this] { HensyuKomoku(); };

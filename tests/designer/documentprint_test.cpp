@@ -241,7 +241,7 @@ TEST_F(DocumentPrint, SendsOneSheetWithEveryElementWhateverTheRangeOrTheRoster)
 TEST_F(DocumentPrint, PrintsTheRosterRowTheDesignerShows)
 {
     placeElements();
-    form.ComboBoxKensaku2->setCurrentIndex(2);
+    form.Browse->ComboBoxKensaku2->setCurrentIndex(2);
     form.ComboBoxKensaku2Change();
     answerPrintDialog(1, 1);
     form.PrinterOut();

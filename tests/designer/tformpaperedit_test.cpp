@@ -680,7 +680,7 @@ TEST_F(Editing, ListFieldDialogSizesFromTheColumn)
     model.TableData.ListCell[0][2].TextData.clear();
     for (int r = 1; r < model.TableData.rowCount(); ++r)
         model.TableData.ListCell[r][2].TextData.clear();
-    form.ComboBoxKensaku1->setCurrentIndex(2);
+    form.Browse->ComboBoxKensaku1->setCurrentIndex(2);
     k->StartForm(TFormKomoku::NewElement);
     EXPECT_EQ(k->ComboBoxKensaku->currentIndex(), 2);
     EXPECT_EQ(k->MemoListPicW->text(), "10");
