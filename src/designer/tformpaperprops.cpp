@@ -306,9 +306,10 @@ void TFormPaper::SpeedButtonLockMojiClick()
     if (RPaperData* e = selectedElement()) {
         e->Lock = PanelFont->SpeedButtonLockMoji->isChecked() ? 1 : 0;
         documentChanged();
+    } else {
+        SrcImageP(false);
     }
     clearSelection();
-    SrcImageP(false);
     PanelPSVF();
 }
 
@@ -317,9 +318,10 @@ void TFormPaper::SpeedButtonLockLineClick()
     if (RPaperData* e = selectedElement()) {
         e->Lock = PanelLinePic->SpeedButtonLockLine->isChecked() ? 1 : 0;
         documentChanged();
+    } else {
+        SrcImageP(false);
     }
     clearSelection();
-    SrcImageP(false);
     PanelPSVF();
 }
 
@@ -336,9 +338,10 @@ void TFormPaper::PaperDataSakujo()
         Session.MCXY.Syu = designer::CaretKind::None;
         SrcCXY();
         ShapePSVF();
+    } else {
+        SrcImageP(false);
     }
     clearSelection();
-    SrcImageP(false);
     PanelPSVF();
 }
 

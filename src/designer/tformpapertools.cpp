@@ -327,8 +327,10 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
             if (e->Syu == ElementKind::Box || e->Syu == ElementKind::Line ||
                 e->Syu == ElementKind::Picture)
                 PanelPSVT();
-            if (moved)
+            if (moved) {
                 documentChanged();
+                return;
+            }
         }
         SrcImageP(false);
         return;

@@ -1056,3 +1056,40 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
     }
     expectNoStrayDialogs();
 }
+
+TEST_F(Editing, LockDeleteAndDragRedrawThePageOnlyThroughTheirReport)
+{
+    // Every redraw repaints the page image, which gives it a new cache key each time; a bare
+    // redraw tells how far one moves the key.
+    const auto key = [this] { return form.page()->Image->bitmap.cacheKey(); };
+    model.PaperData = {text(100, 100, QStringLiteral("文字")), line(10, 300, 200, 350)};
+    qint64 before = key();
+    form.SrcImageP(false);
+    const qint64 oneRedraw = key() - before;
+    ASSERT_GT(oneRedraw, 0);
+
+    struct Case
+    {
+        const char* what;
+        QPoint pick;
+        std::function<void()> command;
+    } cases[] = {
+        {"lock a text", {110, 110}, [this] { form.PanelFont->SpeedButtonLockMoji->click(); }},
+        {"lock a line", {100, 325}, [this] { form.PanelLinePic->SpeedButtonLockLine->click(); }},
+        {"delete a text", {110, 110}, [this] { form.PanelFont->SpeedButtonSakujoMoji->click(); }},
+        {"drag one step", {110, 110}, [this] { moveTo(130, 120); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.PaperData = {text(100, 100, QStringLiteral("文字")), line(10, 300, 200, 350)};
+        form.HensyuSentaku();
+        press(c.pick.x(), c.pick.y());
+        if (std::string(c.what) != "drag one step")
+            release(c.pick.x(), c.pick.y());
+        ASSERT_GE(form.Session.SelectData.No, 0);
+        before = key();
+        c.command();
+        EXPECT_EQ(key() - before, oneRedraw);
+        release(130, 120);
+    }
+}
