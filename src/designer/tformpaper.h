@@ -192,20 +192,7 @@ public:
     // The hover test of element i at (x, y), for the pointer's shape.
     bool hoverHit(int i, int x, int y);
 
-    // --- handles
-    void PanelPSVT();
-    // Hides the handles, keeping the one that holds a drag.
-    void PanelPSVF();
-    // Shows the handles' outlines where a handle drag has taken them.
-    void ShapePSMove();
-    // Hides the handles' outlines.
-    void ShapePSVF();
-    // A press on handle n starts its drag.
-    void PanelPSMouseDown(int n, int X, int Y);
-    // Moves the point of handle n with the pointer.
-    void PanelPSMouseMove(int n, int X, int Y);
-    // Ends the handle drag.
-    void PanelPSMouseUp(int n, int X, int Y);
+    // --- line and picture shape
     // Makes the selected line horizontal.
     void SpeedButtonLineYokoClick();
     // Makes the selected line vertical.

@@ -33,10 +33,9 @@ void TFormPaper::buildEditControls()
     designer::buildColourMenus(*this);
 
     // Handles and their drag outlines.
-    Handles.create(
-        PanelPanelB, [this](int n, int x, int y) { PanelPSMouseDown(n, x, y); },
-        [this](int n, int x, int y) { PanelPSMouseMove(n, x, y); },
-        [this](int n, int x, int y) { PanelPSMouseUp(n, x, y); });
+    Handles.create(PanelPanelB, Session,
+                   {[this] { return selectedElement(); }, [this] { return page(); },
+                    [this] { documentChanged(); }});
 
     m_formMoji = std::make_unique<TFormMoji>();
     m_formKomoku = std::make_unique<TFormKomoku>(m_model);
@@ -162,7 +161,7 @@ void TFormPaper::SpeedButtonFontBoldClick()
         return;
     e->FontBold = GetFontBold();
     documentChanged();
-    PanelPSVT();
+    Handles.PanelPSVT();
     // The frame follows the bolder (or thinner) text at once.
     int W = 0, H = 0, AllH = 0;
     GetTextWidthHeight(Session.SelectData.No, true, W, H, AllH);
@@ -178,7 +177,7 @@ void TFormPaper::SpeedButtonFontItalicClick()
         return;
     e->FontItalic = GetFontItalic();
     documentChanged();
-    PanelPSVT();
+    Handles.PanelPSVT();
 }
 
 void TFormPaper::SpeedButtonFontUnderLineClick()
@@ -188,7 +187,7 @@ void TFormPaper::SpeedButtonFontUnderLineClick()
         return;
     e->FontUnderLine = GetFontUnderLine();
     documentChanged();
-    PanelPSVT();
+    Handles.PanelPSVT();
 }
 
 void TFormPaper::SpeedButtonFontStrikeClick()
@@ -198,7 +197,7 @@ void TFormPaper::SpeedButtonFontStrikeClick()
         return;
     e->FontStrike = GetFontStrike();
     documentChanged();
-    PanelPSVT();
+    Handles.PanelPSVT();
 }
 
 void TFormPaper::SpeedButtonLCRClick(int lcr)
@@ -310,7 +309,7 @@ void TFormPaper::SpeedButtonLockMojiClick()
         SrcImageP(false);
     }
     clearSelection();
-    PanelPSVF();
+    Handles.PanelPSVF();
 }
 
 void TFormPaper::SpeedButtonLockLineClick()
@@ -322,7 +321,7 @@ void TFormPaper::SpeedButtonLockLineClick()
         SrcImageP(false);
     }
     clearSelection();
-    PanelPSVF();
+    Handles.PanelPSVF();
 }
 
 void TFormPaper::PaperDataSakujo()
@@ -337,12 +336,12 @@ void TFormPaper::PaperDataSakujo()
         Session.MCXY.B = false;
         Session.MCXY.Syu = designer::CaretKind::None;
         SrcCXY();
-        ShapePSVF();
+        Handles.ShapePSVF();
     } else {
         SrcImageP(false);
     }
     clearSelection();
-    PanelPSVF();
+    Handles.PanelPSVF();
 }
 
 void TFormPaper::Syusei()

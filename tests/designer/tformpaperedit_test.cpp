@@ -1057,7 +1057,7 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
     expectNoStrayDialogs();
 }
 
-TEST_F(Editing, LockDeleteAndDragRedrawThePageOnlyThroughTheirReport)
+TEST_F(Editing, LockDeleteAndDragsRedrawThePageOnlyThroughTheirReport)
 {
     // Every redraw repaints the page image, which gives it a new cache key each time; a bare
     // redraw tells how far one moves the key.
@@ -1068,28 +1068,46 @@ TEST_F(Editing, LockDeleteAndDragRedrawThePageOnlyThroughTheirReport)
     const qint64 oneRedraw = key() - before;
     ASSERT_GT(oneRedraw, 0);
 
+    const auto pick = [this](int x, int y) {
+        return [this, x, y] {
+            click(x, y);
+            ASSERT_GE(form.Session.SelectData.No, 0);
+        };
+    };
+    QPoint heldAt;
     struct Case
     {
         const char* what;
-        QPoint pick;
+        std::function<void()> pick;
         std::function<void()> command;
+        int redraws;
     } cases[] = {
-        {"lock a text", {110, 110}, [this] { form.PanelFont->SpeedButtonLockMoji->click(); }},
-        {"lock a line", {100, 325}, [this] { form.PanelLinePic->SpeedButtonLockLine->click(); }},
-        {"delete a text", {110, 110}, [this] { form.PanelFont->SpeedButtonSakujoMoji->click(); }},
-        {"drag one step", {110, 110}, [this] { moveTo(130, 120); }},
+        {"lock a text", pick(110, 110), [this] { form.PanelFont->SpeedButtonLockMoji->click(); },
+         1},
+        {"lock a line", pick(100, 325), [this] { form.PanelLinePic->SpeedButtonLockLine->click(); },
+         1},
+        {"delete a text", pick(110, 110),
+         [this] { form.PanelFont->SpeedButtonSakujoMoji->click(); }, 1},
+        {"drag one step", [this] { press(110, 110); }, [this] { moveTo(130, 120); }, 1},
+        // Each step of a handle drag was reported; the release changes nothing more.
+        {"release a handle",
+         [&, this] {
+             pick(100, 325)();
+             heldAt = onHandle(1);
+             windowPress(heldAt);
+             heldAt += QPoint(10, 10);
+             windowMove(heldAt);
+         },
+         [&, this] { windowRelease(heldAt); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         model.PaperData = {text(100, 100, QStringLiteral("文字")), line(10, 300, 200, 350)};
         form.HensyuSentaku();
-        press(c.pick.x(), c.pick.y());
-        if (std::string(c.what) != "drag one step")
-            release(c.pick.x(), c.pick.y());
-        ASSERT_GE(form.Session.SelectData.No, 0);
+        c.pick();
         before = key();
         c.command();
-        EXPECT_EQ(key() - before, oneRedraw);
+        EXPECT_EQ(key() - before, c.redraws * oneRedraw);
         release(130, 120);
     }
 }
