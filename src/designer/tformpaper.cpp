@@ -4,6 +4,7 @@
 #include "common/helpers.h"
 #include "designer/colorswatch.h"
 #include "designer/overlayshape.h"
+#include "designer/pageviewport.h"
 #include "designer/rosterbrowser.h"
 #include "designer/tformkomoku.h"
 #include "designer/updownbuttons.h"
@@ -36,11 +37,8 @@
 
 namespace {
 
-constexpr int ScrollBarThickness = 17;
 constexpr int BarHeight = 28;
 constexpr int BarRowStep = 26; // each further row of controls a wrapped bar needs
-constexpr int WheelStep = 30;  // the scroll bars' small step
-constexpr int LargeStep = 90;  // the scroll bars' step for a click beside the thumb
 
 QFrame* makePanel(QWidget* parent, int w, int h)
 {
@@ -103,35 +101,11 @@ void TFormPaper::buildControls()
     Browse = new designer::RosterBrowser(m_model, PanelT2H,
                                          {[this] { ComboBoxKensaku2Change(); },
                                           [this] { ComboBoxKensaku1Enter(); },
-                                          [this](int delta) { wheelSteps(delta); }});
+                                          [this](int delta) { View->wheelSteps(delta); }});
 
-    // The viewport and its bars.
-    PanelB = new QFrame(this);
-    PanelB->setFrameShape(QFrame::Panel);
-    PanelB->setFrameShadow(QFrame::Sunken);
-    PanelB->setAutoFillBackground(true);
-    QPalette pal = PanelB->palette();
-    pal.setColor(QPalette::Window, platform::toQColor(platform::SysColor::AppWorkspace));
-    PanelB->setPalette(pal);
-    ScrollBarV = new platform::VclScrollBar(Qt::Vertical, this);
-    ScrollBarH = new platform::VclScrollBar(Qt::Horizontal, this);
-    for (platform::VclScrollBar* bar : {ScrollBarV, ScrollBarH}) {
-        QScrollBar* w = bar->widget();
-        w->setFocusPolicy(Qt::NoFocus);
-        w->setSingleStep(WheelStep);
-        // The thumb is as long as the viewport, but a click beside it moves by the large step,
-        // not by a whole viewport. The action has moved the slider, not yet the value.
-        connect(w, &QAbstractSlider::actionTriggered, this, [w](int action) {
-            if (action == QAbstractSlider::SliderPageStepAdd)
-                w->setSliderPosition(std::min(w->value() + LargeStep, w->maximum()));
-            else if (action == QAbstractSlider::SliderPageStepSub)
-                w->setSliderPosition(std::max(w->value() - LargeStep, w->minimum()));
-        });
-        // A wheel turn over a bar scrolls the page as anywhere else in the window.
-        w->installEventFilter(this);
-    }
-    ScrollBarV->onChange = [this] { ScrollBarVChange(); };
-    ScrollBarH->onChange = [this] { ScrollBarHChange(); };
+    View = new designer::PageViewport(
+        this,
+        {[this] { return page(); }, [this] { return Browse->hasFocus(); }, [this] { MoveForm(); }});
 
     // The hidden holder of the overlays while no page exists, and the overlays themselves.
     PanelPanelB = new QFrame(this);
@@ -296,7 +270,7 @@ void TFormPaper::SetPanelPaper()
     PanelPaper.assign(1, nullptr);
     Session.MCXY.Page = 0;
     Session.MCXY.Syu = designer::CaretKind::None;
-    auto* panel = new TMyPanel(PanelB);
+    auto* panel = new TMyPanel(View->PanelB);
     panel->setGeometry(0, 0, render::pageExtentFromText(m_model.PaperSetting.MemoWidthP),
                        render::pageExtentFromText(m_model.PaperSetting.MemoHeightP));
     panel->Image->setGeometry(0, 0, panel->width(), panel->height());
@@ -312,7 +286,7 @@ void TFormPaper::SetPanelPaper()
     };
     panel->Image->onDblClick = [this] { ImagePDblClick(); };
     // Wheel turns over the page scroll it, whoever sent them.
-    panel->Image->installEventFilter(this);
+    View->takeWheelOf(panel->Image);
     panel->show();
     PanelPaper[0] = panel;
     MoveForm();
@@ -349,7 +323,7 @@ void TFormPaper::SetPageSize()
         const int w = render::pageExtentFromText(set.MemoWidthP);
         const int h = render::pageExtentFromText(set.MemoHeightP);
         panel->resize(w, h);
-        panel->move(std::max(0, (PanelB->width() - w) / 2), panel->y());
+        panel->move(std::max(0, (View->PanelB->width() - w) / 2), panel->y());
         panel->Image->setGeometry(0, 0, w, h);
         panel->Image->resetBitmap();
     }
@@ -358,8 +332,6 @@ void TFormPaper::SetPageSize()
 
 void TFormPaper::MoveForm()
 {
-    PageKugiri = 5;
-    const int K = PageKugiri;
     PanelKirikae->move(0, 0);
     PanelFont->move(0, 0);
     PanelLinePic->move(PanelFont->x(), 0);
@@ -368,32 +340,10 @@ void TFormPaper::MoveForm()
     PanelTool1->move(PanelKirikae->width(), 1);
     PanelToolHen->move(PanelTool1->pos());
     SpeedButtonKirikae->resize(90, SpeedButtonKirikae->height());
-
-    const int top = PanelT1->height() + PanelT2H->height();
-    PanelB->setGeometry(0, top, std::max(0, width() - ScrollBarThickness),
-                        std::max(0, height() - (top + ScrollBarThickness)));
-    const int vw = PanelB->width();
-    const int vh = PanelB->height();
     PanelFont->SpeedButtonFontName->move(PanelFont->MemoFontName->x() +
                                              PanelFont->MemoFontName->width() - 1,
                                          PanelFont->SpeedButtonFontName->y());
-    ScrollBarV->widget()->setGeometry(vw, top + 1, ScrollBarThickness, std::max(0, vh - 2));
-    ScrollBarH->widget()->setGeometry(1, top + vh, std::max(0, vw - 2), ScrollBarThickness);
-
-    TMyPanel* panel = page();
-    if (!panel)
-        return;
-    ScrollBarV->setPageSize(0);
-    ScrollBarV->setMax(panel->height() + 3 * K);
-    ScrollBarV->setPageSize(vh);
-    const render::AxisPlacement v =
-        render::placePageAxis(panel->height(), vh, ScrollBarV->Position(), K, false);
-    ScrollBarH->setPageSize(0);
-    ScrollBarH->setMax(panel->width() + 3 * K);
-    ScrollBarH->setPageSize(vw);
-    const render::AxisPlacement h =
-        render::placePageAxis(panel->width(), vw, ScrollBarH->Position(), K, true);
-    panel->move(h.pageStart, v.pageStart);
+    View->layOut(PanelT1->height() + PanelT2H->height(), width(), height());
 }
 
 void TFormPaper::layOutBars()
@@ -418,51 +368,9 @@ void TFormPaper::layOutBars()
     PanelT2H->setGeometry(0, PanelT1->height(), width(), BarHeight + (secondRows - 1) * BarRowStep);
 }
 
-void TFormPaper::ScrollBarVChange()
-{
-    if (TMyPanel* panel = page()) {
-        const int p = render::clampScrollPosition(ScrollBarV->Position(), panel->height(),
-                                                  PanelB->height(), PageKugiri);
-        if (p < ScrollBarV->Position())
-            ScrollBarV->setPosition(p);
-    }
-    MoveForm();
-}
-
-void TFormPaper::ScrollBarHChange()
-{
-    if (TMyPanel* panel = page()) {
-        const int p = render::clampScrollPosition(ScrollBarH->Position(), panel->width(),
-                                                  PanelB->width(), PageKugiri);
-        if (p < ScrollBarH->Position())
-            ScrollBarH->setPosition(p);
-    }
-    MoveForm();
-}
-
-void TFormPaper::FormMouseWheelDown()
-{
-    if (Browse->hasFocus())
-        return;
-    ScrollBarV->setPosition(ScrollBarV->Position() + WheelStep);
-}
-
-void TFormPaper::FormMouseWheelUp()
-{
-    if (Browse->hasFocus())
-        return;
-    ScrollBarV->setPosition(ScrollBarV->Position() - WheelStep);
-}
-
-void TFormPaper::wheelSteps(int angleDelta)
-{
-    m_wheelRemainder.turn(
-        angleDelta, [this] { FormMouseWheelDown(); }, [this] { FormMouseWheelUp(); });
-}
-
 void TFormPaper::wheelEvent(QWheelEvent* event)
 {
-    wheelSteps(event->angleDelta().y());
+    View->wheelSteps(event->angleDelta().y());
     event->accept();
 }
 
@@ -696,18 +604,6 @@ bool TFormPaper::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         return false;
-    }
-    if (watched == ScrollBarV->widget() || watched == ScrollBarH->widget()) {
-        if (event->type() != QEvent::Wheel)
-            return false;
-        wheelSteps(static_cast<QWheelEvent*>(event)->angleDelta().y());
-        return true;
-    }
-    if (TMyPanel* panel = page(); panel && watched == panel->Image) {
-        if (event->type() != QEvent::Wheel)
-            return false;
-        wheelSteps(static_cast<QWheelEvent*>(event)->angleDelta().y());
-        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

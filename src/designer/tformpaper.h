@@ -5,6 +5,7 @@
 #include "designer/designermenus.h"
 #include "designer/editsession.h"
 #include "designer/handleoverlay.h"
+#include "designer/pageviewport.h"
 #include "designer/propertypanels.h"
 #include "designer/rosterbrowser.h"
 #include "designer/tformmoji.h"
@@ -14,7 +15,6 @@
 #include "render/pagecomposer.h"
 #include "render/textlayout.h"
 
-#include "platform/wheel.h"
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -102,14 +102,6 @@ public:
     void SetPageSize();
     // Lays out the bars, the viewport and its scroll bars for the window's size.
     void MoveForm();
-    // Keeps the vertical position within the page, then moves the page to it.
-    void ScrollBarVChange();
-    // Moves the page to the horizontal scroll bar's position.
-    void ScrollBarHChange();
-    // One wheel notch scrolls the page down, unless a browse box has the focus.
-    void FormMouseWheelDown();
-    // One wheel notch scrolls the page up, unless a browse box has the focus.
-    void FormMouseWheelUp();
     // "用紙設定": the printer's page setup, then the page takes the new paper.
     void N12Click();
     // "印刷": prints the page as shown, on A4 portrait, as one sheet.
@@ -261,7 +253,6 @@ public:
     designer::EditSession Session;
     RNyuryoku Nyuryoku;
     bool Src = false;
-    int PageKugiri = 5;
     Decimal GamenBai = Decimal::fromInt(1);
     QString ComboBoxPrinterName;
     // Set by the print command before SrcImageP(true): the scale, offset and page range, and
@@ -295,9 +286,8 @@ public:
     QToolButton* SpeedButton2 = nullptr; // "選択"
     // The browse bar of data display mode: PanelListData, ComboBoxKensaku1 and 2.
     designer::RosterBrowser* Browse = nullptr;
-    QFrame* PanelB = nullptr;
-    platform::VclScrollBar* ScrollBarV = nullptr;
-    platform::VclScrollBar* ScrollBarH = nullptr;
+    // The viewport PanelB with ScrollBarV, ScrollBarH and the wheel.
+    designer::PageViewport* View = nullptr;
     QFrame* PanelPanelB = nullptr;
     QLineEdit* MemoB = nullptr;
     OverlayShape* ShapeR = nullptr;
@@ -342,7 +332,6 @@ private:
     void closeKomokuOn(int deleted);
     void layOutBars();
     render::CompositionState compositionState() const;
-    void wheelSteps(int angleDelta);
     void putOnPage(QWidget* overlay);
     // Moves the keyboard focus to the sink when it is inside one of the panels about to hide.
     void keepFocusOutOf(std::initializer_list<QWidget*> leaving);
@@ -351,7 +340,6 @@ private:
     TFormData& m_data;
     platform::Dialogs& m_dialogs;
     platform::Printer& m_printer;
-    platform::WheelNotches m_wheelRemainder;
     std::unique_ptr<TFormMoji> m_formMoji;
     std::unique_ptr<TFormKomoku> m_formKomoku;
     // The edit toolbar wraps in a narrow window.

@@ -71,18 +71,18 @@ TEST_F(Designer, StartsWithOneEmptyA4PageInDataDisplayMode)
 TEST_F(Designer, LaysTheWindowOutAndPlacesThePage)
 {
     // Viewport: 983 x (800 - 56 - 17) = 727; the page is centred horizontally.
-    EXPECT_EQ(form.PanelB->geometry(), QRect(0, 56, 983, 727));
+    EXPECT_EQ(form.View->PanelB->geometry(), QRect(0, 56, 983, 727));
     EXPECT_EQ(form.page()->pos(), QPoint((983 - 793) / 2, 5));
-    EXPECT_EQ(form.ScrollBarV->widget()->geometry(), QRect(983, 57, 17, 725));
-    EXPECT_EQ(form.ScrollBarH->widget()->geometry(), QRect(1, 783, 981, 17));
-    EXPECT_EQ(form.ScrollBarV->Max(), 1122 + 15);
-    EXPECT_EQ(form.ScrollBarV->PageSize(), 727);
+    EXPECT_EQ(form.View->ScrollBarV->widget()->geometry(), QRect(983, 57, 17, 725));
+    EXPECT_EQ(form.View->ScrollBarH->widget()->geometry(), QRect(1, 783, 981, 17));
+    EXPECT_EQ(form.View->ScrollBarV->Max(), 1122 + 15);
+    EXPECT_EQ(form.View->ScrollBarV->PageSize(), 727);
 
-    form.ScrollBarV->setPosition(100);
+    form.View->ScrollBarV->setPosition(100);
     EXPECT_EQ(form.page()->y(), -95);
     // Beyond page - viewport + 15 the position comes back.
-    form.ScrollBarV->setPosition(411);
-    EXPECT_EQ(form.ScrollBarV->Position(), 1122 - 727 + 15);
+    form.View->ScrollBarV->setPosition(411);
+    EXPECT_EQ(form.View->ScrollBarV->Position(), 1122 - 727 + 15);
     EXPECT_EQ(form.page()->y() + 1122, 727 - 10);
 
     form.resize(1000, 2000 + 56 + 17);
@@ -96,11 +96,11 @@ TEST_F(Designer, WheelScrollsUnlessABrowseBoxHasTheFocus)
     QWheelEvent down(QPointF(400, 400), form.mapToGlobal(QPointF(400, 400)), QPoint(),
                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(form.page()->Image, &down);
-    EXPECT_EQ(form.ScrollBarV->Position(), 30);
+    EXPECT_EQ(form.View->ScrollBarV->Position(), 30);
 
     // Over the unfocused row box the page scrolls and the row stays.
     QApplication::sendEvent(form.Browse->ComboBoxKensaku2, &down);
-    EXPECT_EQ(form.ScrollBarV->Position(), 60);
+    EXPECT_EQ(form.View->ScrollBarV->Position(), 60);
     EXPECT_EQ(form.currentRow(), 1);
 
     form.activateWindow();
@@ -110,7 +110,7 @@ TEST_F(Designer, WheelScrollsUnlessABrowseBoxHasTheFocus)
         !form.Browse->ComboBoxKensaku2->lineEdit()->hasFocus())
         GTEST_SKIP() << "no focus on this platform";
     QApplication::sendEvent(form.page()->Image, &down);
-    EXPECT_EQ(form.ScrollBarV->Position(), 60);
+    EXPECT_EQ(form.View->ScrollBarV->Position(), 60);
 }
 
 TEST_F(Designer, ScrollBarsStepThirtyByArrowOrWheelAndNinetyBesideTheThumb)
@@ -136,7 +136,7 @@ TEST_F(Designer, ScrollBarsStepThirtyByArrowOrWheelAndNinetyBesideTheThumb)
         {false, QAbstractSlider::SliderSingleStepAdd, 100, 130},
     };
     for (const Case& c : cases) {
-        platform::VclScrollBar* bar = c.vertical ? form.ScrollBarV : form.ScrollBarH;
+        platform::VclScrollBar* bar = c.vertical ? form.View->ScrollBarV : form.View->ScrollBarH;
         bar->setPosition(c.from);
         bar->widget()->triggerAction(c.action);
         EXPECT_EQ(bar->Position(), c.to)
@@ -145,15 +145,15 @@ TEST_F(Designer, ScrollBarsStepThirtyByArrowOrWheelAndNinetyBesideTheThumb)
     EXPECT_EQ(form.page()->x(), -(130 - 5)); // the last case leaves the page scrolled by 130
 
     // A wheel notch over either bar scrolls the page down by the small step, nothing more.
-    form.ScrollBarV->setPosition(0);
-    form.ScrollBarH->setPosition(0);
-    for (platform::VclScrollBar* bar : {form.ScrollBarV, form.ScrollBarH}) {
+    form.View->ScrollBarV->setPosition(0);
+    form.View->ScrollBarH->setPosition(0);
+    for (platform::VclScrollBar* bar : {form.View->ScrollBarV, form.View->ScrollBarH}) {
         QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(bar->widget(), &down);
     }
-    EXPECT_EQ(form.ScrollBarV->Position(), 60);
-    EXPECT_EQ(form.ScrollBarH->Position(), 0);
+    EXPECT_EQ(form.View->ScrollBarV->Position(), 60);
+    EXPECT_EQ(form.View->ScrollBarH->Position(), 0);
 }
 
 TEST_F(Designer, SwitchingModesNeverLeavesTheFocusInAFieldThatGoesAway)
@@ -528,7 +528,7 @@ TEST_F(Designer, EveryBarControlCanBeReachedInANarrowWindow)
                     << panel->objectName().toStdString() << " control at " << at.x() << ","
                     << at.y() << " " << at.width() << "x" << at.height() << " edit " << edit;
                 // Above the page's viewport, not under it.
-                EXPECT_LE(at.bottom(), form.PanelB->y()) << at.x() << "," << at.y();
+                EXPECT_LE(at.bottom(), form.View->PanelB->y()) << at.x() << "," << at.y();
             }
         }
     }
