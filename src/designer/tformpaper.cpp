@@ -110,12 +110,7 @@ void TFormPaper::buildControls()
     // The hidden holder of the overlays while no page exists, and the overlays themselves.
     PanelPanelB = new QFrame(this);
     PanelPanelB->hide();
-    ShapeR = new OverlayShape(OverlayShape::Kind::Filled, Qt::black, PanelPanelB);
-    ShapeC = new OverlayShape(OverlayShape::Kind::Filled, Qt::black, PanelPanelB);
-    ShapeMoji = new OverlayShape(OverlayShape::Kind::Outline,
-                                 platform::toQColor(platform::SysColor::Highlight), PanelPanelB);
-    PaintBoxLine = new OverlayShape(OverlayShape::Kind::Custom, Qt::black, PanelPanelB);
-    PaintBoxLine->onPaint = [this](QPainter& p) { PaintBoxLinePaint(p); };
+    Caret.create(PanelPanelB, Session);
 
     buildEditControls();
 
@@ -455,7 +450,7 @@ void TFormPaper::SrcImageP(bool PrinterB)
         std::any_of(m_model.PaperData.begin(), m_model.PaperData.end(),
                     [](const RPaperData& e) { return e.Syu == ElementKind::Text; });
     if (anyText)
-        ShapeMoji->hide();
+        Caret.ShapeMoji->hide();
     panel->Image->update();
 }
 
@@ -465,22 +460,6 @@ void TFormPaper::GetTextWidthHeight(int R, bool b, int& W, int& H, int& AllH) co
     W = m.W;
     H = m.H;
     AllH = m.AllH;
-}
-
-void TFormPaper::PaintBoxLinePaint(QPainter& painter)
-{
-    if (Session.LineMode != 1 || (Session.MCXY.Syu != designer::CaretKind::Box &&
-                                  Session.MCXY.Syu != designer::CaretKind::Line))
-        return;
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(platform::toQColor(platform::SysColor::Highlight));
-    if (Session.MCXY.Syu == designer::CaretKind::Box)
-        painter.drawRect(QRect(QPoint(std::min(Session.MCXY.X1, Session.MCXY.X2),
-                                      std::min(Session.MCXY.Y1, Session.MCXY.Y2)),
-                               QPoint(std::max(Session.MCXY.X1, Session.MCXY.X2) - 1,
-                                      std::max(Session.MCXY.Y1, Session.MCXY.Y2) - 1)));
-    else
-        painter.drawLine(Session.MCXY.X1, Session.MCXY.Y1, Session.MCXY.X2, Session.MCXY.Y2);
 }
 
 // ---------------------------------------------------------------- modes and browsing
@@ -610,41 +589,9 @@ bool TFormPaper::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- caret
 
-void TFormPaper::putOnPage(QWidget* overlay)
-{
-    TMyPanel* panel = page();
-    if (overlay->parentWidget() != panel)
-        overlay->setParent(panel);
-}
-
 void TFormPaper::SrcCXY()
 {
-    if (!page()) {
-        Session.MCXY.B = false;
-        return;
-    }
-    if (Session.MCXY.B && Session.MCXY.Syu == designer::CaretKind::Cross) {
-        ShapeMoji->hide();
-        putOnPage(ShapeR);
-        putOnPage(ShapeC);
-        ShapeR->setGeometry(Session.MCXY.X1, Session.MCXY.Y1 - 8, 1, 17);
-        ShapeC->setGeometry(Session.MCXY.X1 - 8, Session.MCXY.Y1, 17, 1);
-        ShapeR->show();
-        ShapeC->show();
-        ShapeR->raise();
-        ShapeC->raise();
-    } else if (Session.MCXY.B && Session.MCXY.Syu == designer::CaretKind::Frame) {
-        ShapeR->hide();
-        ShapeC->hide();
-        putOnPage(ShapeMoji);
-        ShapeMoji->setGeometry(Session.MCXY.X1, Session.MCXY.Y1, Session.MCXY.W, Session.MCXY.H);
-        ShapeMoji->show();
-        ShapeMoji->raise();
-    } else if (!Session.MCXY.B) {
-        ShapeR->hide();
-        ShapeC->hide();
-        ShapeMoji->hide();
-    }
+    Caret.SrcCXY(page());
 }
 
 void TFormPaper::Timer1Timer()

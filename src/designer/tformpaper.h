@@ -2,6 +2,7 @@
 
 #include "common/decimal.h"
 #include "designer/barflow.h"
+#include "designer/caretoverlay.h"
 #include "designer/designermenus.h"
 #include "designer/editsession.h"
 #include "designer/handleoverlay.h"
@@ -113,8 +114,6 @@ public:
     void SrcImageP(bool PrinterB);
     // The size of element R's text: one line's width and height, and all lines' height.
     void GetTextWidthHeight(int R, bool b, int& W, int& H, int& AllH) const;
-    // The rubber band of a box or line waiting for its second corner.
-    void PaintBoxLinePaint(QPainter& painter);
 
     // --- modes and roster browsing
     void SpeedButtonKirikaeClick();
@@ -290,10 +289,8 @@ public:
     designer::PageViewport* View = nullptr;
     QFrame* PanelPanelB = nullptr;
     QLineEdit* MemoB = nullptr;
-    OverlayShape* ShapeR = nullptr;
-    OverlayShape* ShapeC = nullptr;
-    OverlayShape* ShapeMoji = nullptr;
-    OverlayShape* PaintBoxLine = nullptr;
+    // The caret's cross and frame and the rubber band (ShapeR, ShapeC, ShapeMoji, PaintBoxLine).
+    designer::CaretOverlay Caret;
     // The resize handles and their drag outlines (PanelPS1 .. 4, ShapePS1 .. 4).
     designer::HandleOverlay Handles;
     QTimer Timer1;
@@ -327,12 +324,10 @@ private:
     void documentChanged();
     // A new document starts without the pictures of the one it replaces.
     void clearDocumentPictures();
-    void hidePaintBoxLine();
     void showKomoku();
     void closeKomokuOn(int deleted);
     void layOutBars();
     render::CompositionState compositionState() const;
-    void putOnPage(QWidget* overlay);
     // Moves the keyboard focus to the sink when it is inside one of the panels about to hide.
     void keepFocusOutOf(std::initializer_list<QWidget*> leaving);
 

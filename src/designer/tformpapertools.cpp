@@ -114,7 +114,7 @@ void TFormPaper::forgetElements()
     Session.endDrags();
     Handles.PanelPSVF();
     Handles.ShapePSVF();
-    hidePaintBoxLine();
+    Caret.hidePaintBoxLine();
     Timer1.stop();
     Session.MCXY.B = false;
     Session.MCXY.Syu = designer::CaretKind::None;
@@ -301,20 +301,11 @@ void TFormPaper::showKomoku()
     m_formKomoku->activateWindow();
 }
 
-void TFormPaper::hidePaintBoxLine()
-{
-    PaintBoxLine->hide();
-    if (PaintBoxLine->parentWidget() != PanelPanelB)
-        PaintBoxLine->setParent(PanelPanelB);
-}
-
 void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
 {
     if (Session.draggingElement()) {
         Timer1.stop();
-        ShapeR->hide();
-        ShapeC->hide();
-        ShapeMoji->hide();
+        Caret.hide();
         if (m_model.PaperData.empty())
             return;
         if (RPaperData* e = selectedElement(); e && e->Lock == 0) {
@@ -342,14 +333,8 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
         Session.MCXY.Syu = placingCaret(Session.MenuNo);
         Session.MCXY.X2 = X;
         Session.MCXY.Y2 = Y;
-        if (TMyPanel* panel = page()) {
-            if (PaintBoxLine->parentWidget() != panel)
-                PaintBoxLine->setParent(panel);
-            PaintBoxLine->setGeometry(0, 0, panel->width(), panel->height());
-            PaintBoxLine->show();
-            PaintBoxLine->raise();
-            PaintBoxLine->update();
-        }
+        if (TMyPanel* panel = page())
+            Caret.showRubberBand(panel);
     }
 }
 
@@ -359,7 +344,7 @@ void TFormPaper::ImagePMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
     if (const RPaperData* e = selectedElement();
         e && (e->Syu == ElementKind::Box || e->Syu == ElementKind::Line)) {
         Handles.ShapePSVF();
-        hidePaintBoxLine();
+        Caret.hidePaintBoxLine();
     }
     if (editMode()) {
         Timer1.start();

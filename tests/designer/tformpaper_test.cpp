@@ -269,7 +269,7 @@ TEST_F(Designer, OpenedFileRebuildsThePageAtItsPaper)
     form.Session.MCXY.B = true;
     form.Session.MCXY.Syu = designer::CaretKind::Cross;
     form.SrcCXY();
-    EXPECT_EQ(form.ShapeR->parentWidget(), form.page());
+    EXPECT_EQ(form.Caret.ShapeR->parentWidget(), form.page());
 }
 
 TEST_F(Designer, PaperSetupTakesTheNewPaperOnlyWhenConfirmed)
@@ -312,7 +312,7 @@ TEST_F(Designer, PressInDisplayModeMarksTheFileChangedAndHidesTheCaret)
     QTest::mouseClick(form.page()->Image, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_TRUE(model.FileData.HensyuB);
     EXPECT_FALSE(form.Session.MCXY.B);
-    EXPECT_FALSE(form.ShapeR->isVisible());
+    EXPECT_FALSE(form.Caret.ShapeR->isVisible());
     EXPECT_FALSE(form.Timer1.isActive());
 }
 

@@ -359,7 +359,7 @@ TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
     form.ToolButton3->click();
     click(100, 120);
     hover(200, 220);
-    EXPECT_TRUE(form.PaintBoxLine->isVisibleTo(form.page()));
+    EXPECT_TRUE(form.Caret.PaintBoxLine->isVisibleTo(form.page()));
     EXPECT_EQ(QPoint(form.Session.MCXY.X2, form.Session.MCXY.Y2), QPoint(200, 220));
     click(90, 80);
     ASSERT_EQ(model.PaperData.size(), 1u);
@@ -369,7 +369,7 @@ TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
     EXPECT_EQ(b.ForeColor, Blue);
     EXPECT_EQ(b.LineSize, 0);
     EXPECT_EQ(form.Session.SelectData.No, 0);
-    EXPECT_FALSE(form.PaintBoxLine->isVisibleTo(form.page()));
+    EXPECT_FALSE(form.Caret.PaintBoxLine->isVisibleTo(form.page()));
 }
 
 TEST_F(Editing, LineHandlesSitOnTheEndPoints)
@@ -513,14 +513,14 @@ TEST_F(Editing, NothingOfADeletedTextStaysOnThePage)
     ASSERT_EQ(form.Session.MCXY.Syu, designer::CaretKind::Frame);
     form.Timer1Timer();
     form.Timer1Timer();
-    ASSERT_TRUE(form.ShapeMoji->isVisibleTo(form.page()));
+    ASSERT_TRUE(form.Caret.ShapeMoji->isVisibleTo(form.page()));
     form.PanelFont->SpeedButtonSakujoMoji->click();
-    EXPECT_FALSE(form.ShapeMoji->isVisibleTo(form.page()));
+    EXPECT_FALSE(form.Caret.ShapeMoji->isVisibleTo(form.page()));
     // The blink goes on for nothing: no tick brings the frame back.
     for (int tick = 0; tick < 3; ++tick) {
         if (form.Timer1.isActive())
             form.Timer1Timer();
-        EXPECT_FALSE(form.ShapeMoji->isVisibleTo(form.page())) << "tick " << tick;
+        EXPECT_FALSE(form.Caret.ShapeMoji->isVisibleTo(form.page())) << "tick " << tick;
     }
 }
 
