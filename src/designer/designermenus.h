@@ -32,8 +32,4 @@ struct DesignerMenus
 // file commands.
 DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data);
 
-// Makes the text, background and line colour menus that pop up where their swatch in the
-// property panels is clicked; their entries call form's colour commands.
-void buildColourMenus(TFormPaper& form);
-
 } // namespace designer

@@ -156,8 +156,8 @@ void TFormPaper::SyokiForm()
     MoveForm();
     FileNew(0);
     StartForm();
-    FontColor = 0;
-    LineColorValue = 0;
+    Colours.FontColor = 0;
+    Colours.LineColorValue = 0;
     PanelFont->ImageFCMo->setColor(0);
     PanelLinePic->ImageColorLine->setColor(0);
 }

@@ -3,6 +3,7 @@
 #include "common/decimal.h"
 #include "designer/barflow.h"
 #include "designer/caretoverlay.h"
+#include "designer/colourcommands.h"
 #include "designer/designermenus.h"
 #include "designer/editsession.h"
 #include "designer/handleoverlay.h"
@@ -211,18 +212,6 @@ public:
     void SpeedButtonFontStrikeClick();
     // Aligns the marked list fields left, centre or right.
     void SpeedButtonLCRClick(int lcr);
-    // A text colour from the colour dialog.
-    void MenuItemFCMo1Click();
-    // The text colour back to black.
-    void MenuItemFCMo2Click();
-    // A background colour from the colour dialog.
-    void MenuItemBCMo1Click();
-    // No background: the text is drawn transparent.
-    void MenuItemBCMo2Click();
-    // A line colour from the colour dialog.
-    void MenuItemLineColor1Click();
-    // The line colour back to black.
-    void MenuItemLineColor2Click();
     // Locks or unlocks the selected text or list field against dragging.
     void SpeedButtonLockMojiClick();
     // Locks or unlocks the selected box, line or picture against dragging.
@@ -259,9 +248,8 @@ public:
     render::PrinterScale printerScale;
     QPainter* printerPainter = nullptr;
     int PageNoS = 1;
-    int FontColor = 0;                   // the text-colour swatch
-    int LineColorValue = 0;              // the line-colour swatch
-    QColor ColorDialogColor = Qt::black; // where the one colour dialog opens
+    // The colour swatches' menus and commands, and the colours new elements take.
+    designer::ColourCommands Colours;
 
     // Controls, named as in the window's layout.
     QFrame* PanelT1 = nullptr;
@@ -273,9 +261,6 @@ public:
     QFrame* PanelToolHen = nullptr;
     QFrame* PanelT2H = nullptr;
     FontPanel* PanelFont = nullptr;
-    QMenu* PopupMenuFCMo = nullptr;
-    QMenu* PopupMenuBCMo = nullptr;
-    QMenu* PopupMenuLineColor = nullptr;
     LinePicturePanel* PanelLinePic = nullptr;
     QToolButton* ToolButtonMoji = nullptr;
     QToolButton* ToolButtonList = nullptr;
@@ -305,13 +290,6 @@ protected:
 
 private:
     void buildControls();
-    // A colour from the colour dialog, or none when it was cancelled.
-    std::optional<int> askColor();
-    // Writes a colour into the selected element, if any, and redraws the page.
-    void colourSelected(const std::function<void(RPaperData&)>& set);
-    // The text or line colour swatch, what new elements take, and the selected element.
-    void setTextColour(int value);
-    void setLineColour(int value);
     void buildEditControls();
     void armTool(designer::Tool no, bool needsRows);
     void setPageCursor(Qt::CursorShape shape);

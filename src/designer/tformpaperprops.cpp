@@ -30,7 +30,9 @@ void TFormPaper::buildEditControls()
 
     // The two property panels built themselves; their commands are the window's.
     designer::connectPropertyPanels(*this);
-    designer::buildColourMenus(*this);
+    Colours.create(this, m_dialogs, PanelFont, PanelLinePic,
+                   {[this] { return selectedElement(); }, [this] { documentChanged(); },
+                    [this] { SrcImageP(false); }});
 
     // Handles and their drag outlines.
     Handles.create(PanelPanelB, Session,
@@ -56,7 +58,7 @@ void TFormPaper::LoadPanelFont(const RPaperData& e)
     PanelFont->SpeedButtonFontUnderLine->setChecked(e.FontUnderLine == 1);
     PanelFont->SpeedButtonFontStrike->setChecked(e.FontStrike == 1);
     PanelFont->ImageFCMo->setColor(e.ForeColor);
-    FontColor = e.ForeColor;
+    Colours.FontColor = e.ForeColor;
     if (e.BackColorB == 1)
         PanelFont->ImageBCMo->setColor(e.BackColor);
     else
@@ -220,82 +222,6 @@ void TFormPaper::SpeedButtonLCRClick(int lcr)
         documentChanged();
     else
         SrcImageP(false);
-}
-
-// ---------------------------------------------------------------- colours
-
-std::optional<int> TFormPaper::askColor()
-{
-    const std::optional<QColor> chosen = m_dialogs.chooseColor(ColorDialogColor);
-    if (!chosen)
-        return std::nullopt;
-    // The next colour dialog opens on the colour chosen last, whichever menu asked.
-    ColorDialogColor = *chosen;
-    return platform::fromQColor(*chosen);
-}
-
-void TFormPaper::colourSelected(const std::function<void(RPaperData&)>& set)
-{
-    if (RPaperData* e = selectedElement()) {
-        set(*e);
-        documentChanged();
-    } else {
-        SrcImageP(false);
-    }
-}
-
-void TFormPaper::setTextColour(int value)
-{
-    PanelFont->ImageFCMo->setColor(value);
-    FontColor = value;
-    colourSelected([value](RPaperData& e) { e.ForeColor = value; });
-}
-
-void TFormPaper::setLineColour(int value)
-{
-    PanelLinePic->ImageColorLine->setColor(value);
-    LineColorValue = value;
-    colourSelected([value](RPaperData& e) { e.ForeColor = value; });
-}
-
-void TFormPaper::MenuItemFCMo1Click()
-{
-    if (const std::optional<int> value = askColor())
-        setTextColour(*value);
-}
-
-void TFormPaper::MenuItemFCMo2Click()
-{
-    setTextColour(0);
-}
-
-void TFormPaper::MenuItemBCMo1Click()
-{
-    const std::optional<int> value = askColor();
-    if (!value)
-        return;
-    PanelFont->ImageBCMo->setColor(*value);
-    colourSelected([v = *value](RPaperData& e) {
-        e.BackColor = v;
-        e.BackColorB = 1;
-    });
-}
-
-void TFormPaper::MenuItemBCMo2Click()
-{
-    PanelFont->ImageBCMo->setTouka(true);
-    colourSelected([](RPaperData& e) { e.BackColorB = 0; });
-}
-
-void TFormPaper::MenuItemLineColor1Click()
-{
-    if (const std::optional<int> value = askColor())
-        setLineColour(*value);
-}
-
-void TFormPaper::MenuItemLineColor2Click()
-{
-    setLineColour(0);
 }
 
 // ---------------------------------------------------------------- lock, delete, modify

@@ -354,7 +354,7 @@ TEST_F(Editing, LineModeCarriesOverACancelledText)
 
 TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
 {
-    form.LineColorValue = Blue;
+    form.Colours.LineColorValue = Blue;
     form.PanelLinePic->ImageColorLine->setColor(Blue);
     form.ToolButton3->click();
     click(100, 120);
@@ -595,24 +595,24 @@ TEST_F(Editing, ColourCommandsUseOneDialogAndACancelChangesNothing)
     click(110, 110);
     EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
     dialogs.expectColor(std::nullopt);
-    form.MenuItemBCMo1Click();
+    form.Colours.MenuItemBCMo1Click();
     EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
     EXPECT_EQ(model.PaperData[0].BackColorB, 0);
 
     dialogs.expectColor(QColor(0, 0, 255));
-    form.MenuItemBCMo1Click();
+    form.Colours.MenuItemBCMo1Click();
     EXPECT_EQ(model.PaperData[0].BackColor, Blue);
     EXPECT_EQ(model.PaperData[0].BackColorB, 1);
     EXPECT_FALSE(form.PanelFont->ImageBCMo->touka());
-    form.MenuItemBCMo2Click();
+    form.Colours.MenuItemBCMo2Click();
     EXPECT_EQ(model.PaperData[0].BackColorB, 0);
     EXPECT_EQ(model.PaperData[0].BackColor, Blue);
     EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
 
     dialogs.expectColor(QColor(255, 0, 0));
-    form.MenuItemFCMo1Click();
+    form.Colours.MenuItemFCMo1Click();
     EXPECT_EQ(model.PaperData[0].ForeColor, Red);
-    form.MenuItemFCMo2Click();
+    form.Colours.MenuItemFCMo2Click();
     EXPECT_EQ(model.PaperData[0].ForeColor, 0);
     expectNoStrayDialogs();
 }
@@ -846,9 +846,9 @@ TEST_F(Editing, DocumentMadeByHandSurvivesSaveAndOpen)
     ASSERT_EQ(form.Session.SelectData.No, 3);
     dialogs.expectColor(QColor(255, 0, 0));
     QTest::mouseClick(form.PanelLinePic->ImageColorLine, Qt::LeftButton);
-    ASSERT_TRUE(form.PopupMenuLineColor->isVisible());
-    QTest::keyClick(form.PopupMenuLineColor, Qt::Key_Down);
-    QTest::keyClick(form.PopupMenuLineColor, Qt::Key_Return);
+    ASSERT_TRUE(form.Colours.PopupMenuLineColor->isVisible());
+    QTest::keyClick(form.Colours.PopupMenuLineColor, Qt::Key_Down);
+    QTest::keyClick(form.Colours.PopupMenuLineColor, Qt::Key_Return);
     clickButton(form.PanelLinePic->UpDownLineWidth->up);
     // Lock the box.
     click(300, 340);
@@ -993,22 +993,22 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
         {"text colour", pickText,
          [this] {
              dialogs.expectColor(QColor(255, 0, 0));
-             form.MenuItemFCMo1Click();
+             form.Colours.MenuItemFCMo1Click();
          }},
-        {"text colour black", pickText, [this] { form.MenuItemFCMo2Click(); }},
+        {"text colour black", pickText, [this] { form.Colours.MenuItemFCMo2Click(); }},
         {"background colour", pickText,
          [this] {
              dialogs.expectColor(QColor(0, 255, 0));
-             form.MenuItemBCMo1Click();
+             form.Colours.MenuItemBCMo1Click();
          }},
-        {"no background", pickText, [this] { form.MenuItemBCMo2Click(); }},
+        {"no background", pickText, [this] { form.Colours.MenuItemBCMo2Click(); }},
         {"centred", pickText, [this] { form.PanelFont->SpeedButtonLCR1->click(); }},
         {"line colour", pickLine,
          [this] {
              dialogs.expectColor(QColor(0, 0, 255));
-             form.MenuItemLineColor1Click();
+             form.Colours.MenuItemLineColor1Click();
          }},
-        {"line colour black", pickLine, [this] { form.MenuItemLineColor2Click(); }},
+        {"line colour black", pickLine, [this] { form.Colours.MenuItemLineColor2Click(); }},
         {"line width step", pickLine, [this] { form.PanelLinePic->UpDownLineWidth->up->click(); }},
         {"line width typed", pickLine,
          [this] {
