@@ -199,7 +199,7 @@ TEST_F(StartUpTest, TheDesignersBrowseBoxesFollowTheRostersNamesAndRows)
     for (const char c : {'N', 'a', 'm', 'e'})
         QTest::keyClick(window, c);
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_EQ(app.FormPaper->ComboBoxKensaku1->itemText(1), QStringLiteral("項目1Name"));
+    EXPECT_EQ(app.FormPaper->Browse->ComboBoxKensaku1->itemText(1), QStringLiteral("項目1Name"));
 
     // Paste 1,000 rows under it: the value box reaches the last of them.
     QStringList rows;
@@ -212,9 +212,9 @@ TEST_F(StartUpTest, TheDesignersBrowseBoxesFollowTheRostersNamesAndRows)
     QTest::keyClick(window, Qt::Key_Escape);
     list->PasteItemClick();
     ASSERT_EQ(app.model.TableData.rowCount(), 1001);
-    QComboBox* values = app.FormPaper->ComboBoxKensaku2;
+    QComboBox* values = app.FormPaper->Browse->ComboBoxKensaku2;
     EXPECT_EQ(values->count(), 1000);
-    EXPECT_EQ(app.FormPaper->ComboBoxKensaku1->itemText(1), QStringLiteral("項目1Name"));
+    EXPECT_EQ(app.FormPaper->Browse->ComboBoxKensaku1->itemText(1), QStringLiteral("項目1Name"));
 }
 
 TEST_F(StartUpTest, TypingIntoARosterCellRedrawsTheDocumentShowingIt)
