@@ -113,7 +113,7 @@ void TForm99::wire()
     n.stepRow = [paper](int step) {
         // The row box's entries are the roster's rows in order: one step is one entry, held
         // at the first and the last.
-        QComboBox* box = paper->ComboBoxKensaku2;
+        QComboBox* box = paper->Browse->ComboBoxKensaku2;
         if (box->count() == 0)
             return;
         box->setCurrentIndex(std::clamp(box->currentIndex() + step, 0, box->count() - 1));
