@@ -193,6 +193,17 @@ PrinterScale PrinterSheets::scaleFor(int pageHeight) const
 
 // ---------------------------------------------------------------- PDF
 
+namespace {
+
+QString cannotWrite(const QString& path)
+{
+    return QStringLiteral("ファイル \"%1\" "
+                          "に書き込めません（フォルダーがないか、書き込みが許されていません）。")
+        .arg(path);
+}
+
+} // namespace
+
 struct PdfSheets::Open
 {
     explicit Open(const QString& path) : file(path) {}
@@ -222,8 +233,7 @@ QPainter* PdfSheets::begin()
     // Writing over a file we may not replace is refused rather than done in place.
     open->file.setDirectWriteFallback(false);
     if (!open->file.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("ファイル \"%1\" に書き込めません。%2")
-                      .arg(m_path, open->file.errorString());
+        m_error = cannotWrite(m_path);
         return nullptr;
     }
     open->writer = std::make_unique<QPdfWriter>(&open->file);
@@ -234,7 +244,7 @@ QPainter* PdfSheets::begin()
                              QMarginsF(0, 0, 0, 0));
     open->writer->setPageLayout(layout);
     if (!open->painter.begin(open->writer.get())) {
-        m_error = QStringLiteral("ファイル \"%1\" に書き込めません。").arg(m_path);
+        m_error = cannotWrite(m_path);
         open->file.cancelWriting();
         return nullptr;
     }
@@ -254,8 +264,7 @@ bool PdfSheets::finish()
     const std::unique_ptr<Open> open = std::move(m_open);
     open->painter.end();
     if (!open->file.commit()) {
-        m_error = QStringLiteral("ファイル \"%1\" に書き込めません。%2")
-                      .arg(m_path, open->file.errorString());
+        m_error = cannotWrite(m_path);
         return false;
     }
     return true;
