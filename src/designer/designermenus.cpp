@@ -1,6 +1,7 @@
 #include "designer/designermenus.h"
 
 #include "designer/colorswatch.h"
+#include "designer/fillrows.h"
 #include "designer/tformpaper.h"
 #include "model/tformdata.h"
 
@@ -39,6 +40,12 @@ DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data)
     setHint(m.FileSaveAsItem, QStringLiteral("名前を付けて保存|現在のファイルをほかの名前で保存"));
     file->addSeparator();
     m.N12 = file->addAction(QStringLiteral("用紙設定"), &form, [&form] { form.N12Click(); });
+    file->addAction(QStringLiteral("すべての行を印刷..."), &form, [&form, &data] {
+        FillRows(data.model(), data.dialogs(), form.printer(), &form).printRows(form.currentRow());
+    });
+    file->addAction(QStringLiteral("PDFに出力..."), &form, [&form, &data] {
+        FillRows(data.model(), data.dialogs(), form.printer(), &form).exportPdf(form.currentRow());
+    });
     file->addSeparator();
     m.FileExitItem = file->addAction(QStringLiteral("終了"), &form, [&form] {
         if (form.hooks.endProgram)
