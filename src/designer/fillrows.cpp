@@ -9,7 +9,7 @@
 #include "render/pagecomposer.h"
 #include "render/sheetbatch.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProgressDialog>
 
@@ -19,8 +19,8 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// The progress dialog of one run. Its events are taken only every few dozen milliseconds, so
-// that drawing the bar never costs more than the sheets.
+// The progress dialog of one run. It takes the user's events at every sheet, so that a
+// cancel is seen at once; long runs show it at once, short ones only if they take long.
 class Progress
 {
 public:
@@ -31,24 +31,24 @@ public:
         m_dialog.setWindowModality(Qt::WindowModal);
         m_dialog.setAutoClose(false);
         m_dialog.setAutoReset(false);
-        m_dialog.setMinimumDuration(total >= FillRows::ProgressAtOnce ? 0 : 500);
+        m_dialog.setMinimumDuration(500);
         m_dialog.setValue(0);
-        m_clock.start();
+        if (total >= FillRows::ProgressAtOnce)
+            m_dialog.show();
     }
 
-    bool operator()(int done, int total)
+    bool operator()(int done, int)
     {
-        if (done == total || m_clock.elapsed() >= 50) {
-            m_dialog.setValue(done);
-            m_clock.restart();
-        }
+        m_dialog.setValue(done);
+        // The dialog takes events itself only once it has shown itself after its delay; a dialog
+        // shown at once, or a click on the cancel button, needs them now.
+        QCoreApplication::processEvents();
         return !m_dialog.wasCanceled();
     }
 
 private:
     const platform::ModalScope m_modal;
     QProgressDialog m_dialog;
-    QElapsedTimer m_clock;
 };
 
 QSize pageOf(const Model& model)
