@@ -1,6 +1,7 @@
 #include "render/sheetbatch.h"
 
 #include "common/helpers.h"
+#include "model/picturecache.h"
 #include "platform/printer.h"
 #include "render/pagecomposer.h"
 #include "render/pagegeometry.h"
@@ -12,6 +13,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <climits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace render {
 
@@ -193,6 +197,19 @@ PrinterScale PrinterSheets::scaleFor(int pageHeight) const
 
 // ---------------------------------------------------------------- PDF
 
+void keepFreedMemoryForReuse()
+{
+#if defined(__GLIBC__)
+    static const bool once = [] {
+        constexpr int Keep = 64 * 1024 * 1024;
+        mallopt(M_MMAP_THRESHOLD, Keep);
+        mallopt(M_TRIM_THRESHOLD, Keep);
+        return true;
+    }();
+    (void)once;
+#endif
+}
+
 namespace {
 
 QString cannotWrite(const QString& path)
@@ -229,6 +246,7 @@ QPainter* PdfSheets::begin()
         m_error = QStringLiteral("書類の用紙の大きさが正しくありません。");
         return nullptr;
     }
+    keepFreedMemoryForReuse();
     auto open = std::make_unique<Open>(m_path);
     // Writing over a file we may not replace is refused rather than done in place.
     open->file.setDirectWriteFallback(false);
@@ -291,6 +309,31 @@ PrinterScale PdfSheets::scaleFor(int pageHeight) const
 
 // ---------------------------------------------------------------- the run
 
+namespace {
+
+// A run meets each row's own pictures once, so keeping them decoded only grows memory with the
+// rows. For the run the cache is held smaller: pictures drawn on every sheet (the document's,
+// those shared by many rows) are used again at once and stay; the rest make room. The budget the
+// windows chose is given back at the end.
+class RunCacheBudget
+{
+public:
+    static constexpr qint64 Bytes = qint64(32) * 1024 * 1024;
+
+    RunCacheBudget() : m_saved(PictureCache::instance().budget())
+    {
+        PictureCache::instance().setBudget(std::min(m_saved, Bytes));
+    }
+    ~RunCacheBudget() { PictureCache::instance().setBudget(m_saved); }
+    RunCacheBudget(const RunCacheBudget&) = delete;
+    RunCacheBudget& operator=(const RunCacheBudget&) = delete;
+
+private:
+    const qint64 m_saved;
+};
+
+} // namespace
+
 SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QSize pagePixels,
                             SheetTarget& target, const SheetProgress& progress)
 {
@@ -305,6 +348,7 @@ SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QS
         result.error = QStringLiteral("書類の用紙の大きさが正しくありません。");
         return result;
     }
+    const RunCacheBudget budget;
     QPainter* painter = target.begin();
     if (!painter) {
         result.status = SheetRunResult::Status::Failed;

@@ -121,6 +121,12 @@ private:
     std::unique_ptr<Open> m_open;
 };
 
+// Qt's PDF writer takes two 10 MB buffers for every page it compresses. The C library would
+// give them back to the kernel after each page and fault them in again on the next, which costs
+// more than drawing the sheet; from the first call on, the process keeps freed memory for reuse
+// instead (up to 64 MB). PdfSheets calls it; anything else writing many PDF pages may too.
+void keepFreedMemoryForReuse();
+
 // The document's paper in millimetres, from its paper-setting texts.
 QSizeF documentPaperMm(const Model& model);
 
