@@ -310,9 +310,30 @@ int Run::importCsv(const QString& csvPath, const QString& out) const
 
 bool wantsCommandLine(int argc, const char* const* argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (argv[i][0] == '-' && argv[i][1] != '\0')
+    // Only the program's own options: Qt's (-platform, -style, ...) still reach the window.
+    static const QStringList own = {
+        QStringLiteral("pdf"),
+        QStringLiteral("rows"),
+        QStringLiteral("include-empty"),
+        QStringLiteral("data"),
+        QStringLiteral("print-roster"),
+        QStringLiteral("export-csv"),
+        QStringLiteral("import-csv"),
+        QStringLiteral("into"),
+        QStringLiteral("help"),
+        QStringLiteral("version"),
+        QStringLiteral("h"),
+        QStringLiteral("v"),
+    };
+    for (int i = 1; i < argc; ++i) {
+        QString arg = QString::fromLocal8Bit(argv[i]);
+        if (!arg.startsWith(QLatin1Char('-')))
+            continue;
+        arg.remove(0, arg.startsWith(QStringLiteral("--")) ? 2 : 1);
+        arg = arg.section(QLatin1Char('='), 0, 0);
+        if (own.contains(arg))
             return true;
+    }
     return false;
 }
 

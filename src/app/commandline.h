@@ -13,7 +13,7 @@
 // The program run from a shell: filled sheets, roster pages and CSV in and out, with no window.
 namespace app {
 
-// Whether the arguments ask for the command line rather than the window: any option at all.
+// Whether the arguments ask for the command line rather than the window: any of its options.
 // Decided on the raw arguments, before any application object exists, so that a batch run can
 // choose a platform that needs no display.
 bool wantsCommandLine(int argc, const char* const* argv);

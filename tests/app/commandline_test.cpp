@@ -115,6 +115,28 @@ private:
 
 } // namespace
 
+TEST(CommandLineChoice, OnlyTheProgramsOwnOptionsLeaveTheWindowOut)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        bool commandLine;
+    };
+    const Case cases[] = {
+        {{"tavelin"}, false},
+        {{"tavelin", "会員証.tvd"}, false},
+        {{"tavelin", "-platform", "offscreen", "会員証.tvd"}, false},
+        {{"tavelin", "--pdf", "out.pdf", "会員証.tvd"}, true},
+        {{"tavelin", "--pdf=out.pdf", "会員証.tvd"}, true},
+        {{"tavelin", "会員証.tvd", "--rows", "1-2"}, true},
+        {{"tavelin", "-h"}, true},
+        {{"tavelin", "--version"}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::wantsCommandLine(int(c.args.size()), c.args.data()), c.commandLine)
+            << c.args.back();
+}
+
 TEST_F(CommandLine, HelpAndVersionAreJapaneseAndNeedNoFile)
 {
     EXPECT_EQ(run({"--help"}), 0);
