@@ -281,7 +281,12 @@ bool PdfSheets::finish()
         return false;
     const std::unique_ptr<Open> open = std::move(m_open);
     open->painter.end();
-    if (!open->file.commit()) {
+    // Flushed here, because a flush failing inside commit would not stop the rename of a short
+    // file over the previous one.
+    const bool written = open->file.flush() && open->file.error() == QFileDevice::NoError;
+    if (!written)
+        open->file.cancelWriting();
+    if (!written || !open->file.commit()) {
         m_error = cannotWrite(m_path);
         return false;
     }
