@@ -40,6 +40,13 @@ TForm1::TForm1(TFormData& data, platform::Dialogs& dialogs, QWidget* parent)
     m_toolBar->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; }"));
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 
+    QAction* navi =
+        m_toolBar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("ナビ"));
+    navi->setObjectName(QStringLiteral("ToolButtonNavi"));
+    if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(navi)))
+        button->setFixedWidth(51);
+    connect(navi, &QAction::triggered, this, &TForm1::NaviClick);
+
     QAction* save = m_toolBar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
                                          QStringLiteral("保存"));
     save->setObjectName(QStringLiteral("ToolButtonSave"));
@@ -52,6 +59,14 @@ TForm1::TForm1(TFormData& data, platform::Dialogs& dialogs, QWidget* parent)
         if (child)
             showMenusOf(child);
     });
+}
+
+void TForm1::NaviClick()
+{
+    if (!m_data.AskSaveChanges())
+        return;
+    if (showNavigator)
+        showNavigator();
 }
 
 QMdiSubWindow* TForm1::addChild(QWidget* widget, const QString& caption, const QList<QMenu*>& menus)

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <functional>
 
 class QMdiArea;
 class QMenu;
@@ -60,6 +61,9 @@ public:
     void TileStacked();
     void WindowListPaper();
     void WindowListPaperV();
+    // "ナビ": the save question, then the navigator from its home page.
+    void NaviClick();
+    std::function<void()> showNavigator; // set by the start-up sequence
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -3,6 +3,7 @@
 #include "app/tform1.h"
 #include "app/tformver.h"
 #include "designer/tformpaper.h"
+#include "navigator/tformnavi.h"
 #include "platform/widgets/modalguard.h"
 #include "printing/tformpreview.h"
 #include "roster/tformcellset.h"
@@ -12,6 +13,8 @@
 #include "roster/tformnew.h"
 #include "widgets/tformfontname.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMdiArea>
 
@@ -42,6 +45,7 @@ TForm99::TForm99(platform::Dialogs* dialogs, platform::Printer* printer)
     Form1->setDocumentWindow(paperWindow);
     FormVer = new TFormVer(Form1);
     FormPreView = new TFormPreView(model, *m_data, *m_dialogs, *m_printer, Form1);
+    FormNavi = new TFormNavi(*m_data, *m_dialogs, Form1);
     platform::ModalGuard::setGuardedWidget(FormPaper);
     wire();
 }
@@ -95,6 +99,27 @@ void TForm99::wire()
     list->ShowAbout = [this] { FormVer->showCentred(); };
     list->StartPreView = [preview] { preview->StartPreView(); };
 
+    TFormNavi* navi = FormNavi;
+    frame->showNavigator = [navi, list] {
+        navi->StartForm();
+        navi->ShowModal();
+        list->HideMemoN();
+    };
+    TFormNavi::Hooks& n = navi->hooks;
+    n.resetRosterSelection = [list] { list->SyokiFileData(); };
+    n.refreshRoster = [list] { list->SrcImageP(false); };
+    n.maximizeFrame = [frame] { frame->showMaximized(); };
+    n.tileSideBySide = [frame] { frame->TileSideBySide(); };
+    n.stepRow = [paper](int step) {
+        // The row box's entries are the roster's rows in order: one step is one entry, held
+        // at the first and the last.
+        QComboBox* box = paper->Browse->ComboBoxKensaku2;
+        if (box->count() == 0)
+            return;
+        box->setCurrentIndex(std::clamp(box->currentIndex() + step, 0, box->count() - 1));
+        paper->ComboBoxKensaku2Change();
+    };
+
     TFormPaper::Hooks& p = paper->hooks;
     p.rosterFileNew = [list] { list->FileNew(0); };
     p.newRosterDialog = [list] { return list->formNew()->Run(); };
@@ -126,7 +151,11 @@ void TForm99::start(const QStringList& arguments)
     QCoreApplication::processEvents();
     Form1->TileSideBySide();
 
+    FormNavi->SyokiForm();
+
     const QString file = TForm1::FCommand(arguments);
     if (!file.isEmpty())
         m_data->FileLoadAll(file);
+    else if (FormNavi->CheckBoxNavi->isChecked())
+        FormNavi->ShowModal();
 }

@@ -13,6 +13,7 @@ class TForm1;
 class TFormList;
 class TFormPaper;
 class TFormPreView;
+class TFormNavi;
 class TFormVer;
 class QMdiSubWindow;
 
@@ -36,6 +37,7 @@ public:
     TFormPaper* FormPaper = nullptr;
     TFormVer* FormVer = nullptr;
     TFormPreView* FormPreView = nullptr;
+    TFormNavi* FormNavi = nullptr;
     QMdiSubWindow* listWindow = nullptr;
     QMdiSubWindow* paperWindow = nullptr;
 

@@ -1,6 +1,5 @@
 #include "designer/designermenus.h"
 
-#include "designer/colorswatch.h"
 #include "designer/fillrows.h"
 #include "designer/tformpaper.h"
 #include "model/tformdata.h"
@@ -40,6 +39,8 @@ DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data)
     setHint(m.FileSaveAsItem, QStringLiteral("名前を付けて保存|現在のファイルをほかの名前で保存"));
     file->addSeparator();
     m.N12 = file->addAction(QStringLiteral("用紙設定"), &form, [&form] { form.N12Click(); });
+    m.PrintItem = file->addAction(QStringLiteral("印刷"), &form, [&form] { form.PrinterOut(); });
+    setHint(m.PrintItem, QStringLiteral("印刷|書類を印刷"));
     file->addAction(QStringLiteral("すべての行を印刷..."), &form, [&form, &data] {
         FillRows(data.model(), data.dialogs(), form.printer(), &form).printRows(form.currentRow());
     });
@@ -89,34 +90,6 @@ DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data)
     m.window = window;
     m.help = help;
     return m;
-}
-
-void buildColourMenus(TFormPaper& form)
-{
-    form.PopupMenuFCMo = new QMenu(&form);
-    form.PopupMenuFCMo->addAction(QStringLiteral("文字の色を設定"), &form,
-                                  [&form] { form.MenuItemFCMo1Click(); });
-    form.PopupMenuFCMo->addAction(QStringLiteral("文字の色を標準（黒）に設定"), &form,
-                                  [&form] { form.MenuItemFCMo2Click(); });
-    form.PopupMenuBCMo = new QMenu(&form);
-    form.PopupMenuBCMo->addAction(QStringLiteral("文字の背景色を設定"), &form,
-                                  [&form] { form.MenuItemBCMo1Click(); });
-    form.PopupMenuBCMo->addAction(QStringLiteral("文字の背景色なし（透過）"), &form,
-                                  [&form] { form.MenuItemBCMo2Click(); });
-    form.PopupMenuLineColor = new QMenu(&form);
-    form.PopupMenuLineColor->addAction(QStringLiteral("直線の色を設定"), &form,
-                                       [&form] { form.MenuItemLineColor1Click(); });
-    form.PopupMenuLineColor->addAction(QStringLiteral("直線の色を標準（黒）に設定"), &form,
-                                       [&form] { form.MenuItemLineColor2Click(); });
-    form.PanelFont->ImageFCMo->onClick = [&form](const QPoint& at) {
-        form.PopupMenuFCMo->popup(at);
-    };
-    form.PanelFont->ImageBCMo->onClick = [&form](const QPoint& at) {
-        form.PopupMenuBCMo->popup(at);
-    };
-    form.PanelLinePic->ImageColorLine->onClick = [&form](const QPoint& at) {
-        form.PopupMenuLineColor->popup(at);
-    };
 }
 
 } // namespace designer

@@ -20,7 +20,8 @@ struct DesignerMenus
     QAction* FileNewItem = nullptr;
     QAction* FileOpenItem = nullptr;
     QAction* FileSaveAsItem = nullptr;
-    QAction* N12 = nullptr; // "用紙設定"
+    QAction* N12 = nullptr;       // "用紙設定"
+    QAction* PrintItem = nullptr; // "印刷"
     QAction* FileExitItem = nullptr;
 
     // In menu-bar order, for the frame while the designer is active.
@@ -30,9 +31,5 @@ struct DesignerMenus
 // Builds the menus, owned by form; their entries call form's commands and hooks, and data's
 // file commands.
 DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data);
-
-// Makes the text, background and line colour menus that pop up where their swatch in the
-// property panels is clicked; their entries call form's colour commands.
-void buildColourMenus(TFormPaper& form);
 
 } // namespace designer

@@ -38,17 +38,75 @@ bool hasHandles(CaretKind caret)
 
 } // namespace
 
-void HandleOverlay::create(QWidget* holder, HandleEvent press, HandleEvent move,
-                           HandleEvent release)
+void HandleOverlay::create(QWidget* holder, EditSession& session, Window window)
 {
+    m_session = &session;
+    m_window = std::move(window);
     for (int n = 1; n <= 4; ++n) {
         auto* handle = new TMyPanelPS(holder);
-        handle->onMouseDown = [press, n](int x, int y) { press(n, x, y); };
-        handle->onMouseMove = [move, n](int x, int y) { move(n, x, y); };
-        handle->onMouseUp = [release, n](int x, int y) { release(n, x, y); };
+        handle->onMouseDown = [this, n](int x, int y) { PanelPSMouseDown(n, x, y); };
+        handle->onMouseMove = [this, n](int x, int y) { PanelPSMouseMove(n, x, y); };
+        handle->onMouseUp = [this, n](int x, int y) { PanelPSMouseUp(n, x, y); };
         PanelPS[n - 1] = handle;
         ShapePS[n - 1] = new OverlayShape(OverlayShape::Kind::Outline, Qt::black, holder);
     }
+}
+
+void HandleOverlay::PanelPSVT()
+{
+    if (const RPaperData* e = m_window.selected())
+        show(*e, m_session->MCXY.Syu, m_window.page());
+}
+
+void HandleOverlay::PanelPSVF()
+{
+    hide(m_session->draggingHandle() ? m_session->psn : 0);
+}
+
+void HandleOverlay::ShapePSMove()
+{
+    if (const RPaperData* e = m_window.selected())
+        showOutlines(*e, m_session->MCXY.Syu, m_window.page());
+}
+
+void HandleOverlay::ShapePSVF()
+{
+    for (OverlayShape* shape : ShapePS)
+        shape->hide();
+}
+
+void HandleOverlay::PanelPSMouseDown(int n, int X, int Y)
+{
+    m_session->pressHandle(n, X, Y, m_window.selected());
+}
+
+void HandleOverlay::PanelPSMouseMove(int n, int X, int Y)
+{
+    if (!m_session->draggingHandle() || m_session->SelectData.Syu == ElementKind::Deleted)
+        return;
+    RPaperData* e = m_window.selected();
+    if (!e)
+        return;
+    const QPoint to = m_session->handleTarget(X, Y);
+    if (!dragHandle(*e, n, m_session->MCXY.Syu, to.x(), to.y()))
+        return;
+    m_window.changed();
+    PanelPSVF();
+    ShapePSMove();
+}
+
+void HandleOverlay::PanelPSMouseUp(int, int, int)
+{
+    endDrag();
+}
+
+void HandleOverlay::endDrag()
+{
+    m_session->releaseHandle();
+    // The handle that held the drag comes back drawn, or goes when the element shows no handles.
+    PanelPSVF();
+    PanelPSVT();
+    ShapePSVF();
 }
 
 void HandleOverlay::show(const RPaperData& e, CaretKind caret, TMyPanel* page)
@@ -83,12 +141,6 @@ void HandleOverlay::showOutlines(const RPaperData& e, CaretKind caret, TMyPanel*
     layOutHandles(ShapePS, e, caret, page, [](OverlayShape* shape, QPoint at) {
         shape->setGeometry(QRect(at, QSize(PSWidth, PSWidth)));
     });
-}
-
-void HandleOverlay::hideOutlines()
-{
-    for (OverlayShape* shape : ShapePS)
-        shape->hide();
 }
 
 } // namespace designer

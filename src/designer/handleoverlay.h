@@ -12,29 +12,57 @@ struct RPaperData;
 
 namespace designer {
 
-// The four resize handles of a selected line or picture, and the outlines that show where a
-// handle drag has taken them. The widgets only show and hide here; what a drag does to the
-// element stays with the window's commands, which report the change.
+// The four resize handles of a selected line or picture, the outlines that show where a
+// handle drag has taken them, and the drag itself: a press on a handle starts it, each move
+// puts the handle's point under the pointer, the release ends it. What the window must decide
+// stays with the window: which element is selected, which page shows it, and reporting the
+// change a moved point makes (which redraws the page).
 class HandleOverlay
 {
 public:
-    // What a handle reports: its number (1 to 4) and the pointer in its own coordinates.
-    using HandleEvent = std::function<void(int n, int x, int y)>;
+    struct Window
+    {
+        std::function<RPaperData*()> selected; // the selected element, or none
+        std::function<TMyPanel*()> page;       // the page the handles go on, or none
+        std::function<void()> changed;         // a handle drag moved a point
+    };
 
-    // Makes the handles and outlines, parked hidden in holder until a page takes them.
-    void create(QWidget* holder, HandleEvent press, HandleEvent move, HandleEvent release);
+    // Makes the handles and outlines, parked hidden in holder until a page takes them; the
+    // drags keep their state in session.
+    void create(QWidget* holder, EditSession& session, Window window);
 
-    // Puts the handles of e on page; a line shows handles 1 and 3 only. Nothing for an element
-    // kind without handles or without a page.
+    // Shows the selected element's handles; a line shows handles 1 and 3 only.
+    void PanelPSVT();
+    // Hides the handles, keeping the one that holds a drag.
+    void PanelPSVF();
+    // Shows the handles' outlines where a handle drag has taken them.
+    void ShapePSMove();
+    // Hides the handles' outlines.
+    void ShapePSVF();
+    // A press on handle n starts its drag.
+    void PanelPSMouseDown(int n, int X, int Y);
+    // Moves the point of handle n with the pointer.
+    void PanelPSMouseMove(int n, int X, int Y);
+    // Ends the handle drag.
+    void PanelPSMouseUp(int n, int X, int Y);
+    // Ends a handle drag whose release never came (a dialog or another window took the
+    // pointer), so its outlines and its undrawn handle do not linger.
+    void endDrag();
+
+    TMyPanelPS* PanelPS[4] = {};   // PanelPS1 .. PanelPS4
+    OverlayShape* ShapePS[4] = {}; // ShapePS1 .. ShapePS4
+
+private:
+    // Puts the handles of e on page. Nothing for an element kind without handles or without
+    // a page.
     void show(const RPaperData& e, CaretKind caret, TMyPanel* page);
     // Hides the handles, except handle held (0 for none), which stays present drawing nothing.
     void hide(int held);
     // Puts the outlines where the handles of e are now.
     void showOutlines(const RPaperData& e, CaretKind caret, TMyPanel* page);
-    void hideOutlines();
 
-    TMyPanelPS* PanelPS[4] = {};   // PanelPS1 .. PanelPS4
-    OverlayShape* ShapePS[4] = {}; // ShapePS1 .. ShapePS4
+    EditSession* m_session = nullptr;
+    Window m_window;
 };
 
 } // namespace designer

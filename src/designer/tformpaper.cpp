@@ -4,7 +4,8 @@
 #include "common/helpers.h"
 #include "designer/colorswatch.h"
 #include "designer/overlayshape.h"
-#include "designer/rostercolumnmodel.h"
+#include "designer/pageviewport.h"
+#include "designer/rosterbrowser.h"
 #include "designer/tformkomoku.h"
 #include "designer/updownbuttons.h"
 #include "model/tformdata.h"
@@ -36,27 +37,14 @@
 
 namespace {
 
-constexpr int ScrollBarThickness = 17;
 constexpr int BarHeight = 28;
 constexpr int BarRowStep = 26; // each further row of controls a wrapped bar needs
-constexpr int RowBoxLeft = 304;
-constexpr int RowBoxWidth = 240;
-constexpr int RowBoxMinWidth = 120;
-constexpr int WheelStep = 30; // the scroll bars' small step
-constexpr int LargeStep = 90; // the scroll bars' step for a click beside the thumb
 
 QFrame* makePanel(QWidget* parent, int w, int h)
 {
     auto* panel = new QFrame(parent);
     panel->resize(w, h);
     return panel;
-}
-
-QLabel* makeLabel(const QString& text, QWidget* parent, int x, int w)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(x, 2, w, 24);
-    return label;
 }
 
 bool widgetOrChildHasFocus(const QWidget* w)
@@ -100,6 +88,9 @@ void TFormPaper::buildControls()
     LabelKirikae->setGeometry(94, 1, 70, 24);
     connect(SpeedButtonKirikae, &QToolButton::clicked, this, [this] { SpeedButtonKirikaeClick(); });
     PanelTool1 = makePanel(PanelT1, 80, 26);
+    ToolButtonPrint = designer::makeBarButton(PanelTool1, QStringLiteral("印刷"), 2, 48, false,
+                                              QStringLiteral("印刷|書類を印刷"));
+    connect(ToolButtonPrint, &QToolButton::clicked, this, [this] { PrinterOut(); });
     PanelToolHen = makePanel(PanelT1, 420, 26);
 
     // The second bar: text properties, line and picture properties, the roster browse bar.
@@ -107,78 +98,19 @@ void TFormPaper::buildControls()
     PanelFont = new FontPanel(PanelT2H);
     PanelLinePic = new LinePicturePanel(PanelT2H);
 
-    PanelListData = makePanel(PanelT2H, 560, 26);
-    QLabel* listLabel = makeLabel(QStringLiteral("リスト検索"), PanelListData, 6, 70);
-    QLabel* columnLabel = makeLabel(QStringLiteral("項目"), PanelListData, 80, 30);
-    ComboBoxKensaku1 = new QComboBox(PanelListData);
-    ComboBoxKensaku1->setGeometry(112, 2, 160, 22);
-    ComboBoxKensaku1->setMaxVisibleItems(11);
-    QLabel* rowLabel = makeLabel(QStringLiteral("値"), PanelListData, 282, 20);
-    ComboBoxKensaku2 = new QComboBox(PanelListData);
-    ComboBoxKensaku2->setGeometry(RowBoxLeft, 2, RowBoxWidth, 22);
-    m_listFlow.addGroup({listLabel});
-    m_listFlow.addGroup({columnLabel, ComboBoxKensaku1});
-    m_listFlow.addGroup({rowLabel, ComboBoxKensaku2});
-    ComboBoxKensaku2->setEditable(true);
-    ComboBoxKensaku2->setInsertPolicy(QComboBox::NoInsert);
-    ComboBoxKensaku2->setCompleter(nullptr); // completion is done on textEdited
-    ComboBoxKensaku2->setMaxVisibleItems(10);
-    // A roster of many rows: the values are read when shown, every row has the same height,
-    // and the box never measures all of them to size itself.
-    m_rowValues = new RosterColumnModel(m_model, ComboBoxKensaku2);
-    ComboBoxKensaku2->setModel(m_rowValues);
-    if (auto* list = qobject_cast<QListView*>(ComboBoxKensaku2->view()))
-        list->setUniformItemSizes(true);
-    ComboBoxKensaku2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    for (QComboBox* box : {ComboBoxKensaku1, ComboBoxKensaku2}) {
-        // Not tab stops, and never focused by a wheel turn.
-        box->setFocusPolicy(Qt::ClickFocus);
-        box->installEventFilter(this);
-        if (box->lineEdit())
-            box->lineEdit()->installEventFilter(this);
-    }
-    connect(ComboBoxKensaku1, &QComboBox::activated, this, [this] { ComboBoxKensaku1Click(); });
-    connect(ComboBoxKensaku2, &QComboBox::activated, this, [this] { ComboBoxKensaku2Change(); });
-    connect(ComboBoxKensaku2->lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { completeRowBox(text); });
+    Browse = new designer::RosterBrowser(m_model, PanelT2H,
+                                         {[this] { ComboBoxKensaku2Change(); },
+                                          [this] { ComboBoxKensaku1Enter(); },
+                                          [this](int delta) { View->wheelSteps(delta); }});
 
-    // The viewport and its bars.
-    PanelB = new QFrame(this);
-    PanelB->setFrameShape(QFrame::Panel);
-    PanelB->setFrameShadow(QFrame::Sunken);
-    PanelB->setAutoFillBackground(true);
-    QPalette pal = PanelB->palette();
-    pal.setColor(QPalette::Window, platform::toQColor(platform::SysColor::AppWorkspace));
-    PanelB->setPalette(pal);
-    ScrollBarV = new platform::VclScrollBar(Qt::Vertical, this);
-    ScrollBarH = new platform::VclScrollBar(Qt::Horizontal, this);
-    for (platform::VclScrollBar* bar : {ScrollBarV, ScrollBarH}) {
-        QScrollBar* w = bar->widget();
-        w->setFocusPolicy(Qt::NoFocus);
-        w->setSingleStep(WheelStep);
-        // The thumb is as long as the viewport, but a click beside it moves by the large step,
-        // not by a whole viewport. The action has moved the slider, not yet the value.
-        connect(w, &QAbstractSlider::actionTriggered, this, [w](int action) {
-            if (action == QAbstractSlider::SliderPageStepAdd)
-                w->setSliderPosition(std::min(w->value() + LargeStep, w->maximum()));
-            else if (action == QAbstractSlider::SliderPageStepSub)
-                w->setSliderPosition(std::max(w->value() - LargeStep, w->minimum()));
-        });
-        // A wheel turn over a bar scrolls the page as anywhere else in the window.
-        w->installEventFilter(this);
-    }
-    ScrollBarV->onChange = [this] { ScrollBarVChange(); };
-    ScrollBarH->onChange = [this] { ScrollBarHChange(); };
+    View = new designer::PageViewport(
+        this,
+        {[this] { return page(); }, [this] { return Browse->hasFocus(); }, [this] { MoveForm(); }});
 
     // The hidden holder of the overlays while no page exists, and the overlays themselves.
     PanelPanelB = new QFrame(this);
     PanelPanelB->hide();
-    ShapeR = new OverlayShape(OverlayShape::Kind::Filled, Qt::black, PanelPanelB);
-    ShapeC = new OverlayShape(OverlayShape::Kind::Filled, Qt::black, PanelPanelB);
-    ShapeMoji = new OverlayShape(OverlayShape::Kind::Outline,
-                                 platform::toQColor(platform::SysColor::Highlight), PanelPanelB);
-    PaintBoxLine = new OverlayShape(OverlayShape::Kind::Custom, Qt::black, PanelPanelB);
-    PaintBoxLine->onPaint = [this](QPainter& p) { PaintBoxLinePaint(p); };
+    Caret.create(PanelPanelB, Session);
 
     buildEditControls();
 
@@ -224,8 +156,8 @@ void TFormPaper::SyokiForm()
     MoveForm();
     FileNew(0);
     StartForm();
-    FontColor = 0;
-    LineColorValue = 0;
+    Colours.FontColor = 0;
+    Colours.LineColorValue = 0;
     PanelFont->ImageFCMo->setColor(0);
     PanelLinePic->ImageColorLine->setColor(0);
 }
@@ -258,8 +190,7 @@ void TFormPaper::FileNew(int Syu)
     if (hooks.rosterFileNew)
         hooks.rosterFileNew();
     // The browse boxes must list the new roster, not the one it replaced.
-    SetComboBoxKensaku1();
-    SetComboBoxKensaku2();
+    Browse->refill();
 }
 
 void TFormPaper::NewPaper()
@@ -270,8 +201,7 @@ void TFormPaper::NewPaper()
     forgetElements();
     SetPaperData(0);
     clearDocumentPictures();
-    SetComboBoxKensaku1();
-    SetComboBoxKensaku2();
+    Browse->refill();
 }
 
 void TFormPaper::documentChanged()
@@ -335,7 +265,7 @@ void TFormPaper::SetPanelPaper()
     PanelPaper.assign(1, nullptr);
     Session.MCXY.Page = 0;
     Session.MCXY.Syu = designer::CaretKind::None;
-    auto* panel = new TMyPanel(PanelB);
+    auto* panel = new TMyPanel(View->PanelB);
     panel->setGeometry(0, 0, render::pageExtentFromText(m_model.PaperSetting.MemoWidthP),
                        render::pageExtentFromText(m_model.PaperSetting.MemoHeightP));
     panel->Image->setGeometry(0, 0, panel->width(), panel->height());
@@ -351,7 +281,7 @@ void TFormPaper::SetPanelPaper()
     };
     panel->Image->onDblClick = [this] { ImagePDblClick(); };
     // Wheel turns over the page scroll it, whoever sent them.
-    panel->Image->installEventFilter(this);
+    View->takeWheelOf(panel->Image);
     panel->show();
     PanelPaper[0] = panel;
     MoveForm();
@@ -388,7 +318,7 @@ void TFormPaper::SetPageSize()
         const int w = render::pageExtentFromText(set.MemoWidthP);
         const int h = render::pageExtentFromText(set.MemoHeightP);
         panel->resize(w, h);
-        panel->move(std::max(0, (PanelB->width() - w) / 2), panel->y());
+        panel->move(std::max(0, (View->PanelB->width() - w) / 2), panel->y());
         panel->Image->setGeometry(0, 0, w, h);
         panel->Image->resetBitmap();
     }
@@ -397,42 +327,18 @@ void TFormPaper::SetPageSize()
 
 void TFormPaper::MoveForm()
 {
-    PageKugiri = 5;
-    const int K = PageKugiri;
     PanelKirikae->move(0, 0);
     PanelFont->move(0, 0);
     PanelLinePic->move(PanelFont->x(), 0);
-    PanelListData->move(0, 0);
+    Browse->PanelListData->move(0, 0);
     layOutBars();
     PanelTool1->move(PanelKirikae->width(), 1);
     PanelToolHen->move(PanelTool1->pos());
     SpeedButtonKirikae->resize(90, SpeedButtonKirikae->height());
-
-    const int top = PanelT1->height() + PanelT2H->height();
-    PanelB->setGeometry(0, top, std::max(0, width() - ScrollBarThickness),
-                        std::max(0, height() - (top + ScrollBarThickness)));
-    const int vw = PanelB->width();
-    const int vh = PanelB->height();
     PanelFont->SpeedButtonFontName->move(PanelFont->MemoFontName->x() +
                                              PanelFont->MemoFontName->width() - 1,
                                          PanelFont->SpeedButtonFontName->y());
-    ScrollBarV->widget()->setGeometry(vw, top + 1, ScrollBarThickness, std::max(0, vh - 2));
-    ScrollBarH->widget()->setGeometry(1, top + vh, std::max(0, vw - 2), ScrollBarThickness);
-
-    TMyPanel* panel = page();
-    if (!panel)
-        return;
-    ScrollBarV->setPageSize(0);
-    ScrollBarV->setMax(panel->height() + 3 * K);
-    ScrollBarV->setPageSize(vh);
-    const render::AxisPlacement v =
-        render::placePageAxis(panel->height(), vh, ScrollBarV->Position(), K, false);
-    ScrollBarH->setPageSize(0);
-    ScrollBarH->setMax(panel->width() + 3 * K);
-    ScrollBarH->setPageSize(vw);
-    const render::AxisPlacement h =
-        render::placePageAxis(panel->width(), vw, ScrollBarH->Position(), K, true);
-    panel->move(h.pageStart, v.pageStart);
+    View->layOut(PanelT1->height() + PanelT2H->height(), width(), height());
 }
 
 void TFormPaper::layOutBars()
@@ -447,11 +353,7 @@ void TFormPaper::layOutBars()
     PanelFont->resize(width(), fontRows * BarRowStep);
     const int linePicRows = PanelLinePic->flow.layOut(width(), BarRowStep);
     PanelLinePic->resize(width(), linePicRows * BarRowStep);
-    // The row box gives up some of its width before its group has to wrap.
-    ComboBoxKensaku2->resize(std::clamp(width() - RowBoxLeft - 4, RowBoxMinWidth, RowBoxWidth),
-                             ComboBoxKensaku2->height());
-    const int listRows = m_listFlow.layOut(width(), BarRowStep);
-    PanelListData->resize(width(), listRows * BarRowStep);
+    const int listRows = Browse->layOut(width(), BarRowStep);
 
     // Only the panels of the current mode decide the bars' heights.
     const bool edit = editMode();
@@ -461,56 +363,9 @@ void TFormPaper::layOutBars()
     PanelT2H->setGeometry(0, PanelT1->height(), width(), BarHeight + (secondRows - 1) * BarRowStep);
 }
 
-void TFormPaper::ScrollBarVChange()
-{
-    if (TMyPanel* panel = page()) {
-        const int p = render::clampScrollPosition(ScrollBarV->Position(), panel->height(),
-                                                  PanelB->height(), PageKugiri);
-        if (p < ScrollBarV->Position())
-            ScrollBarV->setPosition(p);
-    }
-    MoveForm();
-}
-
-void TFormPaper::ScrollBarHChange()
-{
-    if (TMyPanel* panel = page()) {
-        const int p = render::clampScrollPosition(ScrollBarH->Position(), panel->width(),
-                                                  PanelB->width(), PageKugiri);
-        if (p < ScrollBarH->Position())
-            ScrollBarH->setPosition(p);
-    }
-    MoveForm();
-}
-
-bool TFormPaper::browseBoxHasFocus() const
-{
-    return widgetOrChildHasFocus(ComboBoxKensaku1) || widgetOrChildHasFocus(ComboBoxKensaku2);
-}
-
-void TFormPaper::FormMouseWheelDown()
-{
-    if (browseBoxHasFocus())
-        return;
-    ScrollBarV->setPosition(ScrollBarV->Position() + WheelStep);
-}
-
-void TFormPaper::FormMouseWheelUp()
-{
-    if (browseBoxHasFocus())
-        return;
-    ScrollBarV->setPosition(ScrollBarV->Position() - WheelStep);
-}
-
-void TFormPaper::wheelSteps(int angleDelta)
-{
-    m_wheelRemainder.turn(
-        angleDelta, [this] { FormMouseWheelDown(); }, [this] { FormMouseWheelUp(); });
-}
-
 void TFormPaper::wheelEvent(QWheelEvent* event)
 {
-    wheelSteps(event->angleDelta().y());
+    View->wheelSteps(event->angleDelta().y());
     event->accept();
 }
 
@@ -595,7 +450,7 @@ void TFormPaper::SrcImageP(bool PrinterB)
         std::any_of(m_model.PaperData.begin(), m_model.PaperData.end(),
                     [](const RPaperData& e) { return e.Syu == ElementKind::Text; });
     if (anyText)
-        ShapeMoji->hide();
+        Caret.ShapeMoji->hide();
     panel->Image->update();
 }
 
@@ -605,22 +460,6 @@ void TFormPaper::GetTextWidthHeight(int R, bool b, int& W, int& H, int& AllH) co
     W = m.W;
     H = m.H;
     AllH = m.AllH;
-}
-
-void TFormPaper::PaintBoxLinePaint(QPainter& painter)
-{
-    if (Session.LineMode != 1 || (Session.MCXY.Syu != designer::CaretKind::Box &&
-                                  Session.MCXY.Syu != designer::CaretKind::Line))
-        return;
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(platform::toQColor(platform::SysColor::Highlight));
-    if (Session.MCXY.Syu == designer::CaretKind::Box)
-        painter.drawRect(QRect(QPoint(std::min(Session.MCXY.X1, Session.MCXY.X2),
-                                      std::min(Session.MCXY.Y1, Session.MCXY.Y2)),
-                               QPoint(std::max(Session.MCXY.X1, Session.MCXY.X2) - 1,
-                                      std::max(Session.MCXY.Y1, Session.MCXY.Y2) - 1)));
-    else
-        painter.drawLine(Session.MCXY.X1, Session.MCXY.Y1, Session.MCXY.X2, Session.MCXY.Y2);
 }
 
 // ---------------------------------------------------------------- modes and browsing
@@ -650,13 +489,13 @@ void TFormPaper::keepFocusOutOf(std::initializer_list<QWidget*> leaving)
 
 void TFormPaper::HensyuMode()
 {
-    keepFocusOutOf({PanelListData});
+    keepFocusOutOf({Browse->PanelListData});
     LabelKirikae->setText(QStringLiteral("編集"));
     PanelToolHen->show();
     PanelToolHen->raise();
     PanelFont->show();
     PanelLinePic->hide();
-    PanelListData->hide();
+    Browse->PanelListData->hide();
     MoveForm(); // the bars of edit mode may need other heights
 }
 
@@ -664,7 +503,7 @@ void TFormPaper::HyojiMode()
 {
     keepFocusOutOf({PanelFont, PanelLinePic});
     LabelKirikae->setText(QStringLiteral("データ表示"));
-    PanelListData->show();
+    Browse->PanelListData->show();
     PanelToolHen->hide();
     PanelFont->hide();
     PanelLinePic->hide();
@@ -674,74 +513,14 @@ void TFormPaper::HyojiMode()
     MoveForm();
 }
 
-void TFormPaper::SetComboBoxKensaku1()
-{
-    const QSignalBlocker block(ComboBoxKensaku1);
-    ComboBoxKensaku1->clear();
-    const RTableData& t = m_model.TableData;
-    if (t.rowCount() > 0) {
-        QStringList names;
-        for (const RListCell& cell : t.ListCell[0])
-            names.append(cell.TextData);
-        ComboBoxKensaku1->addItems(names);
-    }
-    ComboBoxKensaku1->setCurrentIndex(ComboBoxKensaku1->count() > 0 ? 0 : -1);
-}
-
-void TFormPaper::SetComboBoxKensaku2()
-{
-    const QSignalBlocker block(ComboBoxKensaku2);
-    m_rowValues->showColumn(ComboBoxKensaku1->currentIndex());
-    ComboBoxKensaku2->setCurrentIndex(ComboBoxKensaku2->count() > 0 ? 0 : -1);
-}
-
 void TFormPaper::rosterShapeChanged()
 {
-    const int column = ComboBoxKensaku1->currentIndex();
-    const int row = currentRow();
-    SetComboBoxKensaku1();
-    if (column >= 0 && column < ComboBoxKensaku1->count()) {
-        const QSignalBlocker block(ComboBoxKensaku1);
-        ComboBoxKensaku1->setCurrentIndex(column);
-    }
-    SetComboBoxKensaku2();
-    if (row >= 1 && row <= ComboBoxKensaku2->count()) {
-        const QSignalBlocker block(ComboBoxKensaku2);
-        ComboBoxKensaku2->setCurrentIndex(row - 1);
-    }
-    // The page shows another row only when the chosen one is gone.
-    if (currentRow() != row)
-        SrcImageP(false);
-}
-
-void TFormPaper::ComboBoxKensaku1Click()
-{
-    SetComboBoxKensaku2();
+    Browse->rosterShapeChanged();
 }
 
 void TFormPaper::ComboBoxKensaku2Change()
 {
     SrcImageP(false);
-}
-
-void TFormPaper::completeRowBox(const QString& typed)
-{
-    if (typed.isEmpty())
-        return;
-    const int index = ComboBoxKensaku2->findText(typed, Qt::MatchStartsWith);
-    // A text that begins no value keeps the row shown.
-    if (index < 0)
-        return;
-    const QString full = ComboBoxKensaku2->itemText(index);
-    {
-        const QSignalBlocker block(ComboBoxKensaku2);
-        ComboBoxKensaku2->setCurrentIndex(index);
-    }
-    // Show the completed value with the part not typed selected, so typing goes on over it.
-    QLineEdit* edit = ComboBoxKensaku2->lineEdit();
-    edit->setText(full);
-    edit->setSelection(int(full.size()), int(typed.size() - full.size()));
-    ComboBoxKensaku2Change();
 }
 
 void TFormPaper::ComboBoxKensaku1Enter()
@@ -752,23 +531,16 @@ void TFormPaper::ComboBoxKensaku1Enter()
     SrcCXY();
 }
 
-void TFormPaper::ComboBoxKensaku2Enter()
-{
-    ComboBoxKensaku1Enter();
-}
-
 int TFormPaper::currentRow() const
 {
-    const int index = ComboBoxKensaku2->currentIndex();
-    return index >= 0 ? index + 1 : 0;
+    return Browse->currentRow();
 }
 
 void TFormPaper::StartForm()
 {
     // The element list may have been replaced: no index into the old one may live on.
     forgetElements();
-    SetComboBoxKensaku1();
-    SetComboBoxKensaku2();
+    Browse->refill();
     Timer1.stop();
     Session.MCXY.B = false;
     SrcCXY();
@@ -812,78 +584,14 @@ bool TFormPaper::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (watched == ScrollBarV->widget() || watched == ScrollBarH->widget()) {
-        if (event->type() != QEvent::Wheel)
-            return false;
-        wheelSteps(static_cast<QWheelEvent*>(event)->angleDelta().y());
-        return true;
-    }
-    if (TMyPanel* panel = page(); panel && watched == panel->Image) {
-        if (event->type() != QEvent::Wheel)
-            return false;
-        wheelSteps(static_cast<QWheelEvent*>(event)->angleDelta().y());
-        return true;
-    }
-    QComboBox* box = nullptr;
-    for (QComboBox* b : {ComboBoxKensaku1, ComboBoxKensaku2})
-        if (watched == b || watched == b->lineEdit())
-            box = b;
-    if (!box)
-        return QWidget::eventFilter(watched, event);
-
-    if (event->type() == QEvent::Wheel) {
-        // An unfocused browse box never takes the wheel: the page scrolls instead.
-        if (widgetOrChildHasFocus(box))
-            return false;
-        wheelSteps(static_cast<QWheelEvent*>(event)->angleDelta().y());
-        return true;
-    }
-    if (event->type() == QEvent::FocusIn && watched == box) {
-        if (box == ComboBoxKensaku1)
-            ComboBoxKensaku1Enter();
-        else
-            ComboBoxKensaku2Enter();
-    }
     return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- caret
 
-void TFormPaper::putOnPage(QWidget* overlay)
-{
-    TMyPanel* panel = page();
-    if (overlay->parentWidget() != panel)
-        overlay->setParent(panel);
-}
-
 void TFormPaper::SrcCXY()
 {
-    if (!page()) {
-        Session.MCXY.B = false;
-        return;
-    }
-    if (Session.MCXY.B && Session.MCXY.Syu == designer::CaretKind::Cross) {
-        ShapeMoji->hide();
-        putOnPage(ShapeR);
-        putOnPage(ShapeC);
-        ShapeR->setGeometry(Session.MCXY.X1, Session.MCXY.Y1 - 8, 1, 17);
-        ShapeC->setGeometry(Session.MCXY.X1 - 8, Session.MCXY.Y1, 17, 1);
-        ShapeR->show();
-        ShapeC->show();
-        ShapeR->raise();
-        ShapeC->raise();
-    } else if (Session.MCXY.B && Session.MCXY.Syu == designer::CaretKind::Frame) {
-        ShapeR->hide();
-        ShapeC->hide();
-        putOnPage(ShapeMoji);
-        ShapeMoji->setGeometry(Session.MCXY.X1, Session.MCXY.Y1, Session.MCXY.W, Session.MCXY.H);
-        ShapeMoji->show();
-        ShapeMoji->raise();
-    } else if (!Session.MCXY.B) {
-        ShapeR->hide();
-        ShapeC->hide();
-        ShapeMoji->hide();
-    }
+    Caret.SrcCXY(page());
 }
 
 void TFormPaper::Timer1Timer()

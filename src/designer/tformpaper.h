@@ -2,10 +2,14 @@
 
 #include "common/decimal.h"
 #include "designer/barflow.h"
+#include "designer/caretoverlay.h"
+#include "designer/colourcommands.h"
 #include "designer/designermenus.h"
 #include "designer/editsession.h"
 #include "designer/handleoverlay.h"
+#include "designer/pageviewport.h"
 #include "designer/propertypanels.h"
+#include "designer/rosterbrowser.h"
 #include "designer/tformmoji.h"
 #include "designer/tmypanel.h"
 #include "model/model.h"
@@ -13,7 +17,6 @@
 #include "render/pagecomposer.h"
 #include "render/textlayout.h"
 
-#include "platform/wheel.h"
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -35,7 +38,6 @@ class QToolButton;
 class TFormData;
 class TFormFontName;
 class TFormKomoku;
-class RosterColumnModel;
 class OverlayShape;
 class ColorSwatch;
 class UpDownButtons;
@@ -104,16 +106,10 @@ public:
     void SetPageSize();
     // Lays out the bars, the viewport and its scroll bars for the window's size.
     void MoveForm();
-    // Keeps the vertical position within the page, then moves the page to it.
-    void ScrollBarVChange();
-    // Moves the page to the horizontal scroll bar's position.
-    void ScrollBarHChange();
-    // One wheel notch scrolls the page down, unless a browse box has the focus.
-    void FormMouseWheelDown();
-    // One wheel notch scrolls the page up, unless a browse box has the focus.
-    void FormMouseWheelUp();
     // "用紙設定": the printer's page setup, then the page takes the new paper.
     void N12Click();
+    // "印刷": prints the page as shown, on A4 portrait, as one sheet.
+    void PrinterOut();
     // Places a control; always true.
     bool MoveImage(QWidget* name, int l, int t, int w, int h);
 
@@ -121,8 +117,6 @@ public:
     void SrcImageP(bool PrinterB);
     // The size of element R's text: one line's width and height, and all lines' height.
     void GetTextWidthHeight(int R, bool b, int& W, int& H, int& AllH) const;
-    // The rubber band of a box or line waiting for its second corner.
-    void PaintBoxLinePaint(QPainter& painter);
 
     // --- modes and roster browsing
     void SpeedButtonKirikaeClick();
@@ -132,21 +126,13 @@ public:
     void HyojiMode();
     // True in edit mode, false in data display mode.
     bool editMode() const;
-    // Fills the column box with the roster's item names.
-    void SetComboBoxKensaku1();
-    // Fills the row box with the chosen column's values.
-    void SetComboBoxKensaku2();
     // After the roster's item names or its numbers of rows or columns changed: the browse boxes
     // list what the roster holds now, keeping the chosen column and row where they still exist.
     void rosterShapeChanged();
-    // Another column chosen: the row box lists its values.
-    void ComboBoxKensaku1Click();
     // Another row chosen: the page shows its values.
     void ComboBoxKensaku2Change();
     // A browse box took the focus: the selection and the caret go.
     void ComboBoxKensaku1Enter();
-    // As ComboBoxKensaku1Enter.
-    void ComboBoxKensaku2Enter();
     // After a file was read: forgets the old elements and starts in data display mode.
     void StartForm();
     // Brings list fields of older files up to the current kind.
@@ -200,20 +186,7 @@ public:
     // The hover test of element i at (x, y), for the pointer's shape.
     bool hoverHit(int i, int x, int y);
 
-    // --- handles
-    void PanelPSVT();
-    // Hides the handles, keeping the one that holds a drag.
-    void PanelPSVF();
-    // Shows the handles' outlines where a handle drag has taken them.
-    void ShapePSMove();
-    // Hides the handles' outlines.
-    void ShapePSVF();
-    // A press on handle n starts its drag.
-    void PanelPSMouseDown(int n, int X, int Y);
-    // Moves the point of handle n with the pointer.
-    void PanelPSMouseMove(int n, int X, int Y);
-    // Ends the handle drag.
-    void PanelPSMouseUp(int n, int X, int Y);
+    // --- line and picture shape
     // Makes the selected line horizontal.
     void SpeedButtonLineYokoClick();
     // Makes the selected line vertical.
@@ -241,18 +214,6 @@ public:
     void SpeedButtonFontStrikeClick();
     // Aligns the marked list fields left, centre or right.
     void SpeedButtonLCRClick(int lcr);
-    // A text colour from the colour dialog.
-    void MenuItemFCMo1Click();
-    // The text colour back to black.
-    void MenuItemFCMo2Click();
-    // A background colour from the colour dialog.
-    void MenuItemBCMo1Click();
-    // No background: the text is drawn transparent.
-    void MenuItemBCMo2Click();
-    // A line colour from the colour dialog.
-    void MenuItemLineColor1Click();
-    // The line colour back to black.
-    void MenuItemLineColor2Click();
     // Locks or unlocks the selected text or list field against dragging.
     void SpeedButtonLockMojiClick();
     // Locks or unlocks the selected box, line or picture against dragging.
@@ -282,7 +243,6 @@ public:
     designer::EditSession Session;
     RNyuryoku Nyuryoku;
     bool Src = false;
-    int PageKugiri = 5;
     Decimal GamenBai = Decimal::fromInt(1);
     QString ComboBoxPrinterName;
     // Set by the print command before SrcImageP(true): the scale, offset and page range, and
@@ -290,9 +250,8 @@ public:
     render::PrinterScale printerScale;
     QPainter* printerPainter = nullptr;
     int PageNoS = 1;
-    int FontColor = 0;                   // the text-colour swatch
-    int LineColorValue = 0;              // the line-colour swatch
-    QColor ColorDialogColor = Qt::black; // where the one colour dialog opens
+    // The colour swatches' menus and commands, and the colours new elements take.
+    designer::ColourCommands Colours;
 
     // Controls, named as in the window's layout.
     QFrame* PanelT1 = nullptr;
@@ -300,12 +259,10 @@ public:
     QToolButton* SpeedButtonKirikae = nullptr;
     QLabel* LabelKirikae = nullptr;
     QFrame* PanelTool1 = nullptr;
+    QToolButton* ToolButtonPrint = nullptr; // "印刷" on the print bar
     QFrame* PanelToolHen = nullptr;
     QFrame* PanelT2H = nullptr;
     FontPanel* PanelFont = nullptr;
-    QMenu* PopupMenuFCMo = nullptr;
-    QMenu* PopupMenuBCMo = nullptr;
-    QMenu* PopupMenuLineColor = nullptr;
     LinePicturePanel* PanelLinePic = nullptr;
     QToolButton* ToolButtonMoji = nullptr;
     QToolButton* ToolButtonList = nullptr;
@@ -313,18 +270,14 @@ public:
     QToolButton* ToolButtonLine = nullptr;
     QToolButton* ToolButton3 = nullptr;
     QToolButton* SpeedButton2 = nullptr; // "選択"
-    QFrame* PanelListData = nullptr;
-    QComboBox* ComboBoxKensaku1 = nullptr;
-    QComboBox* ComboBoxKensaku2 = nullptr;
-    QFrame* PanelB = nullptr;
-    platform::VclScrollBar* ScrollBarV = nullptr;
-    platform::VclScrollBar* ScrollBarH = nullptr;
+    // The browse bar of data display mode: PanelListData, ComboBoxKensaku1 and 2.
+    designer::RosterBrowser* Browse = nullptr;
+    // The viewport PanelB with ScrollBarV, ScrollBarH and the wheel.
+    designer::PageViewport* View = nullptr;
     QFrame* PanelPanelB = nullptr;
     QLineEdit* MemoB = nullptr;
-    OverlayShape* ShapeR = nullptr;
-    OverlayShape* ShapeC = nullptr;
-    OverlayShape* ShapeMoji = nullptr;
-    OverlayShape* PaintBoxLine = nullptr;
+    // The caret's cross and frame and the rubber band (ShapeR, ShapeC, ShapeMoji, PaintBoxLine).
+    designer::CaretOverlay Caret;
     // The resize handles and their drag outlines (PanelPS1 .. 4, ShapePS1 .. 4).
     designer::HandleOverlay Handles;
     QTimer Timer1;
@@ -339,13 +292,6 @@ protected:
 
 private:
     void buildControls();
-    // A colour from the colour dialog, or none when it was cancelled.
-    std::optional<int> askColor();
-    // Writes a colour into the selected element, if any, and redraws the page.
-    void colourSelected(const std::function<void(RPaperData&)>& set);
-    // The text or line colour swatch, what new elements take, and the selected element.
-    void setTextColour(int value);
-    void setLineColour(int value);
     void buildEditControls();
     void armTool(designer::Tool no, bool needsRows);
     void setPageCursor(Qt::CursorShape shape);
@@ -358,15 +304,10 @@ private:
     void documentChanged();
     // A new document starts without the pictures of the one it replaces.
     void clearDocumentPictures();
-    void hidePaintBoxLine();
     void showKomoku();
     void closeKomokuOn(int deleted);
     void layOutBars();
     render::CompositionState compositionState() const;
-    void wheelSteps(int angleDelta);
-    void completeRowBox(const QString& typed);
-    bool browseBoxHasFocus() const;
-    void putOnPage(QWidget* overlay);
     // Moves the keyboard focus to the sink when it is inside one of the panels about to hide.
     void keepFocusOutOf(std::initializer_list<QWidget*> leaving);
 
@@ -374,11 +315,8 @@ private:
     TFormData& m_data;
     platform::Dialogs& m_dialogs;
     platform::Printer& m_printer;
-    platform::WheelNotches m_wheelRemainder;
     std::unique_ptr<TFormMoji> m_formMoji;
     std::unique_ptr<TFormKomoku> m_formKomoku;
-    RosterColumnModel* m_rowValues = nullptr; // the row box's list, owned by the box
-    // The edit toolbar and the three panels of the second bar wrap in a narrow window.
+    // The edit toolbar wraps in a narrow window.
     BarFlow m_toolFlow;
-    BarFlow m_listFlow;
 };

@@ -5,6 +5,7 @@
 #include "designer/designermenus.h"
 #include "designer/edittoolbar.h"
 #include "designer/overlayshape.h"
+#include "designer/rosterbrowser.h"
 #include "designer/tformkomoku.h"
 #include "designer/tformpaper.h"
 #include "designer/updownbuttons.h"
@@ -29,17 +30,18 @@ void TFormPaper::buildEditControls()
 
     // The two property panels built themselves; their commands are the window's.
     designer::connectPropertyPanels(*this);
-    designer::buildColourMenus(*this);
+    Colours.create(this, m_dialogs, PanelFont, PanelLinePic,
+                   {[this] { return selectedElement(); }, [this] { documentChanged(); },
+                    [this] { SrcImageP(false); }});
 
     // Handles and their drag outlines.
-    Handles.create(
-        PanelPanelB, [this](int n, int x, int y) { PanelPSMouseDown(n, x, y); },
-        [this](int n, int x, int y) { PanelPSMouseMove(n, x, y); },
-        [this](int n, int x, int y) { PanelPSMouseUp(n, x, y); });
+    Handles.create(PanelPanelB, Session,
+                   {[this] { return selectedElement(); }, [this] { return page(); },
+                    [this] { documentChanged(); }});
 
     m_formMoji = std::make_unique<TFormMoji>();
     m_formKomoku = std::make_unique<TFormKomoku>(m_model);
-    m_formKomoku->currentColumn = [this] { return ComboBoxKensaku1->currentIndex(); };
+    m_formKomoku->currentColumn = [this] { return Browse->currentColumn(); };
     m_formKomoku->fontName = [this] { return PanelFont->MemoFontName->text(); };
     m_formKomoku->fontSize = [this] { return PanelFont->MemoFontHeight->text(); };
     m_formKomoku->HensyuKomoku = [this] { HensyuKomoku(); };
@@ -56,7 +58,7 @@ void TFormPaper::LoadPanelFont(const RPaperData& e)
     PanelFont->SpeedButtonFontUnderLine->setChecked(e.FontUnderLine == 1);
     PanelFont->SpeedButtonFontStrike->setChecked(e.FontStrike == 1);
     PanelFont->ImageFCMo->setColor(e.ForeColor);
-    FontColor = e.ForeColor;
+    Colours.FontColor = e.ForeColor;
     if (e.BackColorB == 1)
         PanelFont->ImageBCMo->setColor(e.BackColor);
     else
@@ -161,7 +163,7 @@ void TFormPaper::SpeedButtonFontBoldClick()
         return;
     e->FontBold = GetFontBold();
     documentChanged();
-    PanelPSVT();
+    Handles.PanelPSVT();
     // The frame follows the bolder (or thinner) text at once.
     int W = 0, H = 0, AllH = 0;
     GetTextWidthHeight(Session.SelectData.No, true, W, H, AllH);
@@ -177,7 +179,7 @@ void TFormPaper::SpeedButtonFontItalicClick()
         return;
     e->FontItalic = GetFontItalic();
     documentChanged();
-    PanelPSVT();
+    Handles.PanelPSVT();
 }
 
 void TFormPaper::SpeedButtonFontUnderLineClick()
@@ -187,7 +189,7 @@ void TFormPaper::SpeedButtonFontUnderLineClick()
         return;
     e->FontUnderLine = GetFontUnderLine();
     documentChanged();
-    PanelPSVT();
+    Handles.PanelPSVT();
 }
 
 void TFormPaper::SpeedButtonFontStrikeClick()
@@ -197,7 +199,7 @@ void TFormPaper::SpeedButtonFontStrikeClick()
         return;
     e->FontStrike = GetFontStrike();
     documentChanged();
-    PanelPSVT();
+    Handles.PanelPSVT();
 }
 
 void TFormPaper::SpeedButtonLCRClick(int lcr)
@@ -222,82 +224,6 @@ void TFormPaper::SpeedButtonLCRClick(int lcr)
         SrcImageP(false);
 }
 
-// ---------------------------------------------------------------- colours
-
-std::optional<int> TFormPaper::askColor()
-{
-    const std::optional<QColor> chosen = m_dialogs.chooseColor(ColorDialogColor);
-    if (!chosen)
-        return std::nullopt;
-    // The next colour dialog opens on the colour chosen last, whichever menu asked.
-    ColorDialogColor = *chosen;
-    return platform::fromQColor(*chosen);
-}
-
-void TFormPaper::colourSelected(const std::function<void(RPaperData&)>& set)
-{
-    if (RPaperData* e = selectedElement()) {
-        set(*e);
-        documentChanged();
-    } else {
-        SrcImageP(false);
-    }
-}
-
-void TFormPaper::setTextColour(int value)
-{
-    PanelFont->ImageFCMo->setColor(value);
-    FontColor = value;
-    colourSelected([value](RPaperData& e) { e.ForeColor = value; });
-}
-
-void TFormPaper::setLineColour(int value)
-{
-    PanelLinePic->ImageColorLine->setColor(value);
-    LineColorValue = value;
-    colourSelected([value](RPaperData& e) { e.ForeColor = value; });
-}
-
-void TFormPaper::MenuItemFCMo1Click()
-{
-    if (const std::optional<int> value = askColor())
-        setTextColour(*value);
-}
-
-void TFormPaper::MenuItemFCMo2Click()
-{
-    setTextColour(0);
-}
-
-void TFormPaper::MenuItemBCMo1Click()
-{
-    const std::optional<int> value = askColor();
-    if (!value)
-        return;
-    PanelFont->ImageBCMo->setColor(*value);
-    colourSelected([v = *value](RPaperData& e) {
-        e.BackColor = v;
-        e.BackColorB = 1;
-    });
-}
-
-void TFormPaper::MenuItemBCMo2Click()
-{
-    PanelFont->ImageBCMo->setTouka(true);
-    colourSelected([](RPaperData& e) { e.BackColorB = 0; });
-}
-
-void TFormPaper::MenuItemLineColor1Click()
-{
-    if (const std::optional<int> value = askColor())
-        setLineColour(*value);
-}
-
-void TFormPaper::MenuItemLineColor2Click()
-{
-    setLineColour(0);
-}
-
 // ---------------------------------------------------------------- lock, delete, modify
 
 void TFormPaper::SpeedButtonLockMojiClick()
@@ -305,10 +231,11 @@ void TFormPaper::SpeedButtonLockMojiClick()
     if (RPaperData* e = selectedElement()) {
         e->Lock = PanelFont->SpeedButtonLockMoji->isChecked() ? 1 : 0;
         documentChanged();
+    } else {
+        SrcImageP(false);
     }
     clearSelection();
-    SrcImageP(false);
-    PanelPSVF();
+    Handles.PanelPSVF();
 }
 
 void TFormPaper::SpeedButtonLockLineClick()
@@ -316,10 +243,11 @@ void TFormPaper::SpeedButtonLockLineClick()
     if (RPaperData* e = selectedElement()) {
         e->Lock = PanelLinePic->SpeedButtonLockLine->isChecked() ? 1 : 0;
         documentChanged();
+    } else {
+        SrcImageP(false);
     }
     clearSelection();
-    SrcImageP(false);
-    PanelPSVF();
+    Handles.PanelPSVF();
 }
 
 void TFormPaper::PaperDataSakujo()
@@ -334,11 +262,12 @@ void TFormPaper::PaperDataSakujo()
         Session.MCXY.B = false;
         Session.MCXY.Syu = designer::CaretKind::None;
         SrcCXY();
-        ShapePSVF();
+        Handles.ShapePSVF();
+    } else {
+        SrcImageP(false);
     }
     clearSelection();
-    SrcImageP(false);
-    PanelPSVF();
+    Handles.PanelPSVF();
 }
 
 void TFormPaper::Syusei()

@@ -112,9 +112,9 @@ void TFormPaper::forgetElements()
 {
     clearSelection();
     Session.endDrags();
-    PanelPSVF();
-    ShapePSVF();
-    hidePaintBoxLine();
+    Handles.PanelPSVF();
+    Handles.ShapePSVF();
+    Caret.hidePaintBoxLine();
     Timer1.stop();
     Session.MCXY.B = false;
     Session.MCXY.Syu = designer::CaretKind::None;
@@ -188,7 +188,7 @@ void TFormPaper::pickElement(int i, int x, int y)
     Session.pick(i, e, x, y, W, H);
     if (Session.MCXY.Syu == designer::CaretKind::Frame) {
         LoadPanelFont(e);
-        PanelPSVF();
+        Handles.PanelPSVF();
         PanelFont->show();
         PanelLinePic->hide();
         SelectClear();
@@ -196,8 +196,8 @@ void TFormPaper::pickElement(int i, int x, int y)
         return;
     }
     if (e.Syu == ElementKind::Picture)
-        ShapePSVF();
-    PanelPSVT();
+        Handles.ShapePSVF();
+    Handles.PanelPSVT();
     PanelFont->hide();
     PanelLinePic->show();
 }
@@ -206,14 +206,9 @@ void TFormPaper::pickElement(int i, int x, int y)
 
 void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {
-    // A handle drag whose release never came (a dialog or another window took the pointer)
-    // ends here, so its outlines and its undrawn handle do not linger.
-    if (Session.draggingHandle()) {
-        Session.releaseHandle();
-        ShapePSVF();
-        PanelPSVF();
-        PanelPSVT();
-    }
+    // A handle drag whose release never came ends here.
+    if (Session.draggingHandle())
+        Handles.endDrag();
     m_model.FileData.HensyuB = true;
     MemoB->setFocus();
     if (Session.ImagePDBL) {
@@ -283,7 +278,7 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
         clearSelection();
         Session.MCXY.B = false;
         Session.MCXY.Syu = designer::CaretKind::None;
-        PanelPSVF();
+        Handles.PanelPSVF();
         // Every hit applies its effects; the last one, drawn on top, stays selected.
         for (int i = 0; i < int(m_model.PaperData.size()); ++i)
             if (clickHit(i, X, Y))
@@ -306,29 +301,22 @@ void TFormPaper::showKomoku()
     m_formKomoku->activateWindow();
 }
 
-void TFormPaper::hidePaintBoxLine()
-{
-    PaintBoxLine->hide();
-    if (PaintBoxLine->parentWidget() != PanelPanelB)
-        PaintBoxLine->setParent(PanelPanelB);
-}
-
 void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
 {
     if (Session.draggingElement()) {
         Timer1.stop();
-        ShapeR->hide();
-        ShapeC->hide();
-        ShapeMoji->hide();
+        Caret.hide();
         if (m_model.PaperData.empty())
             return;
         if (RPaperData* e = selectedElement(); e && e->Lock == 0) {
             const bool moved = Session.dragElementTo(*e, X, Y);
             if (e->Syu == ElementKind::Box || e->Syu == ElementKind::Line ||
                 e->Syu == ElementKind::Picture)
-                PanelPSVT();
-            if (moved)
+                Handles.PanelPSVT();
+            if (moved) {
                 documentChanged();
+                return;
+            }
         }
         SrcImageP(false);
         return;
@@ -345,14 +333,8 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
         Session.MCXY.Syu = placingCaret(Session.MenuNo);
         Session.MCXY.X2 = X;
         Session.MCXY.Y2 = Y;
-        if (TMyPanel* panel = page()) {
-            if (PaintBoxLine->parentWidget() != panel)
-                PaintBoxLine->setParent(panel);
-            PaintBoxLine->setGeometry(0, 0, panel->width(), panel->height());
-            PaintBoxLine->show();
-            PaintBoxLine->raise();
-            PaintBoxLine->update();
-        }
+        if (TMyPanel* panel = page())
+            Caret.showRubberBand(panel);
     }
 }
 
@@ -361,8 +343,8 @@ void TFormPaper::ImagePMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
     Session.releaseElement();
     if (const RPaperData* e = selectedElement();
         e && (e->Syu == ElementKind::Box || e->Syu == ElementKind::Line)) {
-        ShapePSVF();
-        hidePaintBoxLine();
+        Handles.ShapePSVF();
+        Caret.hidePaintBoxLine();
     }
     if (editMode()) {
         Timer1.start();
@@ -553,59 +535,7 @@ void TFormPaper::HensyuPicture(const QString& FN)
     documentChanged();
 }
 
-// ---------------------------------------------------------------- handles
-
-void TFormPaper::PanelPSVT()
-{
-    if (const RPaperData* e = selectedElement())
-        Handles.show(*e, Session.MCXY.Syu, page());
-}
-
-void TFormPaper::PanelPSVF()
-{
-    Handles.hide(Session.draggingHandle() ? Session.psn : 0);
-}
-
-void TFormPaper::ShapePSMove()
-{
-    if (const RPaperData* e = selectedElement())
-        Handles.showOutlines(*e, Session.MCXY.Syu, page());
-}
-
-void TFormPaper::ShapePSVF()
-{
-    Handles.hideOutlines();
-}
-
-void TFormPaper::PanelPSMouseDown(int n, int X, int Y)
-{
-    Session.pressHandle(n, X, Y, selectedElement());
-}
-
-void TFormPaper::PanelPSMouseMove(int n, int X, int Y)
-{
-    if (!Session.draggingHandle() || Session.SelectData.Syu == ElementKind::Deleted)
-        return;
-    RPaperData* e = selectedElement();
-    if (!e)
-        return;
-    const QPoint to = Session.handleTarget(X, Y);
-    if (!designer::dragHandle(*e, n, Session.MCXY.Syu, to.x(), to.y()))
-        return;
-    documentChanged();
-    PanelPSVF();
-    ShapePSMove();
-}
-
-void TFormPaper::PanelPSMouseUp(int, int, int)
-{
-    Session.releaseHandle();
-    SrcImageP(false);
-    // The handle that held the drag comes back drawn, or goes when the element shows no handles.
-    PanelPSVF();
-    PanelPSVT();
-    ShapePSVF();
-}
+// ---------------------------------------------------------------- line and picture shape
 
 void TFormPaper::SpeedButtonLineYokoClick()
 {
@@ -614,7 +544,7 @@ void TFormPaper::SpeedButtonLineYokoClick()
         return;
     designer::makeLineHorizontal(*e);
     documentChanged();
-    PanelPSVT();
+    Handles.PanelPSVT();
 }
 
 void TFormPaper::SpeedButtonLineTateClick()
@@ -624,7 +554,7 @@ void TFormPaper::SpeedButtonLineTateClick()
         return;
     designer::makeLineVertical(*e);
     documentChanged();
-    PanelPSVT();
+    Handles.PanelPSVT();
 }
 
 void TFormPaper::SpeedButtonPicTateYokoClick()
@@ -634,6 +564,6 @@ void TFormPaper::SpeedButtonPicTateYokoClick()
         return;
     designer::restorePictureAspect(*e);
     documentChanged();
-    ShapePSVF();
-    PanelPSVT();
+    Handles.ShapePSVF();
+    Handles.PanelPSVT();
 }

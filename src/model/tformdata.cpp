@@ -44,9 +44,8 @@ QString failureReason(const QFileDevice& file, int savedErrno)
     return qtReason;
 }
 
-// Writes bytes to a temporary file beside path and renames it over path only when every byte
-// reached the disk: a full disk or a locked folder leaves the previous file as it was. Returns
-// the reason of a failure, empty on success.
+} // namespace
+
 QString writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
@@ -80,8 +79,6 @@ QString writeWholeFile(const QString& path, const QByteArray& bytes)
         return failureReason(file, errno);
     return QString();
 }
-
-} // namespace
 
 TFormData::TFormData(Model& model, platform::Dialogs& dialogs) : m_model(model), m_dialogs(dialogs)
 {

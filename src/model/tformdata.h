@@ -6,6 +6,11 @@
 #include <QString>
 #include <functional>
 
+// Writes bytes to a temporary file beside path and renames it over path only when every byte
+// reached the disk: a full disk or a locked folder leaves the previous file as it was. Returns
+// the reason of a failure, empty on success.
+QString writeWholeFile(const QString& path, const QByteArray& bytes);
+
 // The file-and-folder service: creates the program's folders, runs the save and open
 // commands with their questions, and after reading a file has every window rebuild itself.
 // It is never shown; the windows and the frame call it, and the start-up sequence connects

@@ -482,6 +482,22 @@ TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight)
     return c;
 }
 
+std::optional<QString> ReadTvdTitle(const QByteArray& firstBytes)
+{
+    Cursor in(firstBytes);
+    try {
+        const qint32 headerLength = in.readInt();
+        if (headerLength > MaxHeaderBytes || headerLength < 1)
+            return std::nullopt;
+        const QStringList header = blockLines(platform::fromCp932(in.readBytes(headerLength)));
+        if (header.size() < 2)
+            return std::nullopt;
+        return header.size() > 2 ? ReturnFileData(header[2]) : QString();
+    } catch (const Damaged&) {
+        return std::nullopt;
+    }
+}
+
 QByteArray WriteTvd(const Model& model, QString* pictureError)
 {
     // The first picture that cannot be encoded names the failure; the rest are written alike.

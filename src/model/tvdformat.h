@@ -56,6 +56,14 @@ QString newerVersionMessage();
 // headerRowHeight is the roster's current header row height, given to row 0.
 TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight);
 
+// The title from the first bytes of a file (the header block only; nothing after it is needed,
+// and the version is not checked, so files of later versions are listed too). Empty when the
+// header has no title line; nothing when the header block is damaged (its length out of range,
+// cut short, or fewer than two lines).
+std::optional<QString> ReadTvdTitle(const QByteArray& firstBytes);
+// How many bytes of a file ReadTvdTitle can need.
+constexpr int TvdTitleBytes = 4 + 1000;
+
 // Writes the open file. The title is shortened if needed so that the header block stays
 // within the 1000 bytes every reader accepts. A picture that cannot be encoded is written as an
 // empty entry and its reason put into *pictureError, so a caller that saves can refuse the bytes.

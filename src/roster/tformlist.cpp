@@ -1,6 +1,7 @@
 #include "roster/tformlist.h"
 
 #include "common/helpers.h"
+#include "model/csv.h"
 #include "model/tformdata.h"
 #include "model/tvdformat.h"
 #include "platform/clipboard.h"
@@ -20,6 +21,7 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -338,6 +340,8 @@ void TFormList::buildMenus()
     addItem(file, QStringLiteral("新規作成"), [this] { FileNewItemClick(); });
     addItem(file, QStringLiteral("開く"), [this] { m_data.FileLoadStart(); });
     addItem(file, QStringLiteral("名前を付けて保存"), [this] { m_data.FileSaveStart(); });
+    addItem(file, QStringLiteral("CSVを読み込む..."), [this] { ImportCsvClick(); });
+    addItem(file, QStringLiteral("CSVに書き出す..."), [this] { ExportCsvClick(); });
     file->addSeparator();
     hookItem(file, QStringLiteral("印刷プレビュー"), &TFormList::StartPreView);
     file->addSeparator();
@@ -1186,4 +1190,110 @@ void TFormList::showPictureWindow(int col, int row)
     const RTableData& t = m_model.TableData;
     m_listPic->StartForm(t.ListCell[size_t(row)][size_t(col)].BMPData);
     setPictureCell(col, row, m_listPic->ListPic);
+}
+
+// ---------------------------------------------------------------- CSV
+
+namespace {
+
+const QString CsvFilter = QStringLiteral("CSV (*.csv)|*.csv");
+
+// A title may hold characters that no file name can.
+QString csvNameFor(const QString& title)
+{
+    QString name = title.trimmed();
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    for (QChar& c : name)
+        if (forbidden.contains(c) || c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    return (name.isEmpty() ? QStringLiteral("名簿") : name) + QStringLiteral(".csv");
+}
+
+} // namespace
+
+void TFormList::ImportCsvClick()
+{
+    if (!m_data.AskSaveChanges())
+        return;
+    platform::FileRequest request;
+    request.filter = CsvFilter;
+    request.folder = m_csvFolder.isEmpty() ? m_model.MyDir : m_csvFolder;
+    const std::optional<QString> chosen = m_dialogs.openFile(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString& path = *chosen;
+    m_csvFolder = QFileInfo(path).absolutePath();
+
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_dialogs.message(QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path) +
+                              QStringLiteral("\r\n") + file.errorString(),
+                          platform::Buttons::Ok, platform::Icon::Error);
+        return;
+    }
+    auto parsed = csv::parse(bytes);
+    if (const auto* error = std::get_if<csv::ParseError>(&parsed)) {
+        m_dialogs.message(QStringLiteral("CSVファイルの%1行目を読み込めません。").arg(error->line) +
+                              QStringLiteral("\r\n") + error->message,
+                          platform::Buttons::Ok, platform::Icon::Error);
+        return;
+    }
+    const std::vector<QStringList>& records = std::get<std::vector<QStringList>>(parsed);
+    if (records.empty()) {
+        m_dialogs.message(QStringLiteral("CSVファイルに項目がありません。"), platform::Buttons::Ok,
+                          platform::Icon::Error);
+        return;
+    }
+    qsizetype fields = 0;
+    for (const QStringList& r : records)
+        fields = std::max(fields, r.size());
+    // The same bound as a new roster: every cell costs memory.
+    constexpr int64_t MaxCells = 20'000'000;
+    if (int64_t(records.size()) * (int64_t(fields) + 1) > MaxCells) {
+        m_dialogs.message(QStringLiteral("行数または列数が大きすぎます。"), platform::Buttons::Ok,
+                          platform::Icon::Warning);
+        return;
+    }
+
+    SyokiFileData();
+    csv::takeIntoRoster(m_model.TableData, records, DWidth, DHeight, DHeight);
+    // What is shown is no longer the .tvd on disk: a save asks for a name, proposed from the
+    // CSV's, instead of silently overwriting the file that was open.
+    m_data.SyokiFileData();
+    m_data.OpenFileName.clear();
+    const QFileInfo info(path);
+    m_data.SaveDialogPath =
+        info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".tvd");
+    SetXY();
+    MoveForm();
+    // Reported once the sizes and edges are set, so that the redraw it brings is the final one.
+    m_data.markChanged(TFormData::Change::RosterShape);
+}
+
+void TFormList::ExportCsvClick()
+{
+    platform::FileRequest request;
+    request.filter = CsvFilter;
+    request.folder = m_csvFolder.isEmpty() ? m_model.MyDir : m_csvFolder;
+    request.fileName = csvNameFor(m_model.Roster.Title);
+    const std::optional<QString> chosen = m_dialogs.saveFile(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString path = CheckKaku(*chosen, QStringLiteral(".csv"));
+    m_csvFolder = QFileInfo(path).absolutePath();
+    if (QFileInfo::exists(path)) {
+        const QString question = QFileInfo(path).fileName() +
+                                 QStringLiteral("は、すでに存在します。\r\n上書きしますか？");
+        if (m_dialogs.message(question, platform::Buttons::YesNo, platform::Icon::Question) !=
+            platform::Answer::Yes)
+            return;
+    }
+    const QString error = writeWholeFile(path, csv::writeRoster(m_model.TableData));
+    if (!error.isEmpty())
+        m_dialogs.message(QStringLiteral("ファイルを保存できませんでした。\r\n") + path +
+                              QStringLiteral("\r\n") + error,
+                          platform::Buttons::Ok, platform::Icon::Error);
 }

@@ -89,6 +89,10 @@ public:
     void SpeedButton1Click();
     void SpeedButton5Click();
     void ReceiveDropFiles(const QStringList& files);
+    // "CSVを読み込む...": replaces the roster's cells with a CSV file's, after the save question.
+    void ImportCsvClick();
+    // "CSVに書き出す...": writes the roster as CSV.
+    void ExportCsvClick();
 
     // Grid pointer handlers, in picture coordinates.
     void ImageListMouseDown(Qt::MouseButton Button, int X, int Y);
@@ -216,4 +220,5 @@ private:
     PointerShape m_shape = PointerShape::Arrow;
     platform::WheelNotches m_wheel;
     bool m_inMoveForm = false;
+    QString m_csvFolder; // where the last CSV was read or written
 };

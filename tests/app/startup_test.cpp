@@ -3,6 +3,8 @@
 #include "designer/tformpaper.h"
 #include "designer/tmypanel.h"
 #include "model/tvdformat.h"
+#include "navigator/listpane.h"
+#include "navigator/tformnavi.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
 #include "platform/widgets/modalguard.h"
@@ -11,12 +13,17 @@
 #include "roster/tformlist.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +42,35 @@ protected:
         xdg = qgetenv("XDG_DATA_HOME");
         qputenv("HOME", dir.path().toUtf8());
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+        // The navigator stays closed at start-up unless a test says otherwise: it is modal.
+        setNavigatorOption("0");
+    }
+    // Once a modal window is up, hands it to `seen` and closes it; start-up runs events itself
+    // before it shows the navigator, so a single-shot timer would fire too early.
+    static void closeModalWhenShown(std::function<void(QWidget*)> seen)
+    {
+        auto* poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [poll, seen] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                poll->stop();
+                poll->deleteLater();
+                seen(modal);
+                modal->close();
+            }
+        });
+        poll->start();
+    }
+    QString optionFile() const
+    {
+        return dir.filePath(QStringLiteral("data/Vantory/Tavelin/Navi.csv"));
+    }
+    void setNavigatorOption(const char* third)
+    {
+        QDir().mkpath(QFileInfo(optionFile()).path());
+        QFile f(optionFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("Vantory,Pagora\r\n3,0\r\n") + third + "\r\n");
     }
     void TearDown() override
     {
@@ -163,7 +199,7 @@ TEST_F(StartUpTest, TheDesignersBrowseBoxesFollowTheRostersNamesAndRows)
     for (const char c : {'N', 'a', 'm', 'e'})
         QTest::keyClick(window, c);
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_EQ(app.FormPaper->ComboBoxKensaku1->itemText(1), QStringLiteral("項目1Name"));
+    EXPECT_EQ(app.FormPaper->Browse->ComboBoxKensaku1->itemText(1), QStringLiteral("項目1Name"));
 
     // Paste 1,000 rows under it: the value box reaches the last of them.
     QStringList rows;
@@ -176,9 +212,9 @@ TEST_F(StartUpTest, TheDesignersBrowseBoxesFollowTheRostersNamesAndRows)
     QTest::keyClick(window, Qt::Key_Escape);
     list->PasteItemClick();
     ASSERT_EQ(app.model.TableData.rowCount(), 1001);
-    QComboBox* values = app.FormPaper->ComboBoxKensaku2;
+    QComboBox* values = app.FormPaper->Browse->ComboBoxKensaku2;
     EXPECT_EQ(values->count(), 1000);
-    EXPECT_EQ(app.FormPaper->ComboBoxKensaku1->itemText(1), QStringLiteral("項目1Name"));
+    EXPECT_EQ(app.FormPaper->Browse->ComboBoxKensaku1->itemText(1), QStringLiteral("項目1Name"));
 }
 
 TEST_F(StartUpTest, TypingIntoARosterCellRedrawsTheDocumentShowingIt)
@@ -253,4 +289,97 @@ TEST_F(StartUpTest, TheRostersPreviewCommandOpensThePreviewModally)
     EXPECT_TRUE(seen);
     EXPECT_EQ(app.FormPreView->windowTitle(), QStringLiteral("Vantory Tavelin - 印刷プレビュー"));
     EXPECT_TRUE(app.FormPaper->isEnabled());
+}
+
+TEST_F(StartUpTest, AFirstStartShowsTheNavigatorAndWritesTheOptionOn)
+{
+    QFile::remove(optionFile());
+    bool shown = false;
+    TForm99 app(&dialogs, &printer);
+    closeModalWhenShown(
+        [&](QWidget* modal) { shown = modal == app.FormNavi && !app.FormPaper->isEnabled(); });
+    app.start({QStringLiteral("tavelin")});
+    EXPECT_TRUE(shown);
+    QFile f(optionFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Vantory,Pagora\r\n3,0\r\n1\r\n"));
+    EXPECT_TRUE(app.FormPaper->isEnabled());
+}
+
+TEST_F(StartUpTest, WithTheOptionOffOrAFileNamedTheNavigatorStaysClosed)
+{
+    // The fixture's option file says "0"; it is not written again.
+    const QDateTime written = QFileInfo(optionFile()).lastModified();
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin")});
+    EXPECT_FALSE(app.FormNavi->isVisible());
+    EXPECT_FALSE(app.FormNavi->CheckBoxNavi->isChecked());
+    EXPECT_EQ(QFileInfo(optionFile()).lastModified(), written);
+
+    Model saved;
+    ResizeTable(saved.TableData, 2, 2);
+    const QString path = saveAs(saved, QStringLiteral("named.tvd"));
+    setNavigatorOption("1");
+    TForm99 second(&dialogs, &printer);
+    second.start({QStringLiteral("tavelin"), path});
+    EXPECT_FALSE(second.FormNavi->isVisible());
+    EXPECT_EQ(second.data().OpenFileName, path);
+}
+
+TEST_F(StartUpTest, TheNaviButtonAsksAboutChangesAndCancelKeepsTheNavigatorClosed)
+{
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin")});
+    app.model.FileData.HensyuB = true;
+    dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::Cancel);
+    app.Form1->NaviClick();
+    EXPECT_FALSE(app.FormNavi->isVisible());
+
+    dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::No);
+    bool home = false;
+    closeModalWhenShown([&](QWidget* modal) {
+        home = modal == app.FormNavi && app.FormNavi->PanelHome->isVisible() &&
+               !app.FormNavi->PanelBrowser->isVisible();
+    });
+    app.Form1->NaviClick();
+    EXPECT_TRUE(home);
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(StartUpTest, OpeningAFileFromTheNavigatorStepsTheDocumentsRows)
+{
+    Model saved;
+    ResizeTable(saved.TableData, 2, 4);
+    saved.TableData.ListCell[0][1].TextData = QStringLiteral("氏名");
+    for (int r = 1; r < 4; ++r)
+        saved.TableData.ListCell[r][1].TextData = QStringLiteral("名前%1").arg(r);
+    saved.Roster.Title = QStringLiteral("三人の名簿");
+    const QString folder = dir.filePath(QStringLiteral("files"));
+    QDir().mkpath(folder);
+    {
+        QFile f(folder + QStringLiteral("/three.tvd"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WriteTvd(saved));
+    }
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin")});
+    TFormNavi* navi = app.FormNavi;
+    navi->StartForm();
+    navi->show();
+    navi->MakeList(folder);
+    ASSERT_EQ(navi->found.size(), 1u);
+    EXPECT_FALSE(navi->SpeedButtonNext->isEnabled());
+    navi->ImageListMouseDown(navigator::HeiL + 5);
+    EXPECT_EQ(app.model.Roster.Title, QStringLiteral("三人の名簿"));
+    EXPECT_EQ(app.data().SaveDialogPath, folder + QStringLiteral("/three.tvd"));
+    EXPECT_TRUE(navi->isVisible());
+    ASSERT_TRUE(navi->SpeedButtonNext->isEnabled());
+
+    EXPECT_EQ(app.FormPaper->currentRow(), 1);
+    navi->SpeedButtonBack->click();
+    EXPECT_EQ(app.FormPaper->currentRow(), 1) << "held at the first row";
+    for (int i = 0; i < 5; ++i)
+        navi->SpeedButtonNext->click();
+    EXPECT_EQ(app.FormPaper->currentRow(), 3) << "held at the last row";
+    EXPECT_EQ(dialogs.verify(), QString());
 }

@@ -60,10 +60,10 @@ TEST_F(Designer, StartsWithOneEmptyA4PageInDataDisplayMode)
     EXPECT_EQ(form.windowTitle(), "書類");
     EXPECT_EQ(form.LabelKirikae->text(), "データ表示");
     EXPECT_FALSE(form.PanelToolHen->isVisibleTo(&form));
-    EXPECT_TRUE(form.PanelListData->isVisibleTo(&form));
+    EXPECT_TRUE(form.Browse->PanelListData->isVisibleTo(&form));
     EXPECT_TRUE(model.PaperData.empty());
     EXPECT_EQ(form.PanelFont->MemoFontHeight->text(), "20");
-    EXPECT_EQ(form.ComboBoxKensaku2->count(), 5);
+    EXPECT_EQ(form.Browse->ComboBoxKensaku2->count(), 5);
     EXPECT_EQ(form.currentRow(), 1);
     EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
 }
@@ -71,18 +71,18 @@ TEST_F(Designer, StartsWithOneEmptyA4PageInDataDisplayMode)
 TEST_F(Designer, LaysTheWindowOutAndPlacesThePage)
 {
     // Viewport: 983 x (800 - 56 - 17) = 727; the page is centred horizontally.
-    EXPECT_EQ(form.PanelB->geometry(), QRect(0, 56, 983, 727));
+    EXPECT_EQ(form.View->PanelB->geometry(), QRect(0, 56, 983, 727));
     EXPECT_EQ(form.page()->pos(), QPoint((983 - 793) / 2, 5));
-    EXPECT_EQ(form.ScrollBarV->widget()->geometry(), QRect(983, 57, 17, 725));
-    EXPECT_EQ(form.ScrollBarH->widget()->geometry(), QRect(1, 783, 981, 17));
-    EXPECT_EQ(form.ScrollBarV->Max(), 1122 + 15);
-    EXPECT_EQ(form.ScrollBarV->PageSize(), 727);
+    EXPECT_EQ(form.View->ScrollBarV->widget()->geometry(), QRect(983, 57, 17, 725));
+    EXPECT_EQ(form.View->ScrollBarH->widget()->geometry(), QRect(1, 783, 981, 17));
+    EXPECT_EQ(form.View->ScrollBarV->Max(), 1122 + 15);
+    EXPECT_EQ(form.View->ScrollBarV->PageSize(), 727);
 
-    form.ScrollBarV->setPosition(100);
+    form.View->ScrollBarV->setPosition(100);
     EXPECT_EQ(form.page()->y(), -95);
     // Beyond page - viewport + 15 the position comes back.
-    form.ScrollBarV->setPosition(411);
-    EXPECT_EQ(form.ScrollBarV->Position(), 1122 - 727 + 15);
+    form.View->ScrollBarV->setPosition(411);
+    EXPECT_EQ(form.View->ScrollBarV->Position(), 1122 - 727 + 15);
     EXPECT_EQ(form.page()->y() + 1122, 727 - 10);
 
     form.resize(1000, 2000 + 56 + 17);
@@ -96,20 +96,21 @@ TEST_F(Designer, WheelScrollsUnlessABrowseBoxHasTheFocus)
     QWheelEvent down(QPointF(400, 400), form.mapToGlobal(QPointF(400, 400)), QPoint(),
                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(form.page()->Image, &down);
-    EXPECT_EQ(form.ScrollBarV->Position(), 30);
+    EXPECT_EQ(form.View->ScrollBarV->Position(), 30);
 
     // Over the unfocused row box the page scrolls and the row stays.
-    QApplication::sendEvent(form.ComboBoxKensaku2, &down);
-    EXPECT_EQ(form.ScrollBarV->Position(), 60);
+    QApplication::sendEvent(form.Browse->ComboBoxKensaku2, &down);
+    EXPECT_EQ(form.View->ScrollBarV->Position(), 60);
     EXPECT_EQ(form.currentRow(), 1);
 
     form.activateWindow();
-    form.ComboBoxKensaku2->setFocus();
+    form.Browse->ComboBoxKensaku2->setFocus();
     QApplication::processEvents();
-    if (!form.ComboBoxKensaku2->hasFocus() && !form.ComboBoxKensaku2->lineEdit()->hasFocus())
+    if (!form.Browse->ComboBoxKensaku2->hasFocus() &&
+        !form.Browse->ComboBoxKensaku2->lineEdit()->hasFocus())
         GTEST_SKIP() << "no focus on this platform";
     QApplication::sendEvent(form.page()->Image, &down);
-    EXPECT_EQ(form.ScrollBarV->Position(), 60);
+    EXPECT_EQ(form.View->ScrollBarV->Position(), 60);
 }
 
 TEST_F(Designer, ScrollBarsStepThirtyByArrowOrWheelAndNinetyBesideTheThumb)
@@ -135,7 +136,7 @@ TEST_F(Designer, ScrollBarsStepThirtyByArrowOrWheelAndNinetyBesideTheThumb)
         {false, QAbstractSlider::SliderSingleStepAdd, 100, 130},
     };
     for (const Case& c : cases) {
-        platform::VclScrollBar* bar = c.vertical ? form.ScrollBarV : form.ScrollBarH;
+        platform::VclScrollBar* bar = c.vertical ? form.View->ScrollBarV : form.View->ScrollBarH;
         bar->setPosition(c.from);
         bar->widget()->triggerAction(c.action);
         EXPECT_EQ(bar->Position(), c.to)
@@ -144,15 +145,15 @@ TEST_F(Designer, ScrollBarsStepThirtyByArrowOrWheelAndNinetyBesideTheThumb)
     EXPECT_EQ(form.page()->x(), -(130 - 5)); // the last case leaves the page scrolled by 130
 
     // A wheel notch over either bar scrolls the page down by the small step, nothing more.
-    form.ScrollBarV->setPosition(0);
-    form.ScrollBarH->setPosition(0);
-    for (platform::VclScrollBar* bar : {form.ScrollBarV, form.ScrollBarH}) {
+    form.View->ScrollBarV->setPosition(0);
+    form.View->ScrollBarH->setPosition(0);
+    for (platform::VclScrollBar* bar : {form.View->ScrollBarV, form.View->ScrollBarH}) {
         QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(bar->widget(), &down);
     }
-    EXPECT_EQ(form.ScrollBarV->Position(), 60);
-    EXPECT_EQ(form.ScrollBarH->Position(), 0);
+    EXPECT_EQ(form.View->ScrollBarV->Position(), 60);
+    EXPECT_EQ(form.View->ScrollBarH->Position(), 0);
 }
 
 TEST_F(Designer, SwitchingModesNeverLeavesTheFocusInAFieldThatGoesAway)
@@ -165,7 +166,7 @@ TEST_F(Designer, SwitchingModesNeverLeavesTheFocusInAFieldThatGoesAway)
         bool toEdit; // the mode switched to
         QWidget* focused;
     } cases[] = {
-        {true, form.ComboBoxKensaku2->lineEdit()},
+        {true, form.Browse->ComboBoxKensaku2->lineEdit()},
         {false, form.PanelFont->MemoFontHeight},
     };
     for (const Case& c : cases) {
@@ -181,8 +182,8 @@ TEST_F(Designer, SwitchingModesNeverLeavesTheFocusInAFieldThatGoesAway)
         EXPECT_TRUE(form.MemoB->hasFocus()) << "to edit mode: " << c.toEdit;
     }
     // The browse boxes are no tab stops.
-    EXPECT_FALSE(form.ComboBoxKensaku1->focusPolicy() & Qt::TabFocus);
-    EXPECT_FALSE(form.ComboBoxKensaku2->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(form.Browse->ComboBoxKensaku1->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(form.Browse->ComboBoxKensaku2->focusPolicy() & Qt::TabFocus);
 }
 
 TEST_F(Designer, ChoosingARowRepaintsChoosingAColumnDoesNot)
@@ -191,14 +192,14 @@ TEST_F(Designer, ChoosingARowRepaintsChoosingAColumnDoesNot)
     form.SrcImageP(false);
     const QImage row1 = pageImage();
 
-    form.ComboBoxKensaku1->setCurrentIndex(2);
-    emit form.ComboBoxKensaku1->activated(2);
-    EXPECT_EQ(form.ComboBoxKensaku2->itemText(0), "1-2");
+    form.Browse->ComboBoxKensaku1->setCurrentIndex(2);
+    emit form.Browse->ComboBoxKensaku1->activated(2);
+    EXPECT_EQ(form.Browse->ComboBoxKensaku2->itemText(0), "1-2");
     EXPECT_EQ(form.currentRow(), 1);
     EXPECT_EQ(pageImage(), row1);
 
-    form.ComboBoxKensaku2->setCurrentIndex(3);
-    emit form.ComboBoxKensaku2->activated(3);
+    form.Browse->ComboBoxKensaku2->setCurrentIndex(3);
+    emit form.Browse->ComboBoxKensaku2->activated(3);
     EXPECT_EQ(form.currentRow(), 4);
     EXPECT_NE(pageImage(), row1);
 }
@@ -207,7 +208,7 @@ TEST_F(Designer, TypingInTheRowBoxCompletesAndNeverAddsItems)
 {
     model.TableData.ListCell[4][0].TextData = QStringLiteral("佐藤花子");
     form.StartForm();
-    QLineEdit* edit = form.ComboBoxKensaku2->lineEdit();
+    QLineEdit* edit = form.Browse->ComboBoxKensaku2->lineEdit();
     edit->selectAll();
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("佐"));
     QApplication::sendEvent(edit, &typed);
@@ -215,7 +216,7 @@ TEST_F(Designer, TypingInTheRowBoxCompletesAndNeverAddsItems)
     EXPECT_EQ(edit->text(), "佐藤花子");
     QTest::keyClicks(edit, QStringLiteral("x"));
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(form.ComboBoxKensaku2->count(), 5);
+    EXPECT_EQ(form.Browse->ComboBoxKensaku2->count(), 5);
     EXPECT_EQ(form.currentRow(), 4);
 }
 
@@ -227,7 +228,7 @@ TEST_F(Designer, ModeButtonShowsNameTags)
     form.SpeedButtonKirikae->click();
     EXPECT_EQ(form.LabelKirikae->text(), "編集");
     EXPECT_TRUE(form.PanelToolHen->isVisibleTo(&form));
-    EXPECT_FALSE(form.PanelListData->isVisibleTo(&form));
+    EXPECT_FALSE(form.Browse->PanelListData->isVisibleTo(&form));
     EXPECT_EQ(pageImage().pixelColor(290, 135), QColor(153, 180, 209));
     EXPECT_NE(pageImage(), display);
     form.SpeedButtonKirikae->click();
@@ -241,7 +242,7 @@ TEST_F(Designer, StartFormReturnsToRowOneInDisplayModeAndRewritesOldListFields)
     RPaperData old = listField(10, 10, 100, 30, 1);
     old.Syu = ElementKind::OldList;
     model.PaperData = {old, box(0, 0, 5, 5, Red)};
-    form.ComboBoxKensaku2->setCurrentIndex(3);
+    form.Browse->ComboBoxKensaku2->setCurrentIndex(3);
     form.StartForm();
     EXPECT_FALSE(form.editMode());
     EXPECT_EQ(form.LabelKirikae->text(), "データ表示");
@@ -268,7 +269,7 @@ TEST_F(Designer, OpenedFileRebuildsThePageAtItsPaper)
     form.Session.MCXY.B = true;
     form.Session.MCXY.Syu = designer::CaretKind::Cross;
     form.SrcCXY();
-    EXPECT_EQ(form.ShapeR->parentWidget(), form.page());
+    EXPECT_EQ(form.Caret.ShapeR->parentWidget(), form.page());
 }
 
 TEST_F(Designer, PaperSetupTakesTheNewPaperOnlyWhenConfirmed)
@@ -311,7 +312,7 @@ TEST_F(Designer, PressInDisplayModeMarksTheFileChangedAndHidesTheCaret)
     QTest::mouseClick(form.page()->Image, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_TRUE(model.FileData.HensyuB);
     EXPECT_FALSE(form.Session.MCXY.B);
-    EXPECT_FALSE(form.ShapeR->isVisible());
+    EXPECT_FALSE(form.Caret.ShapeR->isVisible());
     EXPECT_FALSE(form.Timer1.isActive());
 }
 
@@ -348,8 +349,8 @@ TEST_F(Designer, MenusCarryTheirItemsInOrder)
     QStringList file;
     for (QAction* a : menus[0]->actions())
         file.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(file.join(","),
-              "新規作成,開く,名前を付けて保存,-,用紙設定,すべての行を印刷...,PDFに出力...,-,終了");
+    EXPECT_EQ(file.join(","), "新規作成,開く,名前を付けて保存,-,用紙設定,印刷,すべての行を印刷...,"
+                              "PDFに出力...,-,終了");
     EXPECT_EQ(menus[1]->title(), "ウィンドウ");
     EXPECT_EQ(menus[2]->actions().value(0)->statusTip(),
               "プログラム情報，バージョン番号，著作権の表示");
@@ -391,7 +392,7 @@ TEST_F(Designer, OpenedFileShowsItsDocumentOnRowOneInDisplayMode)
     model.PaperSetting.MemoWmm = QStringLiteral("210");
     model.PaperSetting.MemoHmm = QStringLiteral("297");
     form.SpeedButtonKirikae->click();
-    form.ComboBoxKensaku2->setCurrentIndex(2);
+    form.Browse->ComboBoxKensaku2->setCurrentIndex(2);
 
     ASSERT_TRUE(data.FileLoadAll(path));
     QFile::remove(path);
@@ -456,10 +457,10 @@ TEST_F(Designer, BrowseBoxesFollowTheRosterShape)
         SCOPED_TRACE(c.what);
         fillRoster(model, 3, 5);
         form.StartForm();
-        form.ComboBoxKensaku1->setCurrentIndex(2);
-        emit form.ComboBoxKensaku1->activated(2);
-        form.ComboBoxKensaku2->setCurrentIndex(3);
-        emit form.ComboBoxKensaku2->activated(3);
+        form.Browse->ComboBoxKensaku1->setCurrentIndex(2);
+        emit form.Browse->ComboBoxKensaku1->activated(2);
+        form.Browse->ComboBoxKensaku2->setCurrentIndex(3);
+        emit form.Browse->ComboBoxKensaku2->activated(3);
         ASSERT_EQ(form.currentRow(), 4);
 
         fillRoster(model, c.cols, c.rows);
@@ -468,21 +469,21 @@ TEST_F(Designer, BrowseBoxesFollowTheRosterShape)
         form.rosterShapeChanged();
 
         QStringList names;
-        for (int i = 0; i < form.ComboBoxKensaku1->count(); ++i)
-            names.append(form.ComboBoxKensaku1->itemText(i));
+        for (int i = 0; i < form.Browse->ComboBoxKensaku1->count(); ++i)
+            names.append(form.Browse->ComboBoxKensaku1->itemText(i));
         QStringList expectedNames;
         for (int col = 0; col < c.cols; ++col)
             expectedNames.append(QStringLiteral("列%1").arg(col));
         EXPECT_EQ(names, expectedNames);
-        EXPECT_EQ(form.ComboBoxKensaku1->currentIndex(), c.column);
-        ASSERT_EQ(form.ComboBoxKensaku2->count(), c.rows);
+        EXPECT_EQ(form.Browse->ComboBoxKensaku1->currentIndex(), c.column);
+        ASSERT_EQ(form.Browse->ComboBoxKensaku2->count(), c.rows);
         EXPECT_EQ(form.currentRow(), c.row);
         if (c.rows > 0) {
-            EXPECT_EQ(form.ComboBoxKensaku2->itemText(c.rows - 1),
+            EXPECT_EQ(form.Browse->ComboBoxKensaku2->itemText(c.rows - 1),
                       c.column == 0 ? QString::number(c.rows)
                                     : QStringLiteral("%1-%2").arg(c.rows).arg(c.column));
-            EXPECT_EQ(form.ComboBoxKensaku2->currentText(),
-                      form.ComboBoxKensaku2->itemText(c.row - 1));
+            EXPECT_EQ(form.Browse->ComboBoxKensaku2->currentText(),
+                      form.Browse->ComboBoxKensaku2->itemText(c.row - 1));
         }
     }
 }
@@ -513,7 +514,7 @@ TEST_F(Designer, EveryBarControlCanBeReachedInANarrowWindow)
         // In edit mode the second bar shows the text or the line and picture properties.
         const QList<QWidget*> panels =
             edit ? QList<QWidget*>{form.PanelToolHen, form.PanelFont, form.PanelLinePic}
-                 : QList<QWidget*>{form.PanelKirikae, form.PanelListData};
+                 : QList<QWidget*>{form.PanelKirikae, form.Browse->PanelListData};
         for (QWidget* panel : panels) {
             if (panel == form.PanelLinePic) {
                 form.PanelFont->hide();
@@ -528,7 +529,7 @@ TEST_F(Designer, EveryBarControlCanBeReachedInANarrowWindow)
                     << panel->objectName().toStdString() << " control at " << at.x() << ","
                     << at.y() << " " << at.width() << "x" << at.height() << " edit " << edit;
                 // Above the page's viewport, not under it.
-                EXPECT_LE(at.bottom(), form.PanelB->y()) << at.x() << "," << at.y();
+                EXPECT_LE(at.bottom(), form.View->PanelB->y()) << at.x() << "," << at.y();
             }
         }
     }

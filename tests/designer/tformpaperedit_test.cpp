@@ -354,12 +354,12 @@ TEST_F(Editing, LineModeCarriesOverACancelledText)
 
 TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
 {
-    form.LineColorValue = Blue;
+    form.Colours.LineColorValue = Blue;
     form.PanelLinePic->ImageColorLine->setColor(Blue);
     form.ToolButton3->click();
     click(100, 120);
     hover(200, 220);
-    EXPECT_TRUE(form.PaintBoxLine->isVisibleTo(form.page()));
+    EXPECT_TRUE(form.Caret.PaintBoxLine->isVisibleTo(form.page()));
     EXPECT_EQ(QPoint(form.Session.MCXY.X2, form.Session.MCXY.Y2), QPoint(200, 220));
     click(90, 80);
     ASSERT_EQ(model.PaperData.size(), 1u);
@@ -369,7 +369,7 @@ TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
     EXPECT_EQ(b.ForeColor, Blue);
     EXPECT_EQ(b.LineSize, 0);
     EXPECT_EQ(form.Session.SelectData.No, 0);
-    EXPECT_FALSE(form.PaintBoxLine->isVisibleTo(form.page()));
+    EXPECT_FALSE(form.Caret.PaintBoxLine->isVisibleTo(form.page()));
 }
 
 TEST_F(Editing, LineHandlesSitOnTheEndPoints)
@@ -513,14 +513,14 @@ TEST_F(Editing, NothingOfADeletedTextStaysOnThePage)
     ASSERT_EQ(form.Session.MCXY.Syu, designer::CaretKind::Frame);
     form.Timer1Timer();
     form.Timer1Timer();
-    ASSERT_TRUE(form.ShapeMoji->isVisibleTo(form.page()));
+    ASSERT_TRUE(form.Caret.ShapeMoji->isVisibleTo(form.page()));
     form.PanelFont->SpeedButtonSakujoMoji->click();
-    EXPECT_FALSE(form.ShapeMoji->isVisibleTo(form.page()));
+    EXPECT_FALSE(form.Caret.ShapeMoji->isVisibleTo(form.page()));
     // The blink goes on for nothing: no tick brings the frame back.
     for (int tick = 0; tick < 3; ++tick) {
         if (form.Timer1.isActive())
             form.Timer1Timer();
-        EXPECT_FALSE(form.ShapeMoji->isVisibleTo(form.page())) << "tick " << tick;
+        EXPECT_FALSE(form.Caret.ShapeMoji->isVisibleTo(form.page())) << "tick " << tick;
     }
 }
 
@@ -595,24 +595,24 @@ TEST_F(Editing, ColourCommandsUseOneDialogAndACancelChangesNothing)
     click(110, 110);
     EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
     dialogs.expectColor(std::nullopt);
-    form.MenuItemBCMo1Click();
+    form.Colours.MenuItemBCMo1Click();
     EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
     EXPECT_EQ(model.PaperData[0].BackColorB, 0);
 
     dialogs.expectColor(QColor(0, 0, 255));
-    form.MenuItemBCMo1Click();
+    form.Colours.MenuItemBCMo1Click();
     EXPECT_EQ(model.PaperData[0].BackColor, Blue);
     EXPECT_EQ(model.PaperData[0].BackColorB, 1);
     EXPECT_FALSE(form.PanelFont->ImageBCMo->touka());
-    form.MenuItemBCMo2Click();
+    form.Colours.MenuItemBCMo2Click();
     EXPECT_EQ(model.PaperData[0].BackColorB, 0);
     EXPECT_EQ(model.PaperData[0].BackColor, Blue);
     EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
 
     dialogs.expectColor(QColor(255, 0, 0));
-    form.MenuItemFCMo1Click();
+    form.Colours.MenuItemFCMo1Click();
     EXPECT_EQ(model.PaperData[0].ForeColor, Red);
-    form.MenuItemFCMo2Click();
+    form.Colours.MenuItemFCMo2Click();
     EXPECT_EQ(model.PaperData[0].ForeColor, 0);
     expectNoStrayDialogs();
 }
@@ -680,7 +680,7 @@ TEST_F(Editing, ListFieldDialogSizesFromTheColumn)
     model.TableData.ListCell[0][2].TextData.clear();
     for (int r = 1; r < model.TableData.rowCount(); ++r)
         model.TableData.ListCell[r][2].TextData.clear();
-    form.ComboBoxKensaku1->setCurrentIndex(2);
+    form.Browse->ComboBoxKensaku1->setCurrentIndex(2);
     k->StartForm(TFormKomoku::NewElement);
     EXPECT_EQ(k->ComboBoxKensaku->currentIndex(), 2);
     EXPECT_EQ(k->MemoListPicW->text(), "10");
@@ -846,9 +846,9 @@ TEST_F(Editing, DocumentMadeByHandSurvivesSaveAndOpen)
     ASSERT_EQ(form.Session.SelectData.No, 3);
     dialogs.expectColor(QColor(255, 0, 0));
     QTest::mouseClick(form.PanelLinePic->ImageColorLine, Qt::LeftButton);
-    ASSERT_TRUE(form.PopupMenuLineColor->isVisible());
-    QTest::keyClick(form.PopupMenuLineColor, Qt::Key_Down);
-    QTest::keyClick(form.PopupMenuLineColor, Qt::Key_Return);
+    ASSERT_TRUE(form.Colours.PopupMenuLineColor->isVisible());
+    QTest::keyClick(form.Colours.PopupMenuLineColor, Qt::Key_Down);
+    QTest::keyClick(form.Colours.PopupMenuLineColor, Qt::Key_Return);
     clickButton(form.PanelLinePic->UpDownLineWidth->up);
     // Lock the box.
     click(300, 340);
@@ -993,22 +993,22 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
         {"text colour", pickText,
          [this] {
              dialogs.expectColor(QColor(255, 0, 0));
-             form.MenuItemFCMo1Click();
+             form.Colours.MenuItemFCMo1Click();
          }},
-        {"text colour black", pickText, [this] { form.MenuItemFCMo2Click(); }},
+        {"text colour black", pickText, [this] { form.Colours.MenuItemFCMo2Click(); }},
         {"background colour", pickText,
          [this] {
              dialogs.expectColor(QColor(0, 255, 0));
-             form.MenuItemBCMo1Click();
+             form.Colours.MenuItemBCMo1Click();
          }},
-        {"no background", pickText, [this] { form.MenuItemBCMo2Click(); }},
+        {"no background", pickText, [this] { form.Colours.MenuItemBCMo2Click(); }},
         {"centred", pickText, [this] { form.PanelFont->SpeedButtonLCR1->click(); }},
         {"line colour", pickLine,
          [this] {
              dialogs.expectColor(QColor(0, 0, 255));
-             form.MenuItemLineColor1Click();
+             form.Colours.MenuItemLineColor1Click();
          }},
-        {"line colour black", pickLine, [this] { form.MenuItemLineColor2Click(); }},
+        {"line colour black", pickLine, [this] { form.Colours.MenuItemLineColor2Click(); }},
         {"line width step", pickLine, [this] { form.PanelLinePic->UpDownLineWidth->up->click(); }},
         {"line width typed", pickLine,
          [this] {
@@ -1055,4 +1055,59 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
         release(700, 700); // a press that opened a dialog may have lost its release
     }
     expectNoStrayDialogs();
+}
+
+TEST_F(Editing, LockDeleteAndDragsRedrawThePageOnlyThroughTheirReport)
+{
+    // Every redraw repaints the page image, which gives it a new cache key each time; a bare
+    // redraw tells how far one moves the key.
+    const auto key = [this] { return form.page()->Image->bitmap.cacheKey(); };
+    model.PaperData = {text(100, 100, QStringLiteral("文字")), line(10, 300, 200, 350)};
+    qint64 before = key();
+    form.SrcImageP(false);
+    const qint64 oneRedraw = key() - before;
+    ASSERT_GT(oneRedraw, 0);
+
+    const auto pick = [this](int x, int y) {
+        return [this, x, y] {
+            click(x, y);
+            ASSERT_GE(form.Session.SelectData.No, 0);
+        };
+    };
+    QPoint heldAt;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> pick;
+        std::function<void()> command;
+        int redraws;
+    } cases[] = {
+        {"lock a text", pick(110, 110), [this] { form.PanelFont->SpeedButtonLockMoji->click(); },
+         1},
+        {"lock a line", pick(100, 325), [this] { form.PanelLinePic->SpeedButtonLockLine->click(); },
+         1},
+        {"delete a text", pick(110, 110),
+         [this] { form.PanelFont->SpeedButtonSakujoMoji->click(); }, 1},
+        {"drag one step", [this] { press(110, 110); }, [this] { moveTo(130, 120); }, 1},
+        // Each step of a handle drag was reported; the release changes nothing more.
+        {"release a handle",
+         [&, this] {
+             pick(100, 325)();
+             heldAt = onHandle(1);
+             windowPress(heldAt);
+             heldAt += QPoint(10, 10);
+             windowMove(heldAt);
+         },
+         [&, this] { windowRelease(heldAt); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.PaperData = {text(100, 100, QStringLiteral("文字")), line(10, 300, 200, 350)};
+        form.HensyuSentaku();
+        c.pick();
+        before = key();
+        c.command();
+        EXPECT_EQ(key() - before, c.redraws * oneRedraw);
+        release(130, 120);
+    }
 }

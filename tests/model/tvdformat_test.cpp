@@ -437,3 +437,49 @@ TEST(TvdReader, TheShippedSamplesOpenAndSaveBackUnchanged)
         EXPECT_EQ(WriteTvd(m), bytes) << name.toStdString();
     }
 }
+
+TEST(TvdTitle, ComesFromTheHeaderAloneWhateverFollows)
+{
+    Model m;
+    m.Roster.Title = QStringLiteral("会員名簿,第2版");
+    const QByteArray file = WriteTvd(m);
+    EXPECT_EQ(ReadTvdTitle(file.left(TvdTitleBytes)), QStringLiteral("会員名簿,第2版"));
+
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        std::optional<QString> title;
+    };
+    auto block = [](const QByteArray& text) {
+        QByteArray out(4, '\0');
+        qToLittleEndian<qint32>(qint32(text.size()), out.data());
+        return out + text;
+    };
+    const Case cases[] = {
+        {"later version still listed", block("Vantory,Tavel\r\n9.9\r\nnew\r\n0\r\n0\r\n"),
+         QStringLiteral("new")},
+        {"no title line", block("Vantory,Tavel\r\n0.5\r\n"), QString()},
+        {"one line", block("Vantory,Tavel\r\n"), std::nullopt},
+        {"length 0", block(""), std::nullopt},
+        {"length over 1000", block(QByteArray(1001, 'a')), std::nullopt},
+        {"cut short", block("Vantory,Tavel\r\n0.5\r\nxyz\r\n").left(10), std::nullopt},
+        {"empty", QByteArray(), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadTvdTitle(c.bytes), c.title) << c.what;
+}
+
+TEST(Samples, EachShippedSampleHasATitleThatTheNavigatorFinds)
+{
+    const QDir samples(QStringLiteral(TAVELIN_SOURCE_DIR "/samples"));
+    const QStringList files = samples.entryList({QStringLiteral("*.tvd")}, QDir::Files);
+    ASSERT_GE(files.size(), 3);
+    for (const QString& name : files) {
+        QFile f(samples.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        const std::optional<QString> title = ReadTvdTitle(f.read(TvdTitleBytes));
+        ASSERT_TRUE(title) << name.toStdString();
+        EXPECT_FALSE(title->isEmpty()) << name.toStdString();
+    }
+}

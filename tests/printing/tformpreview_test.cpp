@@ -201,3 +201,17 @@ TEST_F(PreviewFixture, TheToolBarButtonsReachTheirCommands)
     click(preview->ToolButton2);
     EXPECT_FALSE(preview->isVisible());
 }
+
+TEST_F(PreviewFixture, ASheetTooLargeForTheFileGivesTheMessageAndKeepsThePages)
+{
+    build(3);
+    preview->OpenPreView();
+    const RPaperSize before = model.ListSize;
+    printer.sheet = QSize(409600, 7016); // 17,340 mm: 65,545 screen pixels at 96 dpi
+    dialogs.expectMessage(QStringLiteral("用紙が大きすぎるため、印刷プレビューを作成できません。"),
+                          platform::Answer::Ok);
+    preview->SrcPreViewStart();
+    EXPECT_EQ(model.ListSize.WidthSrc, before.WidthSrc);
+    EXPECT_EQ(preview->pageCount(), 1);
+    EXPECT_EQ(dialogs.verify(), QString());
+}

@@ -828,8 +828,9 @@ TEST_F(RosterWindow, PrintPreviewIsOfferedOnceWiredIn)
     int previews = 0;
     list->StartPreView = [&] { ++previews; };
     list->SyokiForm();
-    EXPECT_EQ(visibleItems(), QStringList({"新規作成", "開く", "名前を付けて保存", "-",
-                                           "印刷プレビュー", "-", "終了"}));
+    EXPECT_EQ(visibleItems(),
+              QStringList({"新規作成", "開く", "名前を付けて保存", "CSVを読み込む...",
+                           "CSVに書き出す...", "-", "印刷プレビュー", "-", "終了"}));
     EXPECT_TRUE(list->PreviewButton->isVisible());
     list->PreviewButton->trigger();
     for (QAction* a : file->actions())

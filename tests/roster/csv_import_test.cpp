@@ -1,0 +1,235 @@
+#include "model/csv.h"
+#include "model/tformdata.h"
+#include "platform/scripteddialogs.h"
+#include "roster/gridgeometry.h"
+#include "roster/tformlist.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <variant>
+
+namespace {
+
+using Records = std::vector<QStringList>;
+
+const QString Filter = QStringLiteral("CSV (*.csv)|*.csv");
+const QString SaveQuestion = QStringLiteral("変更内容を保存しますか？");
+
+class RosterCsv : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        list = std::make_unique<TFormList>(model, data, dialogs);
+        list->resize(800, 600);
+        list->show();
+        list->SyokiForm();
+        data.hooks.redrawDocument = [this] { ++documentRedraws; };
+        data.OpenFileName = dir.filePath("open.tvd");
+        // A roster the user has shaped: a wide, right-aligned first column and a typed cell.
+        table().Col[1] = RColSet{150, 2, 1};
+        table().ListCell[1][1].TextData = QStringLiteral("元の値");
+    }
+    void TearDown() override { EXPECT_EQ(dialogs.verify(), QString()); }
+
+    RTableData& table() { return model.TableData; }
+    Records texts() const
+    {
+        Records out;
+        for (const auto& row : model.TableData.ListCell) {
+            QStringList r;
+            for (const RListCell& cell : row)
+                r << cell.TextData;
+            out.push_back(r);
+        }
+        return out;
+    }
+    // Chooses a "ファイル" menu item as the menu does.
+    void choose(const QString& item)
+    {
+        QMenu* file = list->menus().value(0);
+        ASSERT_NE(file, nullptr);
+        emit file->aboutToShow();
+        for (QAction* a : file->actions())
+            if (a->text() == item && a->isVisible() && a->isEnabled()) {
+                a->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no menu item " << item.toStdString();
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    void import(const QString& path)
+    {
+        dialogs.expectOpenFile(path);
+        choose(QStringLiteral("CSVを読み込む..."));
+    }
+
+    QTemporaryDir dir;
+    Model model;
+    platform::ScriptedDialogs dialogs;
+    TFormData data{model, dialogs};
+    std::unique_ptr<TFormList> list;
+    int documentRedraws = 0;
+};
+
+TEST_F(RosterCsv, ImportReplacesTheCellsKeepsWidthsAndMakesANewFile)
+{
+    list->SX1 = list->SX2 = 2;
+    list->SY1 = list->SY2 = 3;
+    const QString path = writeFile("会員.csv", QStringLiteral("氏名,住所,電話\r\n"
+                                                              "山田,\"東京都\r\n千代田区\"\r\n"
+                                                              "鈴木\r\n")
+                                                   .toUtf8());
+    import(path);
+
+    EXPECT_EQ(texts(), (Records{{"No", "氏名", "住所", "電話"},
+                                {"1", "山田", "東京都\r\n千代田区", ""},
+                                {"2", "鈴木", "", ""}}));
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].filter, Filter);
+    // The user's column stays as shaped; the rows take the window's heights.
+    EXPECT_EQ(table().Col[1].Width, 150);
+    EXPECT_EQ(table().Col[1].Align, 2);
+    EXPECT_EQ(table().Row, (std::vector<int>{list->DHeight, list->DHeight, list->DHeight}));
+    // The file is changed and no longer the one on disk: a save asks for a name.
+    EXPECT_TRUE(model.FileData.HensyuB);
+    EXPECT_TRUE(data.OpenFileName.isEmpty());
+    EXPECT_EQ(data.SaveDialogPath, dir.filePath("会員.tvd"));
+    EXPECT_GT(documentRedraws, 0);
+    // The grid follows the new shape, with nothing selected.
+    EXPECT_EQ(list->SX1, -1);
+    EXPECT_EQ(list->PanelListWidth, roster::tableWidth(table()));
+    EXPECT_EQ(list->PanelListHeight, roster::tableHeight(table()));
+    EXPECT_EQ(list->XY.X.size(), 5u);
+}
+
+TEST_F(RosterCsv, AMalformedFileIsNamedByLineAndChangesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString firstLine;
+    };
+    const Case cases[] = {
+        {"an unclosed quote", "a,b\r\nc,d\r\n\"e,f\r\ng\r\n",
+         QStringLiteral("CSVファイルの3行目を読み込めません。")},
+        {"bytes of no encoding", "a,b\r\n\x81\x20\r\n",
+         QStringLiteral("CSVファイルの2行目を読み込めません。")},
+    };
+    const Records before = texts();
+    const std::vector<RColSet> columns = table().Col;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parsed = csv::parse(c.bytes);
+        ASSERT_TRUE(std::holds_alternative<csv::ParseError>(parsed));
+        dialogs.expectOpenFile(writeFile("broken.csv", c.bytes));
+        // The reason reading gave, on a line of its own.
+        dialogs.expectMessage(c.firstLine + "\r\n" + std::get<csv::ParseError>(parsed).message,
+                              platform::Answer::Ok);
+        choose(QStringLiteral("CSVを読み込む..."));
+        EXPECT_EQ(texts(), before);
+        EXPECT_EQ(table().Col.size(), columns.size());
+        EXPECT_FALSE(model.FileData.HensyuB);
+        EXPECT_EQ(data.OpenFileName, dir.filePath("open.tvd"));
+    }
+}
+
+TEST_F(RosterCsv, CancellingTheSaveQuestionOrTheFileDialogChangesNothing)
+{
+    model.FileData.HensyuB = true;
+    const Records before = texts();
+
+    dialogs.expectMessage(SaveQuestion, platform::Answer::Cancel);
+    choose(QStringLiteral("CSVを読み込む..."));
+    EXPECT_TRUE(dialogs.fileRequests.empty()); // no file dialog after a cancel
+
+    dialogs.expectMessage(SaveQuestion, platform::Answer::No);
+    dialogs.expectOpenFile(std::nullopt);
+    choose(QStringLiteral("CSVを読み込む..."));
+
+    EXPECT_EQ(texts(), before);
+    EXPECT_TRUE(model.FileData.HensyuB);
+    EXPECT_EQ(data.OpenFileName, dir.filePath("open.tvd"));
+}
+
+TEST_F(RosterCsv, ExportWritesWhatParseReadsBack)
+{
+    table().ListCell[0][2].TextData = QStringLiteral("住所, 番地");
+    table().ListCell[2][2].TextData = QStringLiteral("say \"hi\"\r\nbye");
+    table().ListCell[3][1].Syu = 1; // a picture cell goes out empty
+    table().ListCell[3][1].TextData = QStringLiteral("not text");
+    list->MemoTitle->setText(QStringLiteral("会員/名簿"));
+
+    dialogs.expectSaveFile(dir.filePath("out"));
+    choose(QStringLiteral("CSVに書き出す..."));
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].filter, Filter);
+    EXPECT_EQ(dialogs.fileRequests[0].fileName, QStringLiteral("会員_名簿.csv"));
+    QFile f(dir.filePath("out.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    auto parsed = csv::parse(f.readAll());
+    ASSERT_TRUE(std::holds_alternative<Records>(parsed));
+    Records expected = texts();
+    expected[3][1].clear();
+    for (QStringList& row : expected)
+        row.removeFirst();
+    EXPECT_EQ(std::get<Records>(parsed), expected);
+    EXPECT_FALSE(model.FileData.HensyuB);
+}
+
+TEST_F(RosterCsv, ExportAsksBeforeReplacingAFile)
+{
+    const QString path = writeFile("old.csv", "keep me");
+    const QString question = QStringLiteral("old.csvは、すでに存在します。\r\n上書きしますか？");
+
+    dialogs.expectSaveFile(path);
+    dialogs.expectMessage(question, platform::Answer::No);
+    choose(QStringLiteral("CSVに書き出す..."));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "keep me");
+    f.close();
+
+    dialogs.expectSaveFile(path);
+    dialogs.expectMessage(question, platform::Answer::Yes);
+    choose(QStringLiteral("CSVに書き出す..."));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), csv::writeRoster(table()));
+}
+
+TEST_F(RosterCsv, ExportToAnUnwritableFolderSaysSoAndLeavesNoFile)
+{
+    // A folder that cannot exist: a plain file stands where it would be. Permissions would not
+    // stop a test run as root.
+    writeFile("plain", "x");
+    const QString path = dir.filePath("plain/roster.csv");
+    QFile probe(path);
+    ASSERT_FALSE(probe.open(QIODevice::WriteOnly));
+    dialogs.expectSaveFile(path);
+    // The system's reason follows the path.
+    dialogs.expectMessage(QStringLiteral("ファイルを保存できませんでした。\r\n") + path + "\r\n" +
+                              probe.errorString(),
+                          platform::Answer::Ok);
+    choose(QStringLiteral("CSVに書き出す..."));
+
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              QStringList({"plain"}));
+}
+
+} // namespace
