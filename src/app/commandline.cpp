@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "model/csv.h"
+#include "model/tformdata.h"
 #include "model/tvdformat.h"
 #include "platform/desktop.h"
 #include "printing/previewlayout.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace app {
 
@@ -88,13 +88,6 @@ bool sameFile(const QString& a, const QString& b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-QString cannotWriteMessage(const QString& path)
-{
-    return QStringLiteral("ファイル \"%1\" "
-                          "に書き込めません（フォルダーがないか、書き込みが許されていません）。")
-        .arg(path);
-}
-
 std::optional<QByteArray> readBytes(const QString& path, QString* error)
 {
     QFile file(path);
@@ -112,14 +105,11 @@ std::optional<QByteArray> readBytes(const QString& path, QString* error)
 // Written next to the target and renamed over it, so a failure leaves an earlier file whole.
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = cannotWriteMessage(path);
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    const QString reason = writeWholeFile(path, bytes);
+    if (reason.isEmpty())
+        return true;
+    *error = QStringLiteral("ファイル \"%1\" に書き込めません（%2）。").arg(path, oneLine(reason));
+    return false;
 }
 
 std::optional<std::vector<QStringList>> readCsv(const QString& path, QString* error)
