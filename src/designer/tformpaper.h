@@ -71,6 +71,8 @@ public:
 
     // The designer's menus in order, for the frame's menu bar while this window is active.
     QList<QMenu*> menus() const { return Menus.list(); }
+    // The printer this window prints on, for the commands that print every row.
+    platform::Printer& printer() const { return m_printer; }
 
     // --- start-up, new document
     void SyokiForm();
