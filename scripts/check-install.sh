@@ -35,7 +35,7 @@ for size in 16 22 24 32 48 64 128 256; do
   need "share/icons/hicolor/${size}x${size}/mimetypes/$mime_icon.png"
 done
 # Nothing from the build tree: no tests, benchmarks or tools, no Navi beside the installed program.
-unexpected="$(cd "$prefix" && find . -type f | grep -v -e '^./bin/tavelin$' -e '^./share/' || true)"
+unexpected="$(find "$prefix" -type f ! -path "$prefix/bin/tavelin" ! -path "$prefix/share/*")"
 if [ -n "$unexpected" ] || [ -e "$prefix/bin/Navi" ]; then
   echo "check-install: unexpected files: $unexpected $(ls -d "$prefix/bin/Navi" 2>/dev/null)" >&2
   fail=1
