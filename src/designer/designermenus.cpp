@@ -1,5 +1,6 @@
 #include "designer/designermenus.h"
 
+#include "designer/fillrows.h"
 #include "designer/tformpaper.h"
 #include "model/tformdata.h"
 
@@ -40,6 +41,12 @@ DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data)
     m.N12 = file->addAction(QStringLiteral("用紙設定"), &form, [&form] { form.N12Click(); });
     m.PrintItem = file->addAction(QStringLiteral("印刷"), &form, [&form] { form.PrinterOut(); });
     setHint(m.PrintItem, QStringLiteral("印刷|書類を印刷"));
+    file->addAction(QStringLiteral("すべての行を印刷..."), &form, [&form, &data] {
+        FillRows(data.model(), data.dialogs(), form.printer(), &form).printRows(form.currentRow());
+    });
+    file->addAction(QStringLiteral("PDFに出力..."), &form, [&form, &data] {
+        FillRows(data.model(), data.dialogs(), form.printer(), &form).exportPdf(form.currentRow());
+    });
     file->addSeparator();
     m.FileExitItem = file->addAction(QStringLiteral("終了"), &form, [&form] {
         if (form.hooks.endProgram)

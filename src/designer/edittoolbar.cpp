@@ -4,6 +4,8 @@
 #include "designer/tformpaper.h"
 #include "designer/updownbuttons.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -17,7 +19,43 @@ QToolButton* makeButton(QWidget* parent, const QString& text, int x, int w, bool
     return makeBarButton(parent, text, x, w, checkable, hint);
 }
 
+QFrame* makePanel(QWidget* parent, int w, int h)
+{
+    auto* panel = new QFrame(parent);
+    panel->resize(w, h);
+    return panel;
+}
+
 } // namespace
+
+QList<QToolButton*> buildBars(TFormPaper& form)
+{
+    form.PanelT1 = makePanel(&form, 0, BarHeight);
+    form.PanelKirikae = makePanel(form.PanelT1, 166, 26);
+    form.SpeedButtonKirikae = new QToolButton(form.PanelKirikae);
+    form.SpeedButtonKirikae->setText(QStringLiteral("モード切替"));
+    form.SpeedButtonKirikae->setCheckable(true);
+    form.SpeedButtonKirikae->setFocusPolicy(Qt::NoFocus);
+    form.SpeedButtonKirikae->setGeometry(2, 1, 90, 24);
+    form.LabelKirikae = new QLabel(form.PanelKirikae);
+    form.LabelKirikae->setAlignment(Qt::AlignCenter);
+    form.LabelKirikae->setGeometry(94, 1, 70, 24);
+    QObject::connect(form.SpeedButtonKirikae, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonKirikaeClick(); });
+    form.PanelTool1 = makePanel(form.PanelT1, 80, 26);
+    form.ToolButtonPrint = makeButton(form.PanelTool1, QStringLiteral("印刷"), 2, 48, false,
+                                      QStringLiteral("印刷|書類を印刷"));
+    QObject::connect(form.ToolButtonPrint, &QToolButton::clicked, &form,
+                     [&form] { form.PrinterOut(); });
+    form.PanelToolHen = makePanel(form.PanelT1, 420, 26);
+
+    form.PanelT2H = makePanel(&form, 0, BarHeight);
+    form.PanelFont = new FontPanel(form.PanelT2H);
+    form.PanelLinePic = new LinePicturePanel(form.PanelT2H);
+    // The two property panels built themselves; their commands are the window's.
+    connectPropertyPanels(form);
+    return buildEditToolbar(form);
+}
 
 QList<QToolButton*> buildEditToolbar(TFormPaper& form)
 {

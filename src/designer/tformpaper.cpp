@@ -1,51 +1,31 @@
 #include "designer/tformpaper.h"
 #include "common/defaults.h"
+#include "platform/dialogs.h"
 
 #include "common/helpers.h"
 #include "designer/colorswatch.h"
+#include "designer/edittoolbar.h"
 #include "designer/overlayshape.h"
-#include "designer/pageviewport.h"
-#include "designer/rosterbrowser.h"
 #include "designer/tformkomoku.h"
-#include "designer/updownbuttons.h"
 #include "model/tformdata.h"
-#include "platform/colors.h"
 #include "platform/desktop.h"
-#include "platform/dialogs.h"
 #include "platform/printer.h"
-#include "platform/widgets/vclscrollbar.h"
 #include "render/pagegeometry.h"
 #include "widgets/tformfontname.h"
 
-#include <QAbstractItemView>
-#include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QScrollBar>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 
 namespace {
 
-constexpr int BarHeight = 28;
 constexpr int BarRowStep = 26; // each further row of controls a wrapped bar needs
-
-QFrame* makePanel(QWidget* parent, int w, int h)
-{
-    auto* panel = new QFrame(parent);
-    panel->resize(w, h);
-    return panel;
-}
 
 bool widgetOrChildHasFocus(const QWidget* w)
 {
@@ -75,29 +55,8 @@ void TFormPaper::buildControls()
 {
     setFocusPolicy(Qt::NoFocus);
 
-    // The top bar: mode panel, print bar and, in its place, the edit toolbar.
-    PanelT1 = makePanel(this, 0, BarHeight);
-    PanelKirikae = makePanel(PanelT1, 166, 26);
-    SpeedButtonKirikae = new QToolButton(PanelKirikae);
-    SpeedButtonKirikae->setText(QStringLiteral("モード切替"));
-    SpeedButtonKirikae->setCheckable(true);
-    SpeedButtonKirikae->setFocusPolicy(Qt::NoFocus);
-    SpeedButtonKirikae->setGeometry(2, 1, 90, 24);
-    LabelKirikae = new QLabel(PanelKirikae);
-    LabelKirikae->setAlignment(Qt::AlignCenter);
-    LabelKirikae->setGeometry(94, 1, 70, 24);
-    connect(SpeedButtonKirikae, &QToolButton::clicked, this, [this] { SpeedButtonKirikaeClick(); });
-    PanelTool1 = makePanel(PanelT1, 80, 26);
-    ToolButtonPrint = designer::makeBarButton(PanelTool1, QStringLiteral("印刷"), 2, 48, false,
-                                              QStringLiteral("印刷|書類を印刷"));
-    connect(ToolButtonPrint, &QToolButton::clicked, this, [this] { PrinterOut(); });
-    PanelToolHen = makePanel(PanelT1, 420, 26);
-
-    // The second bar: text properties, line and picture properties, the roster browse bar.
-    PanelT2H = makePanel(this, 0, BarHeight);
-    PanelFont = new FontPanel(PanelT2H);
-    PanelLinePic = new LinePicturePanel(PanelT2H);
-
+    for (QToolButton* tool : designer::buildBars(*this))
+        m_toolFlow.addGroup({tool});
     Browse = new designer::RosterBrowser(m_model, PanelT2H,
                                          {[this] { ComboBoxKensaku2Change(); },
                                           [this] { ComboBoxKensaku1Enter(); },
@@ -111,8 +70,19 @@ void TFormPaper::buildControls()
     PanelPanelB = new QFrame(this);
     PanelPanelB->hide();
     Caret.create(PanelPanelB, Session);
+    Handles.create(PanelPanelB, Session,
+                   {[this] { return selectedElement(); }, [this] { return page(); },
+                    [this] { documentChanged(); }});
+    Colours.create(this, m_dialogs, PanelFont, PanelLinePic,
+                   {[this] { return selectedElement(); }, [this] { documentChanged(); },
+                    [this] { SrcImageP(false); }});
 
-    buildEditControls();
+    m_formMoji = std::make_unique<TFormMoji>();
+    m_formKomoku = std::make_unique<TFormKomoku>(m_model);
+    m_formKomoku->currentColumn = [this] { return Browse->currentColumn(); };
+    m_formKomoku->fontName = [this] { return PanelFont->MemoFontName->text(); };
+    m_formKomoku->fontSize = [this] { return PanelFont->MemoFontHeight->text(); };
+    m_formKomoku->HensyuKomoku = [this] { HensyuKomoku(); };
 
     // Qt cannot focus a hidden widget: the focus sink is shown with no size.
     MemoB = new QLineEdit(this);
@@ -359,8 +329,9 @@ void TFormPaper::layOutBars()
     const bool edit = editMode();
     const int topRows = edit ? toolRows : 1;
     const int secondRows = edit ? std::max(fontRows, linePicRows) : listRows;
-    PanelT1->setGeometry(0, 0, width(), BarHeight + (topRows - 1) * BarRowStep);
-    PanelT2H->setGeometry(0, PanelT1->height(), width(), BarHeight + (secondRows - 1) * BarRowStep);
+    PanelT1->setGeometry(0, 0, width(), designer::BarHeight + (topRows - 1) * BarRowStep);
+    PanelT2H->setGeometry(0, PanelT1->height(), width(),
+                          designer::BarHeight + (secondRows - 1) * BarRowStep);
 }
 
 void TFormPaper::wheelEvent(QWheelEvent* event)

@@ -17,7 +17,6 @@
 #include "render/pagecomposer.h"
 #include "render/textlayout.h"
 
-#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -25,11 +24,8 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <vector>
 
-class QAction;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -38,18 +34,17 @@ class QToolButton;
 class TFormData;
 class TFormFontName;
 class TFormKomoku;
-class OverlayShape;
-class ColorSwatch;
-class UpDownButtons;
 
 namespace platform {
 class Dialogs;
 class Printer;
-class VclScrollBar;
 } // namespace platform
 
 // The document window "書類": one sheet of paper shown as a white page in a grey viewport,
 // drawn either as the editor sees it (list fields as name tags) or filled with one roster row.
+// It decides what the user's commands do to the document; the parts that only show or pick
+// something (browse bar, viewport, caret, handles, colour swatches) are classes of their own
+// that ask it through narrow callbacks.
 class TFormPaper : public QWidget
 {
     Q_OBJECT
@@ -76,6 +71,8 @@ public:
 
     // The designer's menus in order, for the frame's menu bar while this window is active.
     QList<QMenu*> menus() const { return Menus.list(); }
+    // The printer this window prints on, for the commands that print every row.
+    platform::Printer& printer() const { return m_printer; }
 
     // --- start-up, new document
     void SyokiForm();
@@ -248,8 +245,6 @@ public:
     render::PrinterScale printerScale;
     QPainter* printerPainter = nullptr;
     int PageNoS = 1;
-    // The colour swatches' menus and commands, and the colours new elements take.
-    designer::ColourCommands Colours;
 
     // Controls, named as in the window's layout.
     QFrame* PanelT1 = nullptr;
@@ -278,6 +273,8 @@ public:
     designer::CaretOverlay Caret;
     // The resize handles and their drag outlines (PanelPS1 .. 4, ShapePS1 .. 4).
     designer::HandleOverlay Handles;
+    // The colour swatches' menus and commands, and the colours new elements take.
+    designer::ColourCommands Colours;
     QTimer Timer1;
 
     // The menu bar and the entries callers trigger ("新規作成", "用紙設定", "終了", ...).
@@ -290,7 +287,6 @@ protected:
 
 private:
     void buildControls();
-    void buildEditControls();
     void armTool(designer::Tool no, bool needsRows);
     void setPageCursor(Qt::CursorShape shape);
     void pickElement(int i, int x, int y);

@@ -2,50 +2,13 @@
 // carry: font, style, alignment, colours, line width, lock, delete and modify.
 #include "common/helpers.h"
 #include "designer/colorswatch.h"
-#include "designer/designermenus.h"
-#include "designer/edittoolbar.h"
-#include "designer/overlayshape.h"
-#include "designer/rosterbrowser.h"
 #include "designer/tformkomoku.h"
 #include "designer/tformpaper.h"
-#include "designer/updownbuttons.h"
-#include "platform/colors.h"
-#include "platform/dialogs.h"
 #include "widgets/tformfontname.h"
 
 #include <QComboBox>
-#include <QCursor>
-#include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QToolButton>
-#include <QWindow>
-
-void TFormPaper::buildEditControls()
-{
-    for (QToolButton* tool : designer::buildEditToolbar(*this))
-        m_toolFlow.addGroup({tool});
-
-    // The two property panels built themselves; their commands are the window's.
-    designer::connectPropertyPanels(*this);
-    Colours.create(this, m_dialogs, PanelFont, PanelLinePic,
-                   {[this] { return selectedElement(); }, [this] { documentChanged(); },
-                    [this] { SrcImageP(false); }});
-
-    // Handles and their drag outlines.
-    Handles.create(PanelPanelB, Session,
-                   {[this] { return selectedElement(); }, [this] { return page(); },
-                    [this] { documentChanged(); }});
-
-    m_formMoji = std::make_unique<TFormMoji>();
-    m_formKomoku = std::make_unique<TFormKomoku>(m_model);
-    m_formKomoku->currentColumn = [this] { return Browse->currentColumn(); };
-    m_formKomoku->fontName = [this] { return PanelFont->MemoFontName->text(); };
-    m_formKomoku->fontSize = [this] { return PanelFont->MemoFontHeight->text(); };
-    m_formKomoku->HensyuKomoku = [this] { HensyuKomoku(); };
-}
 
 // ---------------------------------------------------------------- showing an element
 

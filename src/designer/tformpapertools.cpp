@@ -4,21 +4,17 @@
 #include "designer/colorswatch.h"
 #include "designer/handlegeometry.h"
 #include "designer/hittest.h"
-#include "designer/overlayshape.h"
 #include "designer/tformkomoku.h"
 #include "designer/tformpaper.h"
 #include "model/picture.h"
 #include "platform/dialogs.h"
-#include "platform/drawing.h"
 #include "platform/imagecodec.h"
 
 #include "widgets/picturefile.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolButton>
 
 // ---------------------------------------------------------------- tools
 

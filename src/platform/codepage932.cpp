@@ -1,6 +1,7 @@
 #include "platform/codepage932.h"
 
 #include <QList>
+#include <cstdint>
 #include <QStringDecoder>
 #include <cerrno>
 #include <iconv.h>
@@ -49,44 +50,154 @@ private:
     iconv_t m_cd;
 };
 
+// The code page as lookup tables, built once from the system's converter: every one- and
+// two-byte sequence decoded and every character of the Basic Multilingual Plane encoded, one at a
+// time. Converting a whole file is then one pass over it with a table look-up per character,
+// which is many times faster than feeding the converter buffer by buffer, and it gives exactly
+// the converter's mapping by construction.
+class Tables
+{
+public:
+    static const Tables& get()
+    {
+        static const Tables tables;
+        return tables;
+    }
+
+    // Not representable; no code of the page has 0xFF as its second byte.
+    static constexpr uint16_t NoCode = 0xFFFF;
+    // Not a character on its own or as a pair.
+    static constexpr char16_t NoChar = 0;
+
+    bool isLead(uint8_t b) const { return m_lead[b]; }
+    char16_t single(uint8_t b) const { return m_single[b]; }
+    char16_t pair(uint8_t lead, uint8_t trail) const
+    {
+        return m_pairs[size_t(m_leadIndex[lead]) * 256 + trail];
+    }
+    // The code of a character: below 0x100 one byte, otherwise two bytes high first.
+    uint16_t code(char16_t c) const { return m_codes[c]; }
+
+private:
+    Tables()
+    {
+        m_codes.assign(0x10000, NoCode);
+        Iconv decoder("UTF-16LE", "CP932");
+        Iconv encoder("CP932", "UTF-32LE");
+        if (!decoder.ok() || !encoder.ok()) {
+            // glibc always has CP932; without it only ASCII is kept.
+            for (int b = 0; b < 0x80; ++b) {
+                m_single[b] = char16_t(b);
+                m_codes[size_t(b)] = uint16_t(b);
+            }
+            return;
+        }
+
+        int leads = 0;
+        for (int b = 0; b < 256; ++b) {
+            const uint8_t byte[1] = {uint8_t(b)};
+            const Decoded one = decode(decoder, byte, 1);
+            if (one.incomplete) {
+                m_lead[b] = true;
+                m_leadIndex[b] = uint8_t(leads++);
+            } else {
+                m_single[b] = one.ok ? one.c : char16_t(0xFFFD);
+            }
+        }
+        m_pairs.assign(size_t(leads) * 256, NoChar);
+        for (int lead = 0; lead < 256; ++lead) {
+            if (!m_lead[lead])
+                continue;
+            for (int trail = 0; trail < 256; ++trail) {
+                const uint8_t bytes[2] = {uint8_t(lead), uint8_t(trail)};
+                const Decoded two = decode(decoder, bytes, 2);
+                if (two.ok && two.used == 2)
+                    m_pairs[size_t(m_leadIndex[lead]) * 256 + size_t(trail)] = two.c;
+            }
+        }
+
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const char32_t unit = windowsEquivalent(c);
+            char* in = const_cast<char*>(reinterpret_cast<const char*>(&unit));
+            size_t inLeft = sizeof unit;
+            char out[8];
+            char* dst = out;
+            size_t outLeft = sizeof out;
+            iconv(encoder.get(), nullptr, nullptr, nullptr, nullptr);
+            if (iconv(encoder.get(), &in, &inLeft, &dst, &outLeft) == size_t(-1))
+                continue;
+            const auto* u = reinterpret_cast<const uint8_t*>(out);
+            if (dst - out == 1)
+                m_codes[c] = u[0];
+            else if (dst - out == 2)
+                m_codes[c] = uint16_t(u[0] << 8 | u[1]);
+        }
+    }
+
+    struct Decoded
+    {
+        bool ok = false;
+        bool incomplete = false;
+        char16_t c = 0;
+        size_t used = 0;
+    };
+    static Decoded decode(const Iconv& cd, const uint8_t* bytes, size_t n)
+    {
+        Decoded d;
+        char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes));
+        size_t inLeft = n;
+        char16_t out[4];
+        char* dst = reinterpret_cast<char*>(out);
+        size_t outLeft = sizeof out;
+        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        const size_t r = iconv(cd.get(), &in, &inLeft, &dst, &outLeft);
+        const size_t units = (sizeof out - outLeft) / sizeof(char16_t);
+        d.used = n - inLeft;
+        if (r == size_t(-1) && errno == EINVAL && units == 0)
+            d.incomplete = true;
+        else if (r != size_t(-1) && units == 1)
+            d.ok = true, d.c = out[0];
+        return d;
+    }
+
+    bool m_lead[256] = {};
+    uint8_t m_leadIndex[256] = {};
+    char16_t m_single[256] = {};
+    std::vector<char16_t> m_pairs;
+    std::vector<uint16_t> m_codes;
+};
+
 } // namespace
 
 QByteArray toCp932(const QString& text)
 {
-    QByteArray out;
-    if (text.isEmpty())
-        return out;
-    Iconv cd("CP932", "UTF-32LE");
-    if (!cd.ok())
-        return text.toLatin1(); // glibc always has CP932; this only keeps ASCII intact
-
-    std::vector<char32_t> units;
-    units.reserve(size_t(text.size()));
-    for (char32_t c : text.toUcs4())
-        units.push_back(windowsEquivalent(c));
-
-    out.reserve(text.size() * 2);
-    char buffer[256];
-    char* in = reinterpret_cast<char*>(units.data());
-    size_t inLeft = units.size() * sizeof(char32_t);
-    while (inLeft > 0) {
-        char* dst = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t r = iconv(cd.get(), &in, &inLeft, &dst, &outLeft);
-        out.append(buffer, qsizetype(dst - buffer));
-        if (r == size_t(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // Not representable (or a lone surrogate): one "?" for the character.
-            out.append('?');
-            in += sizeof(char32_t);
-            inLeft -= sizeof(char32_t);
+    const Tables& t = Tables::get();
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    char* d = out.data();
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (QChar::isSurrogate(c)) {
+            // A character outside the plane (or a lone half of one) is one "?".
+            if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+                ++p;
+            *d++ = '?';
+            continue;
+        }
+        const uint16_t code = t.code(c);
+        if (code == Tables::NoCode) {
+            *d++ = '?';
+        } else if (code < 0x100) {
+            *d++ = char(code);
+        } else {
+            *d++ = char(code >> 8);
+            *d++ = char(code & 0xFF);
         }
     }
-    char* dst = buffer;
-    size_t outLeft = sizeof buffer;
-    iconv(cd.get(), nullptr, nullptr, &dst, &outLeft);
-    out.append(buffer, qsizetype(dst - buffer));
+    out.truncate(d - out.data());
     return out;
 }
 
@@ -103,30 +214,30 @@ QString fromCp932(const QByteArray& bytes)
         return dec(bytes.mid(2));
     }
 
-    Iconv cd("UTF-16LE", "CP932");
-    if (!cd.ok())
-        return QString::fromLatin1(bytes);
-    QString out;
-    out.reserve(bytes.size());
-    QByteArray copy = bytes;
-    char* in = copy.data();
-    size_t inLeft = size_t(copy.size());
-    alignas(char16_t) char buffer[512];
-    while (inLeft > 0) {
-        char* dst = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t r = iconv(cd.get(), &in, &inLeft, &dst, &outLeft);
-        out.append(
-            QStringView(reinterpret_cast<const char16_t*>(buffer), qsizetype(dst - buffer) / 2));
-        if (r == size_t(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // An invalid or cut-off byte: mark it and go on with the next one.
-            out.append(QChar(0xFFFD));
-            ++in;
-            --inLeft;
+    const Tables& t = Tables::get();
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const uint8_t* end = p + bytes.size();
+    while (p < end) {
+        const uint8_t b = *p;
+        if (!t.isLead(b)) {
+            *d++ = t.single(b);
+            ++p;
+            continue;
+        }
+        // A lead byte: with its trail a character; a pair that is none, or a lead cut off at the
+        // end, is one U+FFFD for the lead alone, and the next byte starts afresh.
+        const char16_t c = p + 1 < end ? t.pair(b, p[1]) : Tables::NoChar;
+        if (c != Tables::NoChar) {
+            *d++ = c;
+            p += 2;
+        } else {
+            *d++ = char16_t(0xFFFD);
+            ++p;
         }
     }
+    out.truncate(d - reinterpret_cast<char16_t*>(out.data()));
     return out;
 }
 

@@ -349,7 +349,8 @@ TEST_F(Designer, MenusCarryTheirItemsInOrder)
     QStringList file;
     for (QAction* a : menus[0]->actions())
         file.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(file.join(","), "新規作成,開く,名前を付けて保存,-,用紙設定,印刷,-,終了");
+    EXPECT_EQ(file.join(","), "新規作成,開く,名前を付けて保存,-,用紙設定,印刷,すべての行を印刷...,"
+                              "PDFに出力...,-,終了");
     EXPECT_EQ(menus[1]->title(), "ウィンドウ");
     EXPECT_EQ(menus[2]->actions().value(0)->statusTip(),
               "プログラム情報，バージョン番号，著作権の表示");

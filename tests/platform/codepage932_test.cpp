@@ -1,5 +1,7 @@
 #include "platform/codepage932.h"
 
+#include "codepage932_reference.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -124,3 +126,43 @@ TEST(CodePage932, DamagedBytesNeverStopTheDecoding)
 }
 
 } // namespace
+
+// The table codec against the converter it was built from, exhaustively: every character of the
+// Basic Multilingual Plane (and some beyond it) encoded alone and in one long text, every one-
+// and two-byte sequence decoded alone and all of them in one long block.
+TEST(CodePage932, EncodesEveryCharacterAsTheConverterDoes)
+{
+    QString all;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        ASSERT_EQ(toCp932(one), reference::referenceToCp932(one)) << "U+" << std::hex << uint32_t(c);
+        all += one;
+    }
+    for (char32_t c : {char32_t(0x1F600), char32_t(0x20B9F), char32_t(0x10FFFF)})
+        all += QString::fromUcs4(&c, 1);
+    all += QChar(0xD800); // a lone half
+    all += QStringLiteral("x");
+    EXPECT_EQ(toCp932(all), reference::referenceToCp932(all));
+}
+
+TEST(CodePage932, DecodesEveryOneAndTwoByteSequenceAsTheConverterDoes)
+{
+    QByteArray all;
+    for (int a = 0; a < 256; ++a) {
+        const QByteArray one(1, char(a));
+        ASSERT_EQ(fromCp932(one), reference::referenceFromCp932(one)) << std::hex << a;
+        for (int b = 0; b < 256; ++b) {
+            QByteArray two(2, char(a));
+            two[1] = char(b);
+            if (two.startsWith("\xFF\xFE") || two.startsWith("\xFE\xFF"))
+                continue; // byte-order marks, not code page bytes
+            ASSERT_EQ(fromCp932(two), reference::referenceFromCp932(two))
+                << std::hex << a << " " << b;
+            all += two;
+        }
+    }
+    all.prepend('A');
+    EXPECT_EQ(fromCp932(all), reference::referenceFromCp932(all));
+}

@@ -1,0 +1,139 @@
+#include "model/tvdformat.h"
+#include "platform/codepage932.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+// Opening and saving big rosters against the code page 932 codec alone on the same text: the
+// codec is the floor, since nothing can be faster than decoding the bytes once.
+namespace {
+
+// A roster of `rows` rows and 12 columns of typical Japanese and ASCII values.
+Model bigRoster(int rows)
+{
+    Model m;
+    ResizeTable(m.TableData, 12, rows + 1);
+    const QString kana[] = {QStringLiteral("やまだ たろう"), QStringLiteral("さとう はなこ"),
+                            QStringLiteral("すずき いちろう")};
+    for (int r = 0; r <= rows; ++r) {
+        m.TableData.Row[size_t(r)] = 20;
+        auto& cells = m.TableData.ListCell[size_t(r)];
+        cells[0].TextData = QString::number(r);
+        for (int c = 1; c < 12; ++c) {
+            switch (c % 4) {
+            case 0:
+                cells[size_t(c)].TextData = QStringLiteral("東京都千代田区丸の内%1-%2").arg(r % 9).arg(c);
+                break;
+            case 1:
+                cells[size_t(c)].TextData = QStringLiteral("山田 太郎%1").arg(r);
+                break;
+            case 2:
+                cells[size_t(c)].TextData = kana[r % 3];
+                break;
+            default:
+                cells[size_t(c)].TextData = QStringLiteral("03-%1-%2").arg(1000 + r % 9000).arg(c);
+            }
+        }
+    }
+    for (RColSet& col : m.TableData.Col)
+        col.Width = 90;
+    return m;
+}
+
+const Model& roster(int rows)
+{
+    static Model small = bigRoster(20000);
+    static Model large = bigRoster(100000);
+    return rows == 20000 ? small : large;
+}
+
+const QByteArray& fileOf(int rows)
+{
+    static QByteArray small = WriteTvd(roster(20000));
+    static QByteArray large = WriteTvd(roster(100000));
+    return rows == 20000 ? small : large;
+}
+
+double peakRssMB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Resident memory now, from /proc.
+double residentMB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void BM_Open(benchmark::State& state)
+{
+    const QByteArray& bytes = fileOf(int(state.range(0)));
+    for (auto _ : state) {
+        TvdResult r = ReadTvd(bytes, 20);
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
+void BM_Save(benchmark::State& state)
+{
+    const Model& m = roster(int(state.range(0)));
+    for (auto _ : state) {
+        QByteArray bytes = WriteTvd(m);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+// The codec alone on the file's text, both ways.
+void BM_CodecDecode(benchmark::State& state)
+{
+    const QByteArray& bytes = fileOf(int(state.range(0)));
+    for (auto _ : state) {
+        QString text = platform::fromCp932(bytes);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
+void BM_CodecEncode(benchmark::State& state)
+{
+    const QString text = platform::fromCp932(fileOf(int(state.range(0))));
+    for (auto _ : state) {
+        QByteArray bytes = platform::toCp932(text);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+// Memory of an opened roster against its size on disk: what holding the read content adds to
+// the resident memory.
+void BM_OpenedMemory(benchmark::State& state)
+{
+    const QByteArray& bytes = fileOf(int(state.range(0)));
+    for (auto _ : state) {
+        const double before = residentMB();
+        TvdResult r = ReadTvd(bytes, 20);
+        benchmark::DoNotOptimize(r);
+        state.counters["held_MB"] = residentMB() - before;
+        state.counters["file_MB"] = double(bytes.size()) / 1e6;
+        state.counters["peak_RSS_MB"] = peakRssMB();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenedMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodecDecode)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodecEncode)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);

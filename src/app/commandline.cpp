@@ -1,0 +1,516 @@
+#include "app/commandline.h"
+
+#include "common/helpers.h"
+#include "model/csv.h"
+#include "model/tformdata.h"
+#include "model/tvdformat.h"
+#include "platform/desktop.h"
+#include "printing/previewlayout.h"
+#include "render/pagecomposer.h"
+#include "render/rosterpages.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace app {
+
+namespace {
+
+// A roster taken in from CSV gets the sizes a new roster has.
+constexpr int NewColumnWidth = 90;
+constexpr int NewRowHeight = 20;
+constexpr int HeaderRowHeight = 20;
+
+// The roster print's paper on the command line: A4 portrait, the whole sheet printable.
+const QSizeF RosterPaperMm(210, 297);
+
+// One line for the terminal: a message box text may hold line breaks.
+QString oneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text.trimmed();
+}
+
+QString helpText(const QString& program)
+{
+    const QString p = program;
+    return QStringLiteral(
+               "使い方:\n"
+               "  %1 ファイル.tvd\n"
+               "      ファイルをウィンドウで開きます。\n"
+               "  %1 --pdf 出力.pdf [--rows A-B] [--include-empty] [--data 入力.csv] ファイル.tvd\n"
+               "      名簿の行ごとに書類を差し込み、1 行 1 ページの PDF に出力します。\n"
+               "  %1 --print-roster 出力.pdf ファイル.tvd\n"
+               "      名簿を表の形で A4 の PDF に出力します。\n"
+               "  %1 --export-csv 出力.csv ファイル.tvd\n"
+               "      名簿を CSV（UTF-8）に書き出します。\n"
+               "  %1 --import-csv 入力.csv [--into 元.tvd] 出力.tvd\n"
+               "      CSV を名簿として読み込み、.tvd ファイルを作ります。\n"
+               "\n"
+               "オプション:\n"
+               "  --pdf <出力.pdf>          差し込んだ書類を PDF に出力します。\n"
+               "  --rows <A-B>              出力する行の範囲（1 から数えます）。例: 1-10、5、20-\n"
+               "  --include-empty           空の行も出力します（既定では出力しません）。\n"
+               "  --data <入力.csv>         名簿の代わりに CSV のデータを差し込みます。CSV の 1 "
+               "行目の\n"
+               "                            項目名が書類の項目名をすべて含むときは項目名で、\n"
+               "                            そうでないときは列の順番で対応させます。\n"
+               "  --print-roster <出力.pdf> 名簿を表として PDF に出力します。\n"
+               "  --export-csv <出力.csv>   名簿を CSV に書き出します。\n"
+               "  --import-csv <入力.csv>   CSV を名簿として読み込みます。\n"
+               "  --into <元.tvd>           --import-csv "
+               "で、書類と用紙をこのファイルから引き継ぎます。\n"
+               "  -h, --help                この説明を表示します。\n"
+               "  -v, --version             バージョンを表示します。\n"
+               "\n"
+               "エラーのときは標準エラー出力に理由を一行で表示し、終了コード 1 で終わります。\n"
+               "出力ファイルは途中で失敗しても作られず、同じ名前の既存のファイルはそのまま残ります"
+               "。\n")
+        .arg(p);
+}
+
+QString sameFileMessage()
+{
+    return QStringLiteral("出力先が入力ファイルと同じです。別の名前を指定してください。");
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+std::optional<QByteArray> readBytes(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        *error = QStringLiteral("ファイル \"%1\" が見つかりません。").arg(path);
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path);
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+// Written next to the target and renamed over it, so a failure leaves an earlier file whole.
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QString reason = writeWholeFile(path, bytes);
+    if (reason.isEmpty())
+        return true;
+    *error = QStringLiteral("ファイル \"%1\" に書き込めません（%2）。").arg(path, oneLine(reason));
+    return false;
+}
+
+std::optional<std::vector<QStringList>> readCsv(const QString& path, QString* error)
+{
+    const std::optional<QByteArray> bytes = readBytes(path, error);
+    if (!bytes)
+        return std::nullopt;
+    auto parsed = csv::parse(*bytes);
+    if (const auto* e = std::get_if<csv::ParseError>(&parsed)) {
+        *error = QStringLiteral("\"%1\" の %2 行目: %3").arg(path).arg(e->line).arg(e->message);
+        return std::nullopt;
+    }
+    return std::get<std::vector<QStringList>>(std::move(parsed));
+}
+
+class Run
+{
+public:
+    Run(const QCommandLineParser& parser, const CommandLineIo& io) : m_parser(parser), m_io(io) {}
+
+    int fail(const QString& message) const
+    {
+        m_io.err(oneLine(message));
+        return 1;
+    }
+    void warn(const QString& message) const
+    {
+        m_io.err(QStringLiteral("警告: ") + oneLine(message));
+    }
+
+    int pdf(const QString& out, const QString& in) const;
+    int printRoster(const QString& out, const QString& in) const;
+    int exportCsv(const QString& out, const QString& in) const;
+    int importCsv(const QString& csvPath, const QString& out) const;
+
+private:
+    const QCommandLineParser& m_parser;
+    const CommandLineIo& m_io;
+};
+
+int Run::pdf(const QString& out, const QString& in) const
+{
+    QString error;
+    std::optional<Model> model = loadDocument(in, &error);
+    if (!model)
+        return fail(error);
+    if (m_parser.isSet(QStringLiteral("data"))) {
+        const std::optional<std::vector<QStringList>> records =
+            readCsv(m_parser.value(QStringLiteral("data")), &error);
+        if (!records)
+            return fail(error);
+        const QString warning = takeDataIntoDocument(*model, *records);
+        if (!warning.isEmpty())
+            warn(warning);
+    }
+
+    render::RowChoice choice;
+    choice.skipEmpty = !m_parser.isSet(QStringLiteral("include-empty"));
+    if (m_parser.isSet(QStringLiteral("rows"))) {
+        const render::RowRangeText range =
+            render::parseRowRange(m_parser.value(QStringLiteral("rows")));
+        if (!range.error.isEmpty())
+            return fail(range.error);
+        choice.which = render::RowChoice::Which::Range;
+        choice.from = range.from;
+        choice.to = range.to;
+    }
+    const render::RowSelection selection = render::selectRows(model->TableData, choice);
+    if (!selection.ok())
+        return fail(selection.error);
+
+    const QSize page = render::documentPageSize(*model, platform::screenPixelsPerInch());
+    render::CompositionState state;
+    state.currentRow = selection.rows.front();
+    state.pageWidth = page.width();
+    state.pageHeight = page.height();
+    render::fillListFieldSizes(*model, state);
+
+    std::unique_ptr<render::SheetTarget> target =
+        m_io.makeSheetTarget
+            ? m_io.makeSheetTarget(out, *model)
+            : std::make_unique<render::PdfSheets>(
+                  out, render::documentPaperMm(*model),
+                  model->Roster.Title.isEmpty() ? SoftWareName : model->Roster.Title);
+    const int total = int(selection.rows.size());
+    // Long runs say how far they are, about twenty times; short ones stay quiet.
+    const int step = total >= 100 ? std::max(100, total / 20) : 0;
+    const render::SheetRunResult result = render::renderSheets(
+        *model, selection.rows, page, *target, [this, step](int done, int all) {
+            if (step > 0 && (done % step == 0 || done == all))
+                m_io.err(QStringLiteral("%1 / %2 枚").arg(done).arg(all));
+            return true;
+        });
+    if (result.status != render::SheetRunResult::Status::Done)
+        return fail(result.error);
+    return 0;
+}
+
+int Run::printRoster(const QString& out, const QString& in) const
+{
+    QString error;
+    const std::optional<Model> model = loadDocument(in, &error);
+    if (!model)
+        return fail(error);
+    if (model->TableData.Col.empty())
+        return fail(QStringLiteral("名簿に列がないため、出力できません。"));
+
+    render::PdfSheets pdf(out, RosterPaperMm,
+                          model->Roster.Title.isEmpty() ? SoftWareName : model->Roster.Title);
+    QPainter* painter = pdf.begin();
+    if (!painter)
+        return fail(pdf.errorString());
+    const QSize sheet(painter->device()->width(), painter->device()->height());
+    const int screenDpi = platform::screenPixelsPerInch();
+    const std::optional<printing::RosterPaper> paper = printing::rosterPaperFromPrinter(
+        QPoint(render::PdfSheets::Resolution, render::PdfSheets::Resolution), sheet, screenDpi);
+    if (!paper || paper->WidthSrc <= 0 || paper->HeightSrc <= 0) {
+        pdf.abandon();
+        return fail(QStringLiteral("用紙が大きすぎるため、印刷プレビューを作成できません。"));
+    }
+
+    render::RosterPrintInput input;
+    input.table = &model->TableData;
+    input.DHeight = HeaderRowHeight;
+    input.FixColor = model->Roster.FixColor;
+    input.fontName = model->Roster.FontName;
+    input.fontSize = model->Roster.FontSize;
+    input.title = model->Roster.Title;
+    input.paperWidth = paper->WidthSrc;
+    input.paperHeight = paper->HeightSrc;
+    input.screenDpi = screenDpi;
+    const render::RosterLayout layout = render::layoutRoster(input);
+    const std::vector<render::RosterPage> pages = render::paginateRoster(input, layout);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !pdf.nextSheet()) {
+            pdf.abandon();
+            return fail(QStringLiteral("ファイル \"%1\" に書き込めません。").arg(out));
+        }
+        // Each page is stretched over the whole sheet, as the roster print does.
+        painter->save();
+        painter->scale(double(sheet.width()) / input.paperWidth,
+                       double(sheet.height()) / input.paperHeight);
+        render::paintRosterPage(*painter, input, layout, pages[i]);
+        painter->restore();
+    }
+    if (!pdf.finish())
+        return fail(pdf.errorString());
+    return 0;
+}
+
+int Run::exportCsv(const QString& out, const QString& in) const
+{
+    QString error;
+    const std::optional<Model> model = loadDocument(in, &error);
+    if (!model)
+        return fail(error);
+    if (!writeBytes(out, csv::writeRoster(model->TableData), &error))
+        return fail(error);
+    return 0;
+}
+
+int Run::importCsv(const QString& csvPath, const QString& out) const
+{
+    QString error;
+    const std::optional<std::vector<QStringList>> records = readCsv(csvPath, &error);
+    if (!records)
+        return fail(error);
+    if (records->empty())
+        return fail(QStringLiteral("\"%1\" にデータがありません。").arg(csvPath));
+    Model model;
+    if (m_parser.isSet(QStringLiteral("into"))) {
+        std::optional<Model> base = loadDocument(m_parser.value(QStringLiteral("into")), &error);
+        if (!base)
+            return fail(error);
+        model = std::move(*base);
+    }
+    csv::takeIntoRoster(model.TableData, *records, NewColumnWidth, NewRowHeight, HeaderRowHeight);
+    QString pictureError;
+    const QByteArray bytes = WriteTvd(model, &pictureError);
+    if (!pictureError.isEmpty())
+        return fail(pictureError);
+    if (!writeBytes(out, bytes, &error))
+        return fail(error);
+    return 0;
+}
+
+} // namespace
+
+bool wantsCommandLine(int argc, const char* const* argv)
+{
+    // Only the program's own options: Qt's (-platform, -style, ...) still reach the window.
+    static const QStringList own = {
+        QStringLiteral("pdf"),
+        QStringLiteral("rows"),
+        QStringLiteral("include-empty"),
+        QStringLiteral("data"),
+        QStringLiteral("print-roster"),
+        QStringLiteral("export-csv"),
+        QStringLiteral("import-csv"),
+        QStringLiteral("into"),
+        QStringLiteral("help"),
+        QStringLiteral("version"),
+        QStringLiteral("h"),
+        QStringLiteral("v"),
+    };
+    for (int i = 1; i < argc; ++i) {
+        QString arg = QString::fromLocal8Bit(argv[i]);
+        if (!arg.startsWith(QLatin1Char('-')))
+            continue;
+        arg.remove(0, arg.startsWith(QStringLiteral("--")) ? 2 : 1);
+        arg = arg.section(QLatin1Char('='), 0, 0);
+        if (own.contains(arg))
+            return true;
+    }
+    return false;
+}
+
+std::optional<Model> loadDocument(const QString& path, QString* error)
+{
+    const std::optional<QByteArray> bytes = readBytes(path, error);
+    if (!bytes)
+        return std::nullopt;
+    TvdResult result = ReadTvd(*bytes, HeaderRowHeight);
+    if (const auto* e = std::get_if<TvdError>(&result)) {
+        *error = QStringLiteral("\"%1\": %2").arg(path, e->message);
+        return std::nullopt;
+    }
+    TvdContent& c = std::get<TvdContent>(result);
+    Model model;
+    if (c.Title)
+        model.Roster.Title = *c.Title;
+    model.TableData = std::move(c.TableData);
+    model.Roster.FontSize = c.FontSize;
+    model.Roster.FontName = c.FontName;
+    model.PaperData = std::move(c.PaperData);
+    model.PicData = std::move(c.PicData);
+    auto takeTexts = [](RPaperSettingTexts& to, const RPaperSettingTexts& from) {
+        to.MemoPaperSize = from.MemoPaperSize;
+        to.MemoPaperOri = from.MemoPaperOri;
+        to.MemoWmm = from.MemoWmm;
+        to.MemoHmm = from.MemoHmm;
+    };
+    takeTexts(model.PaperSetting, c.PaperSetting);
+    if (c.hasListSetting)
+        takeTexts(model.ListSetting, c.ListSetting);
+    // List fields of older files are drawn as list fields, as the designer takes them in.
+    for (RPaperData& e : model.PaperData)
+        if (e.Syu == ElementKind::OldList)
+            e.Syu = ElementKind::List;
+    model.FileData.FileName = path;
+    return model;
+}
+
+DataColumnMatch matchDataColumns(const Model& model, const QStringList& csvHeader)
+{
+    DataColumnMatch match;
+    match.byName = true;
+    const RTableData& table = model.TableData;
+    for (const RPaperData& e : model.PaperData) {
+        if (e.Syu != ElementKind::List && e.Syu != ElementKind::OldList)
+            continue;
+        if (e.ListCol < 1 || e.ListCol >= table.colCount() || match.column.count(e.ListCol))
+            continue;
+        const QString name = table.ListCell[0][size_t(e.ListCol)].TextData.trimmed();
+        int found = -1;
+        for (int j = 0; j < csvHeader.size() && !name.isEmpty(); ++j) {
+            if (csvHeader[j].trimmed() == name) {
+                found = j;
+                break;
+            }
+        }
+        if (found < 0) {
+            match.byName = false;
+            if (!match.missing.contains(name))
+                match.missing << name;
+            continue;
+        }
+        match.column[e.ListCol] = found + 1;
+    }
+    if (!match.byName)
+        match.column.clear();
+    return match;
+}
+
+QString takeDataIntoDocument(Model& model, const std::vector<QStringList>& records)
+{
+    const DataColumnMatch match =
+        matchDataColumns(model, records.empty() ? QStringList() : records.front());
+    csv::takeIntoRoster(model.TableData, records, NewColumnWidth, NewRowHeight, HeaderRowHeight);
+    if (!match.byName) {
+        QStringList quoted;
+        for (const QString& name : match.missing)
+            quoted << QStringLiteral("「%1」").arg(name);
+        return QStringLiteral(
+                   "CSV の 1 行目に書類の項目名 %1 が見つからないため、列の順番で差し込みます。")
+            .arg(quoted.join(QString()));
+    }
+    for (RPaperData& e : model.PaperData) {
+        if (e.Syu != ElementKind::List && e.Syu != ElementKind::OldList)
+            continue;
+        const auto it = match.column.find(e.ListCol);
+        if (it != match.column.end())
+            e.ListCol = it->second;
+    }
+    return {};
+}
+
+int runCommandLine(const QStringList& arguments, const CommandLineIo& io)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QString file = QStringLiteral("ファイル");
+    parser.addOptions({
+        {QStringLiteral("pdf"), QString(), file},
+        {QStringLiteral("rows"), QString(), QStringLiteral("A-B")},
+        {QStringLiteral("include-empty"), QString()},
+        {QStringLiteral("data"), QString(), file},
+        {QStringLiteral("print-roster"), QString(), file},
+        {QStringLiteral("export-csv"), QString(), file},
+        {QStringLiteral("import-csv"), QString(), file},
+        {QStringLiteral("into"), QString(), file},
+        {{QStringLiteral("h"), QStringLiteral("help")}, QString()},
+        {{QStringLiteral("v"), QStringLiteral("version")}, QString()},
+    });
+    parser.addPositionalArgument(file, QString());
+
+    const QString program =
+        arguments.isEmpty() ? QStringLiteral("tavelin") : QFileInfo(arguments.front()).fileName();
+    auto fail = [&io](const QString& message) {
+        io.err(oneLine(message));
+        return 1;
+    };
+    const QString seeHelp = QStringLiteral("（%1 --help で使い方を表示します）").arg(program);
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return fail(QStringLiteral("不明なオプション \"%1\" です。").arg(unknown.front()) +
+                        seeHelp);
+        return fail(QStringLiteral("オプションの値がありません。") + seeHelp);
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        io.out(helpText(program));
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        io.out(QStringLiteral("%1 %2").arg(SoftWareName, SoftVersion));
+        return 0;
+    }
+
+    const QStringList commands = {QStringLiteral("pdf"), QStringLiteral("print-roster"),
+                                  QStringLiteral("export-csv"), QStringLiteral("import-csv")};
+    QStringList chosen;
+    for (const QString& c : commands)
+        if (parser.isSet(c))
+            chosen << c;
+    if (chosen.size() != 1)
+        return fail(QStringLiteral("--pdf、--print-roster、--export-csv、--import-csv "
+                                   "のどれか一つを指定してください。") +
+                    seeHelp);
+    const QString command = chosen.front();
+    for (const QString& o :
+         {QStringLiteral("rows"), QStringLiteral("include-empty"), QStringLiteral("data")})
+        if (parser.isSet(o) && command != QStringLiteral("pdf"))
+            return fail(QStringLiteral("--%1 は --pdf と一緒に指定してください。").arg(o));
+    if (parser.isSet(QStringLiteral("into")) && command != QStringLiteral("import-csv"))
+        return fail(QStringLiteral("--into は --import-csv と一緒に指定してください。"));
+
+    const QStringList files = parser.positionalArguments();
+    const bool writesTvd = command == QStringLiteral("import-csv");
+    if (files.size() != 1)
+        return fail((writesTvd ? QStringLiteral("出力するファイル（.tvd）を一つ指定してください。")
+                               : QStringLiteral("入力ファイル（.tvd）を一つ指定してください。")) +
+                    seeHelp);
+    const QString tvd = files.front();
+    const QString given = parser.value(command);
+    // Never write a result over a file the run reads.
+    QStringList inputs;
+    if (writesTvd) {
+        inputs << given;
+        if (parser.isSet(QStringLiteral("into")))
+            inputs << parser.value(QStringLiteral("into"));
+        for (const QString& in : inputs)
+            if (sameFile(in, tvd))
+                return fail(sameFileMessage());
+    } else {
+        inputs << tvd;
+        if (parser.isSet(QStringLiteral("data")))
+            inputs << parser.value(QStringLiteral("data"));
+        for (const QString& in : inputs)
+            if (sameFile(in, given))
+                return fail(sameFileMessage());
+    }
+
+    const Run run(parser, io);
+    if (command == QStringLiteral("pdf"))
+        return run.pdf(given, tvd);
+    if (command == QStringLiteral("print-roster"))
+        return run.printRoster(given, tvd);
+    if (command == QStringLiteral("export-csv"))
+        return run.exportCsv(given, tvd);
+    return run.importCsv(given, tvd);
+}
+
+} // namespace app

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/model.h"
+#include "render/sheetbatch.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+// The program run from a shell: filled sheets, roster pages and CSV in and out, with no window.
+namespace app {
+
+// Whether the arguments ask for the command line rather than the window: any of its options.
+// Decided on the raw arguments, before any application object exists, so that a batch run can
+// choose a platform that needs no display.
+bool wantsCommandLine(int argc, const char* const* argv);
+
+// Where the command line writes and, for tests, how it makes its sheet targets.
+struct CommandLineIo
+{
+    std::function<void(const QString&)> out; // --help, --version
+    std::function<void(const QString&)> err; // errors, warnings and progress, one line each
+    // The target of --pdf; by default a PDF file of the document's paper.
+    std::function<std::unique_ptr<render::SheetTarget>(const QString& path, const Model& model)>
+        makeSheetTarget;
+};
+
+// Runs the command line (arguments as QCoreApplication::arguments() gives them, the program
+// first) and returns the exit status: 0 on success, 1 on any error, which leaves no output file
+// behind and an earlier file of that name as it was.
+int runCommandLine(const QStringList& arguments, const CommandLineIo& io);
+
+// A .tvd file taken into a fresh model, as the window would show it. Empty with *error set
+// when the file cannot be read or is damaged.
+std::optional<Model> loadDocument(const QString& path, QString* error);
+
+// How the columns of a CSV file meet the document's list fields. By name when every column
+// name the document's list fields use is in the CSV's first line; otherwise by position.
+struct DataColumnMatch
+{
+    bool byName = false;
+    // Roster column a list field names now -> roster column of the CSV (its index + 1, the
+    // number column coming first). Only filled when matching by name.
+    std::map<int, int> column;
+    QStringList missing; // the names not found, when matching by position
+};
+DataColumnMatch matchDataColumns(const Model& model, const QStringList& csvHeader);
+
+// Replaces the roster with the CSV's records and points the list fields at their columns.
+// Returns the warning to show when the columns were matched by position, or an empty text.
+QString takeDataIntoDocument(Model& model, const std::vector<QStringList>& records);
+
+} // namespace app

@@ -1,0 +1,397 @@
+#include "render/sheetbatch.h"
+
+#include "common/helpers.h"
+#include "model/picturecache.h"
+#include "platform/printer.h"
+#include "render/pagecomposer.h"
+#include "render/pagegeometry.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <climits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace render {
+
+bool rowIsEmpty(const RTableData& table, int row)
+{
+    if (row < 0 || row >= table.rowCount())
+        return true;
+    const std::vector<RListCell>& cells = table.ListCell[size_t(row)];
+    for (size_t c = 1; c < cells.size(); ++c) {
+        if (!cells[c].TextData.isEmpty())
+            return false;
+        if (cells[c].Syu == 1 && cells[c].BMPData)
+            return false;
+    }
+    return true;
+}
+
+RowSelection selectRows(const RTableData& table, const RowChoice& choice)
+{
+    RowSelection s;
+    const int last = table.rowCount() - 1;
+    int from = 1;
+    int to = last;
+    switch (choice.which) {
+    case RowChoice::Which::All:
+        break;
+    case RowChoice::Which::Shown:
+        if (choice.shownRow < 1 || choice.shownRow > last) {
+            s.error = QStringLiteral("表示中の行がありません。");
+            return s;
+        }
+        from = to = choice.shownRow;
+        break;
+    case RowChoice::Which::Range:
+        if (choice.from < 1) {
+            s.error = QStringLiteral("範囲の始めは 1 以上にしてください。");
+            return s;
+        }
+        if (choice.from > choice.to) {
+            s.error = QStringLiteral("範囲の始めが終わりより後ろにあります。");
+            return s;
+        }
+        if (choice.from > last) {
+            s.error = QStringLiteral("範囲 %1-%2 に名簿の行がありません（名簿は %3 行です）。")
+                          .arg(choice.from)
+                          .arg(choice.to)
+                          .arg(std::max(0, last));
+            return s;
+        }
+        from = choice.from;
+        to = std::min(choice.to, last);
+        break;
+    }
+    for (int r = from; r <= to; ++r)
+        if (!choice.skipEmpty || !rowIsEmpty(table, r))
+            s.rows.push_back(r);
+    if (s.rows.empty())
+        s.error = last < 1 ? QStringLiteral("名簿に行がありません。")
+                           : QStringLiteral("出力する行がありません（選んだ行はすべて空です）。");
+    return s;
+}
+
+RowRangeText parseRowRange(const QString& text)
+{
+    RowRangeText r;
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\d+)\\s*(-\\s*(\\d*))?\\s*$"));
+    const QRegularExpressionMatch m = form.match(text);
+    bool fromOk = false;
+    const int from = m.hasMatch() ? m.captured(1).toInt(&fromOk) : 0;
+    if (!m.hasMatch() || !fromOk) {
+        r.error = QStringLiteral("行の範囲 \"%1\" が読めません（例: 1-10）。").arg(text);
+        return r;
+    }
+    int to = from;
+    if (m.hasCaptured(2)) {
+        if (m.captured(3).isEmpty()) {
+            to = INT_MAX;
+        } else {
+            bool toOk = false;
+            to = m.captured(3).toInt(&toOk);
+            if (!toOk) {
+                r.error = QStringLiteral("行の範囲 \"%1\" が読めません（例: 1-10）。").arg(text);
+                return r;
+            }
+        }
+    }
+    if (from < 1) {
+        r.error = QStringLiteral("範囲の始めは 1 以上にしてください。");
+        return r;
+    }
+    if (from > to) {
+        r.error = QStringLiteral("範囲の始めが終わりより後ろにあります。");
+        return r;
+    }
+    r.from = from;
+    r.to = to;
+    return r;
+}
+
+QSize documentPageSize(const Model& model, int screenDpi)
+{
+    // Through the same texts the designer sizes its page panel with, so that the filled sheet
+    // and the page on screen have the very same page pixels.
+    const Decimal ppp = PPP(screenDpi);
+    const RPaperSettingTexts& set = model.PaperSetting;
+    const int w =
+        pageExtentFromText(pagePixels(Decimal::fromInt(FVal(set.MemoWmm)), ppp).toString());
+    const int h =
+        pageExtentFromText(pagePixels(Decimal::fromInt(FVal(set.MemoHmm)), ppp).toString());
+    return QSize(w, h);
+}
+
+QSizeF documentPaperMm(const Model& model)
+{
+    return QSizeF(FVal(model.PaperSetting.MemoWmm), FVal(model.PaperSetting.MemoHmm));
+}
+
+namespace {
+
+// Device pixels per page pixel so that the page's height fills the sheet's height, as the
+// one-sheet print scales it.
+Decimal heightScale(int deviceHeight, int pageHeight)
+{
+    if (pageHeight <= 0)
+        return Decimal::fromInt(1);
+    return Decimal::fromInt(deviceHeight) / Decimal::fromInt(pageHeight);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- printer
+
+PrinterSheets::PrinterSheets(platform::Printer& printer, QString jobTitle)
+    : m_printer(printer), m_title(std::move(jobTitle))
+{
+}
+
+QPainter* PrinterSheets::begin()
+{
+    QPainter* painter = m_printer.beginJob(m_title);
+    if (!painter)
+        m_error = QStringLiteral("印刷を開始できませんでした。");
+    m_open = painter != nullptr;
+    return painter;
+}
+
+bool PrinterSheets::nextSheet()
+{
+    return m_printer.newSheet();
+}
+
+bool PrinterSheets::finish()
+{
+    if (!m_open)
+        return false;
+    m_open = false;
+    if (!m_printer.endJob()) {
+        m_error = QStringLiteral("印刷できませんでした。");
+        return false;
+    }
+    return true;
+}
+
+void PrinterSheets::abandon()
+{
+    // The printer interface cannot take back what was sent: the job ends with the sheets so far.
+    if (m_open)
+        m_printer.endJob();
+    m_open = false;
+}
+
+PrinterScale PrinterSheets::scaleFor(int pageHeight) const
+{
+    PrinterScale s;
+    s.PrinterBai = heightScale(m_printer.physicalPageSize().height(), pageHeight);
+    s.poffset = m_printer.printableOffset();
+    return s;
+}
+
+// ---------------------------------------------------------------- PDF
+
+void keepFreedMemoryForReuse()
+{
+#if defined(__GLIBC__)
+    static const bool once = [] {
+        constexpr int Keep = 64 * 1024 * 1024;
+        mallopt(M_MMAP_THRESHOLD, Keep);
+        mallopt(M_TRIM_THRESHOLD, Keep);
+        return true;
+    }();
+    (void)once;
+#endif
+}
+
+namespace {
+
+QString cannotWrite(const QString& path)
+{
+    return QStringLiteral("ファイル \"%1\" "
+                          "に書き込めません（フォルダーがないか、書き込みが許されていません）。")
+        .arg(path);
+}
+
+} // namespace
+
+struct PdfSheets::Open
+{
+    explicit Open(const QString& path) : file(path) {}
+    QSaveFile file;
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter painter;
+};
+
+PdfSheets::PdfSheets(QString path, QSizeF paperMm, QString title)
+    : m_path(std::move(path)), m_paperMm(paperMm), m_title(std::move(title))
+{
+}
+
+PdfSheets::~PdfSheets()
+{
+    abandon();
+}
+
+QPainter* PdfSheets::begin()
+{
+    m_error.clear();
+    if (m_paperMm.width() <= 0 || m_paperMm.height() <= 0) {
+        m_error = QStringLiteral("書類の用紙の大きさが正しくありません。");
+        return nullptr;
+    }
+    keepFreedMemoryForReuse();
+    auto open = std::make_unique<Open>(m_path);
+    // Writing over a file we may not replace is refused rather than done in place.
+    open->file.setDirectWriteFallback(false);
+    if (!open->file.open(QIODevice::WriteOnly)) {
+        m_error = cannotWrite(m_path);
+        return nullptr;
+    }
+    open->writer = std::make_unique<QPdfWriter>(&open->file);
+    open->writer->setResolution(Resolution);
+    open->writer->setTitle(m_title);
+    open->writer->setCreator(SoftWareName);
+    const QPageLayout layout(QPageSize(m_paperMm, QPageSize::Millimeter), QPageLayout::Portrait,
+                             QMarginsF(0, 0, 0, 0));
+    open->writer->setPageLayout(layout);
+    if (!open->painter.begin(open->writer.get())) {
+        m_error = cannotWrite(m_path);
+        open->file.cancelWriting();
+        return nullptr;
+    }
+    m_open = std::move(open);
+    return &m_open->painter;
+}
+
+bool PdfSheets::nextSheet()
+{
+    return m_open && m_open->writer->newPage();
+}
+
+bool PdfSheets::finish()
+{
+    if (!m_open)
+        return false;
+    const std::unique_ptr<Open> open = std::move(m_open);
+    open->painter.end();
+    // Flushed here, because a flush failing inside commit would not stop the rename of a short
+    // file over the previous one.
+    const bool written = open->file.flush() && open->file.error() == QFileDevice::NoError;
+    if (!written)
+        open->file.cancelWriting();
+    if (!written || !open->file.commit()) {
+        m_error = cannotWrite(m_path);
+        return false;
+    }
+    return true;
+}
+
+void PdfSheets::abandon()
+{
+    if (!m_open)
+        return;
+    const std::unique_ptr<Open> open = std::move(m_open);
+    // Ending the painter writes the PDF's tail into the temporary file, which is then removed.
+    open->file.cancelWriting();
+    open->painter.end();
+}
+
+PrinterScale PdfSheets::scaleFor(int pageHeight) const
+{
+    PrinterScale s;
+    const int deviceHeight =
+        m_open ? m_open->writer->height() : int(m_paperMm.height() / 25.4 * Resolution);
+    s.PrinterBai = heightScale(deviceHeight, pageHeight);
+    return s;
+}
+
+// ---------------------------------------------------------------- the run
+
+namespace {
+
+// A run meets each row's own pictures once, so keeping them decoded only grows memory with the
+// rows. For the run the cache is held smaller: pictures drawn on every sheet (the document's,
+// those shared by many rows) are used again at once and stay; the rest make room. The budget the
+// windows chose is given back at the end.
+class RunCacheBudget
+{
+public:
+    static constexpr qint64 Bytes = qint64(32) * 1024 * 1024;
+
+    RunCacheBudget() : m_saved(PictureCache::instance().budget())
+    {
+        PictureCache::instance().setBudget(std::min(m_saved, Bytes));
+    }
+    ~RunCacheBudget() { PictureCache::instance().setBudget(m_saved); }
+    RunCacheBudget(const RunCacheBudget&) = delete;
+    RunCacheBudget& operator=(const RunCacheBudget&) = delete;
+
+private:
+    const qint64 m_saved;
+};
+
+} // namespace
+
+SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QSize pagePixels,
+                            SheetTarget& target, const SheetProgress& progress)
+{
+    SheetRunResult result;
+    if (rows.empty()) {
+        result.status = SheetRunResult::Status::Failed;
+        result.error = QStringLiteral("出力する行がありません。");
+        return result;
+    }
+    if (pagePixels.width() <= 0 || pagePixels.height() <= 0) {
+        result.status = SheetRunResult::Status::Failed;
+        result.error = QStringLiteral("書類の用紙の大きさが正しくありません。");
+        return result;
+    }
+    const RunCacheBudget budget;
+    QPainter* painter = target.begin();
+    if (!painter) {
+        result.status = SheetRunResult::Status::Failed;
+        result.error = target.errorString();
+        return result;
+    }
+    const PrinterScale scale = target.scaleFor(pagePixels.height());
+    const int total = int(rows.size());
+    CompositionState state;
+    state.editMode = false;
+    state.pageWidth = pagePixels.width();
+    state.pageHeight = pagePixels.height();
+    for (int i = 0; i < total; ++i) {
+        if (i > 0 && !target.nextSheet()) {
+            target.abandon();
+            result.status = SheetRunResult::Status::Failed;
+            result.error = target.errorString().isEmpty()
+                               ? QStringLiteral("%1 枚目を出力できませんでした。").arg(i + 1)
+                               : target.errorString();
+            return result;
+        }
+        state.currentRow = rows[size_t(i)];
+        painter->save();
+        PageCanvas canvas(*painter, scale);
+        composePage(model, canvas, state);
+        painter->restore();
+        result.sheets = i + 1;
+        if (progress && !progress(i + 1, total)) {
+            target.abandon();
+            result.status = SheetRunResult::Status::Cancelled;
+            return result;
+        }
+    }
+    if (!target.finish()) {
+        result.status = SheetRunResult::Status::Failed;
+        result.error = target.errorString();
+    }
+    return result;
+}
+
+} // namespace render

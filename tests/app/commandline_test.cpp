@@ -1,0 +1,315 @@
+#include "app/commandline.h"
+#include "model/csv.h"
+#include "model/tvdformat.h"
+#include "pagefixtures.h"
+#include "recordingsheets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+int pdfPageCount(const QByteArray& pdf)
+{
+    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return int(QString::fromLatin1(pdf).count(pageObject));
+}
+
+// Five members; rows 2 and 4 were never filled in. The document shows 氏名 and 住所.
+Model members()
+{
+    Model model;
+    fillRoster(model, 4, 5);
+    auto& cells = model.TableData.ListCell;
+    cells[0][1].TextData = QStringLiteral("氏名");
+    cells[0][2].TextData = QStringLiteral("住所");
+    cells[0][3].TextData = QStringLiteral("電話");
+    for (int row : {2, 4})
+        for (int c = 1; c < 4; ++c)
+            cells[size_t(row)][size_t(c)].TextData.clear();
+    for (int& h : model.TableData.Row)
+        h = 20;
+    for (RColSet& c : model.TableData.Col)
+        c.Width = 90;
+    model.PaperData = {listField(10, 50, 200, 30, 1), listField(10, 90, 200, 30, 2)};
+    return model;
+}
+
+class CommandLine : public ::testing::Test
+{
+protected:
+    CommandLine()
+    {
+        tvd = path("members.tvd");
+        writeAll(tvd, WriteTvd(members()));
+    }
+
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    // Runs the command line with the program name in front; out and err collect the lines.
+    int run(QStringList args, bool record = false)
+    {
+        out.clear();
+        err.clear();
+        app::CommandLineIo io;
+        io.out = [this](const QString& t) { out << t; };
+        io.err = [this](const QString& t) { err << t; };
+        if (record) {
+            recorded = std::make_unique<RecordingSheets>();
+            io.makeSheetTarget = [this](const QString&, const Model&) {
+                return std::unique_ptr<render::SheetTarget>(new Forward(*recorded));
+            };
+        }
+        args.prepend(QStringLiteral("tavelin"));
+        return app::runCommandLine(args, io);
+    }
+
+    // What each sheet of the last recorded run says.
+    std::vector<QStringList> sheetTexts() const
+    {
+        std::vector<QStringList> texts;
+        if (recorded)
+            for (const RecordingSheets::Sheet& s : recorded->sheets)
+                texts.push_back(s.texts);
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    QString tvd;
+    QStringList out;
+    QStringList err;
+    std::unique_ptr<RecordingSheets> recorded;
+
+private:
+    // The command line owns the target it is given; the recording outlives it here.
+    class Forward : public render::SheetTarget
+    {
+    public:
+        explicit Forward(RecordingSheets& to) : m_to(to) {}
+        QPainter* begin() override { return m_to.begin(); }
+        bool nextSheet() override { return m_to.nextSheet(); }
+        bool finish() override { return m_to.finish(); }
+        void abandon() override { m_to.abandon(); }
+        render::PrinterScale scaleFor(int h) const override { return m_to.scaleFor(h); }
+
+    private:
+        RecordingSheets& m_to;
+    };
+};
+
+} // namespace
+
+TEST(CommandLineChoice, OnlyTheProgramsOwnOptionsLeaveTheWindowOut)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        bool commandLine;
+    };
+    const Case cases[] = {
+        {{"tavelin"}, false},
+        {{"tavelin", "会員証.tvd"}, false},
+        {{"tavelin", "-platform", "offscreen", "会員証.tvd"}, false},
+        {{"tavelin", "--pdf", "out.pdf", "会員証.tvd"}, true},
+        {{"tavelin", "--pdf=out.pdf", "会員証.tvd"}, true},
+        {{"tavelin", "会員証.tvd", "--rows", "1-2"}, true},
+        {{"tavelin", "-h"}, true},
+        {{"tavelin", "--version"}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::wantsCommandLine(int(c.args.size()), c.args.data()), c.commandLine)
+            << c.args.back();
+}
+
+TEST_F(CommandLine, HelpAndVersionAreJapaneseAndNeedNoFile)
+{
+    EXPECT_EQ(run({"--help"}), 0);
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_TRUE(out[0].contains("使い方")) << out[0].toStdString();
+    for (const char* option : {"--pdf", "--rows", "--include-empty", "--data", "--print-roster",
+                               "--export-csv", "--import-csv", "--into"})
+        EXPECT_TRUE(out[0].contains(QLatin1String(option))) << option;
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(out, QStringList{"Vantory Tavelin 0.5"});
+    EXPECT_TRUE(err.isEmpty());
+}
+
+TEST_F(CommandLine, PdfHasOnePagePerNonEmptyRow)
+{
+    const QString pdf = path("out.pdf");
+    ASSERT_EQ(run({"--pdf", pdf, tvd}), 0) << err.join('\n').toStdString();
+    EXPECT_EQ(pdfPageCount(readAll(pdf)), 3);
+    EXPECT_TRUE(err.isEmpty());
+    ASSERT_EQ(run({"--pdf", pdf, "--include-empty", tvd}), 0);
+    EXPECT_EQ(pdfPageCount(readAll(pdf)), 5);
+}
+
+TEST_F(CommandLine, SheetsHoldTheChosenRowsValues)
+{
+    struct Case
+    {
+        QStringList options;
+        std::vector<QStringList> sheets;
+    };
+    const Case cases[] = {
+        {{}, {{"1-1", "1-2"}, {"3-1", "3-2"}, {"5-1", "5-2"}}},
+        {{"--rows", "2-4"}, {{"3-1", "3-2"}}},
+        {{"--rows", "4-"}, {{"5-1", "5-2"}}},
+        {{"--rows", "3-9", "--include-empty"}, {{"3-1", "3-2"}, {"", ""}, {"5-1", "5-2"}}},
+    };
+    for (const Case& c : cases) {
+        QStringList args = c.options;
+        args << "--pdf" << path("out.pdf") << tvd;
+        ASSERT_EQ(run(args, true), 0) << err.join('\n').toStdString();
+        // Empty cells draw no text at all.
+        std::vector<QStringList> expected = c.sheets;
+        for (QStringList& s : expected)
+            s.removeAll(QString());
+        EXPECT_EQ(sheetTexts(), expected) << c.options.join(' ').toStdString();
+    }
+}
+
+TEST_F(CommandLine, DataFromCsvIsMatchedByNameElseByPosition)
+{
+    // The CSV names every column the document uses, in another order: matched by name.
+    const QString byName = path("byname.csv");
+    writeAll(byName, "住所,番号,氏名\r\n東京,7,山田\r\n,,\r\n大阪,8,田中\r\n");
+    ASSERT_EQ(run({"--pdf", path("out.pdf"), "--data", byName, tvd}, true), 0);
+    EXPECT_TRUE(err.isEmpty()) << err.join('\n').toStdString();
+    EXPECT_EQ(sheetTexts(), (std::vector<QStringList>{{"山田", "東京"}, {"田中", "大阪"}}));
+
+    // A CSV without the document's names is taken column by column, with a warning.
+    const QString byPosition = path("bypos.csv");
+    writeAll(byPosition, "名前,住所\r\n鈴木,京都\r\n");
+    ASSERT_EQ(run({"--pdf", path("out.pdf"), "--data", byPosition, tvd}, true), 0);
+    EXPECT_EQ(sheetTexts(), (std::vector<QStringList>{{"鈴木", "京都"}}));
+    ASSERT_EQ(err.size(), 1);
+    EXPECT_TRUE(err[0].contains("氏名")) << err[0].toStdString();
+    EXPECT_FALSE(err[0].contains("住所")) << err[0].toStdString();
+}
+
+TEST_F(CommandLine, EveryErrorIsOneLineAndLeavesNoFile)
+{
+    writeAll(path("damaged.tvd"), readAll(tvd).left(100));
+    writeAll(path("open.csv"), "氏名\r\n\"unclosed\r\n");
+    writeAll(path("empty.tvd"), WriteTvd(Model()));
+    const QString pdf = path("out.pdf");
+    const QString csvOut = path("out.csv");
+    const QString tvdOut = path("new.tvd");
+    struct Case
+    {
+        QStringList args;
+        QString output; // must not exist afterwards
+    };
+    const Case cases[] = {
+        {{"--pdf", pdf, path("missing.tvd")}, pdf},
+        {{"--pdf", pdf, path("damaged.tvd")}, pdf},
+        {{"--pdf", pdf, "--rows", "3-1", tvd}, pdf},
+        {{"--pdf", pdf, "--rows", "x", tvd}, pdf},
+        {{"--pdf", pdf, "--rows", "9-12", tvd}, pdf},
+        {{"--pdf", pdf, "--rows", "2", tvd}, pdf}, // only an empty row
+        {{"--pdf", pdf, "--data", path("open.csv"), tvd}, pdf},
+        {{"--pdf", pdf, "--data", path("missing.csv"), tvd}, pdf},
+        {{"--pdf", path("no/such/folder/out.pdf"), tvd}, path("no/such/folder/out.pdf")},
+        {{"--pdf", pdf, path("empty.tvd")}, pdf},
+        {{"--pdf", pdf}, pdf},
+        {{"--pdf", pdf, tvd, tvd}, pdf},
+        {{"--pdf", pdf, "--into", tvd, tvd}, pdf},
+        {{"--pdf", pdf, "--bogus", tvd}, pdf},
+        {{"--pdf", pdf, "--print-roster", pdf, tvd}, pdf},
+        {{tvd, "--rows", "1-2"}, pdf},
+        {{"--print-roster", pdf, path("damaged.tvd")}, pdf},
+        {{"--print-roster", pdf, path("empty.tvd")}, pdf},
+        {{"--export-csv", csvOut, path("missing.tvd")}, csvOut},
+        {{"--import-csv", path("open.csv"), tvdOut}, tvdOut},
+        {{"--import-csv", path("missing.csv"), tvdOut}, tvdOut},
+        {{"--import-csv", path("open.csv"), "--into", path("damaged.tvd"), tvdOut}, tvdOut},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.args), 1) << c.args.join(' ').toStdString();
+        EXPECT_EQ(err.size(), 1) << c.args.join(' ').toStdString();
+        if (!err.isEmpty()) {
+            EXPECT_FALSE(err[0].isEmpty());
+            EXPECT_FALSE(err[0].contains('\n')) << err[0].toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(c.output)) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(out.isEmpty());
+    }
+    // Nothing else was left in the folder: no temporary files either.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({"damaged.tvd", "empty.tvd", "members.tvd", "open.csv"}));
+}
+
+TEST_F(CommandLine, AFailedRunKeepsAnEarlierFileAndTheInput)
+{
+    const QString pdf = path("out.pdf");
+    writeAll(pdf, "earlier");
+    EXPECT_EQ(run({"--pdf", pdf, "--rows", "9-12", tvd}), 1);
+    EXPECT_EQ(readAll(pdf), "earlier");
+    // Asked to write the PDF over the document it reads, it refuses.
+    const QByteArray document = readAll(tvd);
+    EXPECT_EQ(run({"--pdf", tvd, tvd}), 1);
+    EXPECT_EQ(run({"--export-csv", tvd, tvd}), 1);
+    EXPECT_EQ(readAll(tvd), document);
+}
+
+TEST_F(CommandLine, PrintsTheRosterAsPages)
+{
+    Model big = members();
+    fillRoster(big, 4, 200);
+    for (int& h : big.TableData.Row)
+        h = 20;
+    for (RColSet& c : big.TableData.Col)
+        c.Width = 90;
+    const QString bigTvd = path("big.tvd");
+    writeAll(bigTvd, WriteTvd(big));
+    const QString pdf = path("roster.pdf");
+    ASSERT_EQ(run({"--print-roster", pdf, bigTvd}), 0) << err.join('\n').toStdString();
+    // 200 rows of 20 pixels do not fit on one A4 page.
+    const int pages = pdfPageCount(readAll(pdf));
+    EXPECT_GT(pages, 1);
+    EXPECT_LT(pages, 10);
+}
+
+TEST_F(CommandLine, CsvOutAndBackIntoTheDocument)
+{
+    const QString csvPath = path("members.csv");
+    ASSERT_EQ(run({"--export-csv", csvPath, tvd}), 0) << err.join('\n').toStdString();
+    EXPECT_TRUE(readAll(csvPath).startsWith("\xEF\xBB\xBF氏名,住所,電話\r\n1-1,1-2,1-3\r\n"));
+
+    // A changed list comes back into the same document and paper.
+    writeAll(csvPath, "氏名,住所,電話\r\n佐藤,\"札幌, 北区\",011\r\n");
+    const QString made = path("made.tvd");
+    ASSERT_EQ(run({"--import-csv", csvPath, "--into", tvd, made}), 0)
+        << err.join('\n').toStdString();
+    QString error;
+    const std::optional<Model> model = app::loadDocument(made, &error);
+    ASSERT_TRUE(model) << error.toStdString();
+    ASSERT_EQ(model->TableData.rowCount(), 2);
+    EXPECT_EQ(model->TableData.ListCell[1][1].TextData, "佐藤");
+    EXPECT_EQ(model->TableData.ListCell[1][2].TextData, "札幌, 北区");
+    EXPECT_EQ(model->PaperData, members().PaperData);
+
+    // Without --into the roster stands alone in a new document.
+    ASSERT_EQ(run({"--import-csv", csvPath, path("alone.tvd")}), 0);
+    const std::optional<Model> alone = app::loadDocument(path("alone.tvd"), &error);
+    ASSERT_TRUE(alone) << error.toStdString();
+    EXPECT_EQ(alone->TableData.ListCell[0][3].TextData, "電話");
+    EXPECT_TRUE(alone->PaperData.empty());
+}

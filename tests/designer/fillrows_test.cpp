@@ -1,0 +1,223 @@
+#include "designer/fillrows.h"
+#include "designer/fillrowsdialog.h"
+#include "designer/tformpaper.h"
+#include "model/tformdata.h"
+#include "pagefixtures.h"
+#include "platform/fakeprinter.h"
+#include "platform/scripteddialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs action on the next modal window once it is shown.
+void onNextModal(std::function<void(QWidget*)> action, int triesLeft = 200)
+{
+    QTimer::singleShot(triesLeft == 200 ? 0 : 5, [action, triesLeft] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && triesLeft > 0) {
+            onNextModal(action, triesLeft - 1);
+            return;
+        }
+        ASSERT_NE(modal, nullptr);
+        action(modal);
+    });
+}
+
+// Presses a button of a dialog through its window, as the user's click arrives.
+void clickThroughWindow(QWidget* button)
+{
+    QWidget* top = button->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(top, button->rect().center()));
+}
+
+void pressOk(designer::FillRowsDialog* dialog)
+{
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("OK"))
+            clickThroughWindow(b);
+}
+
+int pdfPageCount(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return int(QString::fromLatin1(f.readAll()).count(pageObject));
+}
+
+class FillRowsCommands : public ::testing::Test
+{
+protected:
+    FillRowsCommands() : data(model, dialogs), form(model, data, dialogs, printer)
+    {
+        form.resize(1000, 800);
+        form.hooks.rosterFileNew = [this] {
+            fillRoster(model, 3, 5);
+            for (int c = 1; c < 3; ++c) {
+                model.TableData.ListCell[2][size_t(c)].TextData.clear();
+                model.TableData.ListCell[4][size_t(c)].TextData.clear();
+            }
+            form.NewPaper();
+        };
+        form.SyokiForm();
+        model.PaperData = {listField(10, 50, 200, 30, 1)};
+        form.show();
+    }
+
+    // Opens the designer's file menu and clicks the entry through the menu's window.
+    void chooseFromFileMenu(const QString& text)
+    {
+        QMenu* file = form.menus().value(0);
+        ASSERT_NE(file, nullptr);
+        QAction* entry = nullptr;
+        for (QAction* a : file->actions())
+            if (a->text() == text)
+                entry = a;
+        ASSERT_NE(entry, nullptr) << text.toStdString();
+        file->popup(QPoint(0, 0));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+        QTest::mouseClick(file->windowHandle(), Qt::LeftButton, {},
+                          file->actionGeometry(entry).center());
+    }
+
+    Model model;
+    platform::ScriptedDialogs dialogs;
+    platform::FakePrinter printer;
+    TFormData data;
+    TFormPaper form;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(FillRowsCommands, PrintsEveryNonEmptyRowInOneJobFromTheMenu)
+{
+    printer.onPrintDialog = [](platform::FakePrinter&, const platform::PrintRange& offer) {
+        return std::optional<platform::PrintRange>(offer);
+    };
+    onNextModal([](QWidget* w) {
+        auto* dialog = qobject_cast<designer::FillRowsDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "すべての行を印刷");
+        EXPECT_TRUE(dialog->RadioAll->isChecked());
+        EXPECT_TRUE(dialog->CheckSkipEmpty->isChecked());
+        EXPECT_EQ(dialog->CheckSkipEmpty->text(), "空の行は出力しない");
+        EXPECT_EQ(dialog->SpinTo->maximum(), 5);
+        EXPECT_FALSE(dialog->SpinFrom->isEnabled());
+        pressOk(dialog);
+    });
+    chooseFromFileMenu(QStringLiteral("すべての行を印刷..."));
+
+    EXPECT_EQ(printer.printDialogCount, 1);
+    EXPECT_EQ(printer.lastOffer.maxPage, 3);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].sheets.size(), 3u);
+    EXPECT_TRUE(printer.jobs[0].ended);
+    EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+}
+
+TEST_F(FillRowsCommands, WritesTheChosenRangeToAPdfFromTheMenu)
+{
+    const QString pdf = dir.filePath(QStringLiteral("members"));
+    dialogs.expectSaveFile(pdf);
+    onNextModal([](QWidget* w) {
+        auto* dialog = qobject_cast<designer::FillRowsDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        clickThroughWindow(dialog->RadioRange);
+        EXPECT_TRUE(dialog->SpinFrom->isEnabled());
+        dialog->SpinFrom->setValue(2);
+        dialog->SpinTo->setValue(4);
+        clickThroughWindow(dialog->CheckSkipEmpty);
+        pressOk(dialog);
+    });
+    chooseFromFileMenu(QStringLiteral("PDFに出力..."));
+
+    ASSERT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+    EXPECT_EQ(dialogs.fileRequests.at(0).filter, "PDF (*.pdf)|*.pdf");
+    // The extension is added; empty rows are in since the box was cleared.
+    EXPECT_EQ(pdfPageCount(pdf + ".pdf"), 3);
+    EXPECT_TRUE(printer.jobs.empty());
+}
+
+TEST_F(FillRowsCommands, CancelsAndRefusalsWriteNothing)
+{
+    designer::FillRows commands(model, dialogs, printer, &form);
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+
+    // The row dialog cancelled: no file asked for.
+    onNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    commands.exportPdf(1);
+
+    // Only empty rows chosen: the reason, and no file asked for.
+    dialogs.expectMessage(QStringLiteral("出力する行がありません（選んだ行はすべて空です）。"),
+                          platform::Answer::Ok);
+    onNextModal([](QWidget* w) {
+        auto* dialog = static_cast<designer::FillRowsDialog*>(w);
+        dialog->RadioShown->setChecked(true);
+        dialog->accept();
+    });
+    commands.exportPdf(4);
+
+    // An existing file kept when the overwrite question is answered No.
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    dialogs.expectSaveFile(pdf);
+    dialogs.expectMessage(QStringLiteral("out.pdfは、すでに存在します。\r\n上書きしますか？"),
+                          platform::Answer::No);
+    onNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    commands.exportPdf(1);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "earlier");
+
+    // The print dialog cancelled: no job.
+    onNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    commands.printRows(1);
+    EXPECT_EQ(printer.printDialogCount, 1);
+    EXPECT_TRUE(printer.jobs.empty());
+    EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+}
+
+TEST_F(FillRowsCommands, ALongRunShowsItsProgressAndCancellingLeavesNoFile)
+{
+    fillRoster(model, 3, designer::FillRows::ProgressAtOnce + 50);
+    designer::FillRows commands(model, dialogs, printer, &form);
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    dialogs.expectSaveFile(pdf);
+    bool progressShown = false;
+    onNextModal([&progressShown](QWidget* w) {
+        static_cast<QDialog*>(w)->accept();
+        onNextModal([&progressShown](QWidget* p) {
+            auto* progress = qobject_cast<QProgressDialog*>(p);
+            ASSERT_NE(progress, nullptr);
+            progressShown = true;
+            progress->cancel();
+        });
+    });
+    commands.exportPdf(1);
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+}

@@ -1,0 +1,236 @@
+#include "pagefixtures.h"
+#include "platform/fakeprinter.h"
+#include "recordingsheets.h"
+#include "render/pagecomposer.h"
+#include "render/sheetbatch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace render;
+
+namespace {
+
+// Rows 1..5 of three columns; rows 2 and 4 hold nothing in their data cells (only their
+// numbers), row 5 only a picture.
+Model fiveRows()
+{
+    Model model;
+    fillRoster(model, 3, 5);
+    for (int row : {2, 4, 5})
+        for (int c = 1; c < 3; ++c)
+            model.TableData.ListCell[size_t(row)][size_t(c)].TextData.clear();
+    QImage photo(8, 8, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    RListCell& cell = model.TableData.ListCell[5][2];
+    cell.Syu = 1;
+    cell.BMPData = Picture::fromImage(photo);
+    return model;
+}
+
+std::vector<int> rowsOf(const RowSelection& s)
+{
+    return s.rows;
+}
+
+// A PDF's page count, from its page tree.
+int pdfPageCount(const QByteArray& pdf)
+{
+    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return int(QString::fromLatin1(pdf).count(pageObject));
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(SheetRows, SelectsRowsAndSkipsEmptyOnes)
+{
+    const Model model = fiveRows();
+    using W = RowChoice::Which;
+    struct Case
+    {
+        RowChoice choice;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {{W::All, 1, 1, 1, true}, {1, 3, 5}}, // a picture alone makes a row worth a sheet
+        {{W::All, 1, 1, 1, false}, {1, 2, 3, 4, 5}},
+        {{W::Shown, 3, 1, 1, true}, {3}},
+        {{W::Range, 1, 2, 4, true}, {3}},
+        {{W::Range, 1, 2, 4, false}, {2, 3, 4}},
+        {{W::Range, 1, 4, 99, true}, {5}}, // the end is brought back to the last row
+    };
+    for (const Case& c : cases) {
+        const RowSelection s = selectRows(model.TableData, c.choice);
+        EXPECT_TRUE(s.ok()) << s.error.toStdString();
+        EXPECT_EQ(rowsOf(s), c.rows);
+    }
+}
+
+TEST(SheetRows, RefusesChoicesThatGiveNoSheetWithAReason)
+{
+    const Model model = fiveRows();
+    using W = RowChoice::Which;
+    const RowChoice refused[] = {
+        {W::Range, 1, 6, 9, true},  // starts past the last row
+        {W::Range, 1, 4, 2, true},  // runs backwards
+        {W::Range, 1, 0, 2, true},  // starts below 1
+        {W::Range, 1, 2, 2, true},  // only an empty row
+        {W::Shown, 0, 1, 1, true},  // no row shown
+        {W::Shown, 6, 1, 1, false}, // past the end
+        {W::Shown, 4, 1, 1, true},  // the shown row is empty
+    };
+    for (const RowChoice& c : refused) {
+        const RowSelection s = selectRows(model.TableData, c);
+        EXPECT_FALSE(s.ok()) << "from " << c.from << " to " << c.to;
+        EXPECT_TRUE(s.rows.empty());
+    }
+    // The shown row is printed even when empty once the user asks for empty rows.
+    EXPECT_EQ(rowsOf(selectRows(model.TableData, {W::Shown, 4, 1, 1, false})), std::vector<int>{4});
+}
+
+TEST(SheetRows, ParsesRangeTexts)
+{
+    struct Case
+    {
+        const char* text;
+        int from, to;
+    };
+    const Case good[] = {{"3-7", 3, 7}, {"5", 5, 5}, {" 2 - 3 ", 2, 3}, {"4-", 4, INT_MAX}};
+    for (const Case& c : good) {
+        const RowRangeText r = parseRowRange(QString::fromUtf8(c.text));
+        EXPECT_TRUE(r.error.isEmpty()) << c.text << ": " << r.error.toStdString();
+        EXPECT_EQ(r.from, c.from) << c.text;
+        EXPECT_EQ(r.to, c.to) << c.text;
+    }
+    for (const char* bad : {"", "a-b", "0-3", "7-3", "-3", "1-2-3", "1,3", "99999999999-1"})
+        EXPECT_FALSE(parseRowRange(QString::fromUtf8(bad)).error.isEmpty()) << bad;
+}
+
+TEST(SheetRun, EachSheetShowsItsRowsValuesInRowOrder)
+{
+    Model model = fiveRows();
+    RPaperData fixed;
+    fixed.Syu = ElementKind::Text;
+    fixed.X1 = 10;
+    fixed.Y1 = 10;
+    fixed.Text = QStringLiteral("会員証");
+    fixed.FontHeight = 20;
+    model.PaperData = {fixed, listField(10, 50, 200, 30, 1), listField(10, 90, 200, 30, 2)};
+    fillListFieldSizes(model, {});
+
+    RecordingSheets target;
+    const SheetRunResult r = renderSheets(model, {3, 1}, {793, 1122}, target);
+    EXPECT_EQ(r.status, SheetRunResult::Status::Done);
+    EXPECT_EQ(r.sheets, 2);
+    ASSERT_EQ(target.sheets.size(), 2u);
+    EXPECT_TRUE(target.finished);
+    EXPECT_EQ(target.sheets[0].texts, QStringList({"会員証", "3-1", "3-2"}));
+    EXPECT_EQ(target.sheets[1].texts, QStringList({"会員証", "1-1", "1-2"}));
+}
+
+TEST(SheetRun, CancellingStopsAndAbandonsTheTarget)
+{
+    Model model = fiveRows();
+    model.PaperData = {listField(10, 50, 200, 30, 1)};
+    RecordingSheets target;
+    std::vector<int> seen;
+    const SheetRunResult r =
+        renderSheets(model, {1, 3, 5}, {793, 1122}, target, [&](int done, int total) {
+            seen.push_back(done);
+            EXPECT_EQ(total, 3);
+            return done < 2;
+        });
+    EXPECT_EQ(r.status, SheetRunResult::Status::Cancelled);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(target.abandoned);
+    EXPECT_FALSE(target.finished);
+}
+
+TEST(SheetRun, PrintsOneJobWithTheDesignersScale)
+{
+    Model model = fiveRows();
+    model.PaperData = {listField(10, 50, 200, 30, 1)};
+    platform::FakePrinter printer;
+    PrinterSheets target(printer, SoftWareName);
+    // The page's height fills the sheet's height, as the one-sheet print scales it.
+    EXPECT_EQ(target.scaleFor(1122).PrinterBai.toString(), "6.2522");
+    EXPECT_EQ(target.scaleFor(1122).poffset, QPoint(100, 100));
+
+    const SheetRunResult r = renderSheets(model, {1, 3, 5}, {793, 1122}, target);
+    EXPECT_EQ(r.status, SheetRunResult::Status::Done);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].title, SoftWareName);
+    EXPECT_EQ(printer.jobs[0].sheets.size(), 3u);
+    EXPECT_TRUE(printer.jobs[0].ended);
+
+    printer.refuseJobs = true;
+    PrinterSheets refused(printer, SoftWareName);
+    const SheetRunResult f = renderSheets(model, {1}, {793, 1122}, refused);
+    EXPECT_EQ(f.status, SheetRunResult::Status::Failed);
+    EXPECT_FALSE(f.error.isEmpty());
+}
+
+TEST(SheetPdf, WritesOnePageOfTheDocumentsPaperPerRowAndAPictureOnce)
+{
+    QTemporaryDir dir;
+    Model model = fiveRows();
+    QImage logo(40, 30, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    model.PicData = {Picture::fromImage(logo)};
+    model.PaperData = {listField(10, 50, 200, 30, 1), pictureElement(10, 100, 80, 60, 40, 30)};
+    model.PaperSetting.MemoWmm = QStringLiteral("297"); // A4 turned
+    model.PaperSetting.MemoHmm = QStringLiteral("210");
+    const QString path = dir.filePath(QStringLiteral("out.pdf"));
+
+    PdfSheets target(path, documentPaperMm(model), QStringLiteral("t"));
+    const SheetRunResult r = renderSheets(model, {1, 3, 5}, documentPageSize(model, 96), target);
+    ASSERT_EQ(r.status, SheetRunResult::Status::Done) << r.error.toStdString();
+    const QByteArray pdf = readAll(path);
+    EXPECT_EQ(pdfPageCount(pdf), 3);
+    // A4 landscape in points, no margins.
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 841") || pdf.contains("/MediaBox [0 0 842"))
+        << pdf.left(2000).constData();
+    // The document's picture is the same image on every sheet: embedded once.
+    EXPECT_EQ(pdf.count("/Subtype /Image"), 1);
+    // Only the PDF is left in the folder: no temporary file beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.pdf"});
+}
+
+TEST(SheetPdf, ACancelledOrFailedRunLeavesNoFileAndKeepsAnEarlierOne)
+{
+    QTemporaryDir dir;
+    Model model = fiveRows();
+    model.PaperData = {listField(10, 50, 200, 30, 1)};
+    const QString fresh = dir.filePath(QStringLiteral("new.pdf"));
+    const QString earlier = dir.filePath(QStringLiteral("old.pdf"));
+    {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    for (const QString& path : {fresh, earlier}) {
+        PdfSheets target(path, documentPaperMm(model), QString());
+        const SheetRunResult r = renderSheets(model, {1, 3, 5}, {793, 1122}, target,
+                                              [](int done, int) { return done < 2; });
+        EXPECT_EQ(r.status, SheetRunResult::Status::Cancelled);
+    }
+    EXPECT_FALSE(QFile::exists(fresh));
+    EXPECT_EQ(readAll(earlier), "earlier");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.pdf"});
+
+    // A folder that does not exist cannot take the file: a clear error, nothing written.
+    PdfSheets nowhere(dir.filePath(QStringLiteral("missing/out.pdf")), documentPaperMm(model),
+                      QString());
+    const SheetRunResult f = renderSheets(model, {1}, {793, 1122}, nowhere);
+    EXPECT_EQ(f.status, SheetRunResult::Status::Failed);
+    EXPECT_TRUE(f.error.contains(QStringLiteral("missing/out.pdf"))) << f.error.toStdString();
+}
