@@ -55,10 +55,18 @@ grep -qx '[0-9]*:application/x-vantory-tavelin:\*\.tvd' "$prefix/share/mime/glob
 grep -qaF '[60:application/x-vantory-tavelin]' "$prefix/share/mime/magic" ||
   { echo "check-install: the file type's magic rule was not compiled" >&2; exit 1; }
 
-# The installed program starts (and keeps running until stopped) with no display and an empty
-# home, so it touches nothing of the user's.
+# The installed program answers on the command line without a display...
 home="$prefix/home"
 mkdir -p "$home"
+version="$(HOME="$home" "$prefix/bin/tavelin" --version)" ||
+  { echo "check-install: tavelin --version failed" >&2; exit 1; }
+case "$version" in
+  "Vantory Tavelin "*) ;;
+  *) echo "check-install: tavelin --version printed: $version" >&2; exit 1 ;;
+esac
+
+# ...and starts its windows (and keeps running until stopped) with no display and an empty
+# home, so it touches nothing of the user's.
 status=0
 HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
   QT_QPA_PLATFORM=offscreen timeout 5 "$prefix/bin/tavelin" >/dev/null 2>&1 || status=$?
