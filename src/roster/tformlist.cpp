@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -239,7 +240,9 @@ void TFormList::buildControls()
     connect(MemoTitle, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_model.Roster.Title = text; });
     // Only the user's edits mark the file: the title shown after opening a file is no change.
-    connect(MemoTitle, &QLineEdit::textEdited, this, [this] {
+    connect(MemoTitle, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // textEdited comes before textChanged: the model must hold the text before the report.
+        m_model.Roster.Title = text;
         // One step for a run of typing into the title; the field keeps its own finer undo.
         m_data.markChanged(TFormData::Change::Cells, QStringLiteral("タイトルの変更"), m_titleKey);
     });
@@ -828,6 +831,25 @@ bool TFormList::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(ke->keyCombination());
+        // A field undoes its own typing first; once it has nothing left of its own, the keys
+        // take back the file's steps, so that a click into a cell does not disable them.
+        const bool undoKey = UndoItem->shortcuts().contains(pressed);
+        const bool redoKey = RedoItem->shortcuts().contains(pressed);
+        if (undoKey || redoKey) {
+            bool own = false;
+            if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                own = undoKey ? edit->isUndoAvailable() : edit->isRedoAvailable();
+            else if (auto* text = qobject_cast<QPlainTextEdit*>(watched))
+                own = undoKey ? text->document()->isUndoAvailable()
+                              : text->document()->isRedoAvailable();
+            if (!own) {
+                QAction* a = undoKey ? UndoItem : RedoItem;
+                if (a->isEnabled())
+                    a->trigger();
+                return true;
+            }
+            return false;
+        }
         for (QAction* a : {CutItem, CopyItem, PasteItem, DeleteItem}) {
             if (a && pressed == a->shortcut()) {
                 if (a->isEnabled())
