@@ -101,6 +101,20 @@ DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data)
     });
     setHint(about, QStringLiteral("バージョン情報|プログラム情報，バージョン番号，著作権の表示"));
 
+    // The usual keys, taken while the focus is in this window (the roster has its own).
+    const std::pair<QAction*, QKeySequence> keys[] = {
+        {m.FileNewItem, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {m.FileOpenItem, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {m.FileSaveAsItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {m.PrintItem, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {m.FileExitItem, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto& [action, key] : keys) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        form.addAction(action);
+    }
+
     m.file = file;
     m.edit = edit;
     m.window = window;

@@ -166,7 +166,12 @@ TFormData::TFormData(Model& model, platform::Dialogs& dialogs) : m_model(model),
     m_document = undo::documentOf(m_model);
 }
 
-TFormData::~TFormData() = default;
+TFormData::~TFormData()
+{
+    // The stack reports a last clean change while it is destroyed, when the windows its hooks
+    // reach may be gone already.
+    QObject::disconnect(m_history.get(), nullptr, nullptr, nullptr);
+}
 
 void TFormData::setDirty(bool dirty)
 {

@@ -337,26 +337,36 @@ void TFormList::buildMenus()
     };
     // An item whose window is not wired in is not offered.
     auto hookItem = [this, addItem](QMenu* menu, const QString& text,
-                                    std::function<void()> TFormList::*hook) {
-        QAction* a = addItem(menu, text, [this, hook] {
-            if (this->*hook)
-                (this->*hook)();
-        });
+                                    std::function<void()> TFormList::*hook,
+                                    const QKeySequence& key = {}) {
+        QAction* a = addItem(
+            menu, text,
+            [this, hook] {
+                if (this->*hook)
+                    (this->*hook)();
+            },
+            key);
         connect(menu, &QMenu::aboutToShow, a,
                 [this, a, hook] { a->setVisible(bool(this->*hook)); });
         return a;
     };
 
     auto* file = new QMenu(QStringLiteral("ファイル"), this);
-    addItem(file, QStringLiteral("新規作成"), [this] { FileNewItemClick(); });
-    addItem(file, QStringLiteral("開く"), [this] { m_data.FileLoadStart(); });
-    addItem(file, QStringLiteral("名前を付けて保存"), [this] { m_data.FileSaveStart(); });
+    addItem(
+        file, QStringLiteral("新規作成"), [this] { FileNewItemClick(); }, QKeySequence::New);
+    addItem(
+        file, QStringLiteral("開く"), [this] { m_data.FileLoadStart(); }, QKeySequence::Open);
+    addItem(
+        file, QStringLiteral("名前を付けて保存"), [this] { m_data.FileSaveStart(); },
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     addItem(file, QStringLiteral("CSVを読み込む..."), [this] { ImportCsvClick(); });
     addItem(file, QStringLiteral("CSVに書き出す..."), [this] { ExportCsvClick(); });
     file->addSeparator();
-    hookItem(file, QStringLiteral("印刷プレビュー"), &TFormList::StartPreView);
+    hookItem(file, QStringLiteral("印刷プレビュー"), &TFormList::StartPreView,
+             QKeySequence(Qt::CTRL | Qt::Key_P));
     file->addSeparator();
-    hookItem(file, QStringLiteral("終了"), &TFormList::EndProgram);
+    hookItem(file, QStringLiteral("終了"), &TFormList::EndProgram,
+             QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     auto* edit = new QMenu(QStringLiteral("編集"), this);
     // The history is the file's, shared with the document window: the items name the step,
