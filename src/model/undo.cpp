@@ -20,10 +20,18 @@ CellBlock takeBlock(const RTableData& t, const CellRect& r)
 {
     CellBlock b;
     b.rect = clipped(t, r);
-    b.cells.reserve(size_t(b.rect.cols) * size_t(b.rect.rows));
+    b.ends.reserve(size_t(b.rect.cols) * size_t(b.rect.rows));
+    int i = 0;
     for (int y = b.rect.row; y < b.rect.row + b.rect.rows; ++y)
-        for (int x = b.rect.col; x < b.rect.col + b.rect.cols; ++x)
-            b.cells.push_back(t.ListCell[size_t(y)][size_t(x)]);
+        for (int x = b.rect.col; x < b.rect.col + b.rect.cols; ++x, ++i) {
+            const RListCell& cell = t.ListCell[size_t(y)][size_t(x)];
+            if (cell.Syu == 0 && !cell.BMPData)
+                b.texts += cell.TextData;
+            else
+                b.pictures.emplace_back(i, cell);
+            b.ends.push_back(int(b.texts.size()));
+        }
+    b.texts.squeeze();
     return b;
 }
 
@@ -89,16 +97,22 @@ RosterPart captureRosterAfter(const RTableData& t, const RosterScope& scope,
 
 bool samePart(const RosterPart& a, const RosterPart& b)
 {
-    const auto sameCell = [](const RListCell& x, const RListCell& y) {
-        return x.Syu == y.Syu && x.TextData == y.TextData && x.BMPData == y.BMPData;
+    const auto sameCell = [](const std::pair<int, RListCell>& x,
+                             const std::pair<int, RListCell>& y) {
+        return x.first == y.first && x.second.Syu == y.second.Syu &&
+               x.second.TextData == y.second.TextData && x.second.BMPData == y.second.BMPData;
     };
     if (a.cols != b.cols || a.rows != b.rows || a.heightsFrom != b.heightsFrom ||
         a.heights != b.heights || a.blocks.size() != b.blocks.size())
         return false;
-    for (size_t i = 0; i < a.blocks.size(); ++i)
-        if (!std::equal(a.blocks[i].cells.begin(), a.blocks[i].cells.end(),
-                        b.blocks[i].cells.begin(), b.blocks[i].cells.end(), sameCell))
+    for (size_t i = 0; i < a.blocks.size(); ++i) {
+        const CellBlock& x = a.blocks[i];
+        const CellBlock& y = b.blocks[i];
+        if (x.texts != y.texts || x.ends != y.ends ||
+            !std::equal(x.pictures.begin(), x.pictures.end(), y.pictures.begin(), y.pictures.end(),
+                        sameCell))
             return false;
+    }
     return true;
 }
 
@@ -107,10 +121,21 @@ void restoreRoster(RTableData& t, const RosterPart& part)
     if (t.colCount() != part.cols || t.rowCount() != part.rows)
         ResizeTable(t, part.cols, part.rows);
     for (const CellBlock& b : part.blocks) {
-        size_t i = 0;
+        int i = 0;
+        int start = 0;
+        auto picture = b.pictures.begin();
         for (int y = b.rect.row; y < b.rect.row + b.rect.rows; ++y)
-            for (int x = b.rect.col; x < b.rect.col + b.rect.cols; ++x)
-                t.ListCell[size_t(y)][size_t(x)] = b.cells[i++];
+            for (int x = b.rect.col; x < b.rect.col + b.rect.cols; ++x, ++i) {
+                RListCell& cell = t.ListCell[size_t(y)][size_t(x)];
+                const int end = b.ends[size_t(i)];
+                if (picture != b.pictures.end() && picture->first == i) {
+                    cell = picture->second;
+                    ++picture;
+                } else {
+                    cell = RListCell{0, b.texts.mid(start, end - start), nullptr};
+                }
+                start = end;
+            }
     }
     for (size_t i = 0; i < part.heights.size(); ++i)
         if (size_t(part.heightsFrom) + i < t.Row.size())

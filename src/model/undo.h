@@ -27,10 +27,15 @@ struct RosterScope
     int heightsTo = 0;
 };
 
+// The cells of a rectangle, row by row. Their texts are kept end to end in one string, so a
+// block of short cells costs little more than its characters; the rare picture cell is kept
+// whole beside them.
 struct CellBlock
 {
-    CellRect rect;                // clipped to the table it was taken from
-    std::vector<RListCell> cells; // row by row
+    CellRect rect; // clipped to the table it was taken from
+    QString texts;
+    std::vector<int> ends;                           // where each cell's text ends in texts
+    std::vector<std::pair<int, RListCell>> pictures; // by index in the block
 };
 
 // The cells and row heights of a scope as they stood, with the table's size.
