@@ -63,7 +63,9 @@ void TFormPaper::showStep(const std::vector<size_t>& elements, bool paperChanged
     else
         forgetElements();
     SelectClear();
-    if (!elements.empty() && editMode()) {
+    // An element of a kind this version does not know is never picked, here as on the page.
+    if (!elements.empty() && editMode() &&
+        m_model.PaperData[elements.front()].Syu != ElementKind::Unknown) {
         const int i = int(elements.front());
         const RPaperData& e = m_model.PaperData[size_t(i)];
         pickElement(i, e.X1, e.Y1);

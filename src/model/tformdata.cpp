@@ -204,7 +204,7 @@ void TFormData::SyokiForm()
 
 void TFormData::SyokiFileData()
 {
-    m_model.FileData.HensyuB = false;
+    setDirty(false);
     m_model.FileData.FileName.clear();
 }
 
