@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -53,12 +54,23 @@ TForm1::TForm1(TFormData& data, platform::Dialogs& dialogs, QWidget* parent)
     if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(save)))
         button->setFixedWidth(51);
     connect(save, &QAction::triggered, this, [this] { m_data.FileSaveStart(); });
+    // Anywhere in the frame, whichever child window has the focus.
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    save->setToolTip(QStringLiteral("保存 (Ctrl+S)"));
 
     // A dialog makes the area report no active child: the last child's menus stay.
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
         if (child)
             showMenusOf(child);
     });
+}
+
+void TForm1::updateCaption()
+{
+    const QString name = QFileInfo(m_data.shownPath()).fileName();
+    const QString mark = m_data.model().FileData.HensyuB ? QStringLiteral("*") : QString();
+    setWindowTitle(name.isEmpty() ? SoftWareName + mark
+                                  : name + mark + QStringLiteral(" - ") + SoftWareName);
 }
 
 void TForm1::NaviClick()
@@ -102,7 +114,7 @@ QSize initialFrameSize(QSize available, QSize decorations, int menuBarHeight)
 
 void TForm1::SyokiForm()
 {
-    setWindowTitle(QStringLiteral("Vantory Tavelin"));
+    updateCaption();
     m_toolBar->setFixedHeight(25);
     QRect available(0, 0, 1280, 1024);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -50,6 +50,9 @@ public:
     QToolBar* toolBar() const { return m_toolBar; }
 
     void SyokiForm();
+    // The caption names the open file and marks unsaved changes: "会員証.tvd* - Vantory
+    // Tavelin", the program name alone for a file never saved.
+    void updateCaption();
     // The first command-line argument, or the empty text.
     static QString FCommand(const QStringList& arguments);
     // "終了": always asks whether to save, then closes through the close query.

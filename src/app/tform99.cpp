@@ -89,6 +89,19 @@ void TForm99::wire()
             paper->rosterShapeChanged();
     };
 
+    h.fileStateChanged = [frame] { frame->updateCaption(); };
+    // An undo or redo shows the window its edit was made in.
+    list->BringToFront = [frame, listSub] {
+        if (listSub->isMinimized())
+            listSub->showNormal();
+        frame->mdiArea()->setActiveSubWindow(listSub);
+    };
+    paper->hooks.bringToFront = [frame, paperSub] {
+        if (paperSub->isMinimized())
+            paperSub->showNormal();
+        frame->mdiArea()->setActiveSubWindow(paperSub);
+    };
+
     list->RepaintPaper = [paper] { paper->SrcImageP(false); };
     list->NewPaper = [paper] { paper->NewPaper(); };
     list->EndProgram = [frame] { frame->EndProgram(); };

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QUndoStack>
 
 namespace designer {
 
@@ -54,6 +55,20 @@ DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data)
     });
     setHint(m.FileExitItem, QStringLiteral("終了|アプリケーションの終了"));
 
+    // The history is the file's, shared with the roster window: the items name the step, and
+    // Qt greys them when there is none.
+    auto* edit = new QMenu(QStringLiteral("編集"), &form);
+    m.UndoItem = data.history().createUndoAction(&form, QStringLiteral("元に戻す"));
+    m.UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m.RedoItem = data.history().createRedoAction(&form, QStringLiteral("やり直し"));
+    m.RedoItem->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (QAction* a : {m.UndoItem, m.RedoItem}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        form.addAction(a);
+        edit->addAction(a);
+    }
+
     auto* window = new QMenu(QStringLiteral("ウィンドウ"), &form);
     setHint(window->menuAction(), QStringLiteral("Window 関連コマンド"));
     window->addAction(QStringLiteral("名簿を表示"), &form, [&form] {
@@ -86,7 +101,22 @@ DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data)
     });
     setHint(about, QStringLiteral("バージョン情報|プログラム情報，バージョン番号，著作権の表示"));
 
+    // The usual keys, taken while the focus is in this window (the roster has its own).
+    const std::pair<QAction*, QKeySequence> keys[] = {
+        {m.FileNewItem, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {m.FileOpenItem, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {m.FileSaveAsItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {m.PrintItem, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {m.FileExitItem, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto& [action, key] : keys) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        form.addAction(action);
+    }
+
     m.file = file;
+    m.edit = edit;
     m.window = window;
     m.help = help;
     return m;

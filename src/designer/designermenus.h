@@ -14,6 +14,7 @@ namespace designer {
 struct DesignerMenus
 {
     QMenu* file = nullptr;
+    QMenu* edit = nullptr;
     QMenu* window = nullptr;
     QMenu* help = nullptr;
 
@@ -23,9 +24,11 @@ struct DesignerMenus
     QAction* N12 = nullptr;       // "用紙設定"
     QAction* PrintItem = nullptr; // "印刷"
     QAction* FileExitItem = nullptr;
+    QAction* UndoItem = nullptr;
+    QAction* RedoItem = nullptr;
 
     // In menu-bar order, for the frame while the designer is active.
-    QList<QMenu*> list() const { return {file, window, help}; }
+    QList<QMenu*> list() const { return {file, edit, window, help}; }
 };
 
 // Builds the menus, owned by form; their entries call form's commands and hooks, and data's

@@ -44,11 +44,36 @@ TFormPaper::TFormPaper(Model& model, TFormData& data, platform::Dialogs& dialogs
     // The window sees every key first, whichever of its controls has the focus.
     qApp->installEventFilter(this);
     m_data.hooks.redrawDocument = [this] { SrcImageP(false); };
+    m_data.hooks.showDocumentStep = [this](const std::vector<size_t>& elements, bool paperChanged) {
+        showStep(elements, paperChanged);
+    };
 }
 
 TFormPaper::~TFormPaper()
 {
     m_data.hooks.redrawDocument = nullptr;
+    m_data.hooks.showDocumentStep = nullptr;
+}
+
+void TFormPaper::showStep(const std::vector<size_t>& elements, bool paperChanged)
+{
+    // Indices the window holds may name elements the step took away.
+    if (paperChanged)
+        RebuildPage();
+    else
+        forgetElements();
+    SelectClear();
+    // An element of a kind this version does not know is never picked, here as on the page.
+    if (!elements.empty() && editMode() &&
+        m_model.PaperData[elements.front()].Syu != ElementKind::Unknown) {
+        const int i = int(elements.front());
+        const RPaperData& e = m_model.PaperData[size_t(i)];
+        pickElement(i, e.X1, e.Y1);
+        // Selected, not taken up for a drag.
+        Session.releaseElement();
+    }
+    if (hooks.bringToFront)
+        hooks.bringToFront();
 }
 
 void TFormPaper::buildControls()
@@ -72,9 +97,10 @@ void TFormPaper::buildControls()
     Caret.create(PanelPanelB, Session);
     Handles.create(PanelPanelB, Session,
                    {[this] { return selectedElement(); }, [this] { return page(); },
-                    [this] { documentChanged(); }});
+                    [this] { documentChanged(QStringLiteral("サイズの変更"), m_dragKey); }});
     Colours.create(this, m_dialogs, PanelFont, PanelLinePic,
-                   {[this] { return selectedElement(); }, [this] { documentChanged(); },
+                   {[this] { return selectedElement(); },
+                    [this] { documentChanged(QStringLiteral("色の変更")); },
                     [this] { SrcImageP(false); }});
 
     m_formMoji = std::make_unique<TFormMoji>();
@@ -161,6 +187,7 @@ void TFormPaper::FileNew(int Syu)
         hooks.rosterFileNew();
     // The browse boxes must list the new roster, not the one it replaced.
     Browse->refill();
+    m_data.startHistory();
 }
 
 void TFormPaper::NewPaper()
@@ -174,9 +201,9 @@ void TFormPaper::NewPaper()
     Browse->refill();
 }
 
-void TFormPaper::documentChanged()
+void TFormPaper::documentChanged(const QString& text, int mergeKey)
 {
-    m_data.markChanged(TFormData::Change::Document);
+    m_data.markChanged(TFormData::Change::Document, text, mergeKey);
 }
 
 void TFormPaper::clearDocumentPictures()
@@ -353,7 +380,7 @@ void TFormPaper::N12Click()
         return;
     GetPaperSize();
     SetPageSize();
-    documentChanged();
+    documentChanged(QStringLiteral("用紙の設定"));
 }
 
 bool TFormPaper::MoveImage(QWidget* name, int l, int t, int w, int h)
@@ -536,6 +563,14 @@ void TFormPaper::SetPaperData(int R)
 
 bool TFormPaper::eventFilter(QObject* watched, QEvent* event)
 {
+    // The focus sink is a line edit only so that the page can take keys: its own undo must not
+    // hide the document's.
+    if (event->type() == QEvent::ShortcutOverride && watched == MemoB) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y))
+            return true;
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         // Seen once, at the control that has the focus, and never consumed.
         QWidget* target = focusWidget() ? focusWidget() : this;

@@ -64,6 +64,7 @@ public:
         std::function<void()> tileSideBySide;   // tile, then WindowListPaper
         std::function<void()> tileStacked;      // tile, then WindowListPaperV
         std::function<void()> showAbout;        // the about box
+        std::function<void()> bringToFront;     // after an undo or redo of an edit made here
         // The font picker shared with the roster (TFormList::fontPicker()); without it the
         // font button does nothing.
         std::function<TFormFontName*()> fontPicker;
@@ -295,7 +296,15 @@ private:
     // the handles and the list-field dialog's target. Used when the list is replaced.
     void forgetElements();
     // Every command that changes what the file would hold reports it through here.
-    void documentChanged();
+    void documentChanged(const QString& text, int mergeKey = 0);
+    // After an undo or redo: the page follows a changed paper and the changed element is
+    // selected.
+    void showStep(const std::vector<size_t>& elements, bool paperChanged);
+    // Reports with one of these keys fold into one undo step: one drag of an element or a
+    // handle, a run of arrow keys, typing into one property field.
+    int m_dragKey = 0;
+    int m_keyMoveKey = 0;
+    int m_fieldKey = 0;
     // A new document starts without the pictures of the one it replaces.
     void clearDocumentPictures();
     void showKomoku();

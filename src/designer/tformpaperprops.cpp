@@ -58,7 +58,7 @@ void TFormPaper::SetFontHeight()
         return;
     if (RPaperData* e = selectedElement()) {
         e->FontHeight = FVal(PanelFont->MemoFontHeight->text());
-        documentChanged();
+        documentChanged(QStringLiteral("フォントサイズの変更"), m_fieldKey);
     } else {
         SrcImageP(false);
     }
@@ -73,7 +73,7 @@ void TFormPaper::SetLineWidth()
         return;
     if (RPaperData* e = selectedElement()) {
         e->LineSize = FVal(PanelLinePic->MemoLineWidth->text());
-        documentChanged();
+        documentChanged(QStringLiteral("線の太さの変更"), m_fieldKey);
     } else {
         SrcImageP(false);
     }
@@ -87,7 +87,7 @@ void TFormPaper::SetFontName(const QString& name)
     PanelFont->MemoFontName->setText(name);
     if (RPaperData* e = selectedElement()) {
         e->FontName = name;
-        documentChanged();
+        documentChanged(QStringLiteral("フォントの変更"));
     } else {
         SrcImageP(false);
     }
@@ -125,7 +125,7 @@ void TFormPaper::SpeedButtonFontBoldClick()
     if (!isTextKind(e))
         return;
     e->FontBold = GetFontBold();
-    documentChanged();
+    documentChanged(QStringLiteral("太字"));
     Handles.PanelPSVT();
     // The frame follows the bolder (or thinner) text at once.
     int W = 0, H = 0, AllH = 0;
@@ -141,7 +141,7 @@ void TFormPaper::SpeedButtonFontItalicClick()
     if (!isTextKind(e))
         return;
     e->FontItalic = GetFontItalic();
-    documentChanged();
+    documentChanged(QStringLiteral("斜体"));
     Handles.PanelPSVT();
 }
 
@@ -151,7 +151,7 @@ void TFormPaper::SpeedButtonFontUnderLineClick()
     if (!isTextKind(e))
         return;
     e->FontUnderLine = GetFontUnderLine();
-    documentChanged();
+    documentChanged(QStringLiteral("下線"));
     Handles.PanelPSVT();
 }
 
@@ -161,7 +161,7 @@ void TFormPaper::SpeedButtonFontStrikeClick()
     if (!isTextKind(e))
         return;
     e->FontStrike = GetFontStrike();
-    documentChanged();
+    documentChanged(QStringLiteral("取り消し線"));
     Handles.PanelPSVT();
 }
 
@@ -182,7 +182,7 @@ void TFormPaper::SpeedButtonLCRClick(int lcr)
         }
     }
     if (any)
-        documentChanged();
+        documentChanged(QStringLiteral("文字の配置"));
     else
         SrcImageP(false);
 }
@@ -193,7 +193,7 @@ void TFormPaper::SpeedButtonLockMojiClick()
 {
     if (RPaperData* e = selectedElement()) {
         e->Lock = PanelFont->SpeedButtonLockMoji->isChecked() ? 1 : 0;
-        documentChanged();
+        documentChanged(QStringLiteral("ロック"));
     } else {
         SrcImageP(false);
     }
@@ -205,7 +205,7 @@ void TFormPaper::SpeedButtonLockLineClick()
 {
     if (RPaperData* e = selectedElement()) {
         e->Lock = PanelLinePic->SpeedButtonLockLine->isChecked() ? 1 : 0;
-        documentChanged();
+        documentChanged(QStringLiteral("ロック"));
     } else {
         SrcImageP(false);
     }
@@ -217,7 +217,7 @@ void TFormPaper::PaperDataSakujo()
 {
     if (RPaperData* e = selectedElement()) {
         e->Syu = ElementKind::Deleted;
-        documentChanged();
+        documentChanged(QStringLiteral("削除"));
         closeKomokuOn(Session.SelectData.No);
         // The selection frame or handles of the deleted element would otherwise go on
         // blinking over the empty place.

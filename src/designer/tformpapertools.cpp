@@ -7,6 +7,7 @@
 #include "designer/tformkomoku.h"
 #include "designer/tformpaper.h"
 #include "model/picture.h"
+#include "model/tformdata.h"
 #include "platform/dialogs.h"
 #include "platform/imagecodec.h"
 
@@ -205,7 +206,11 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
     // A handle drag whose release never came ends here.
     if (Session.draggingHandle())
         Handles.endDrag();
-    m_model.FileData.HensyuB = true;
+    // A press starts another drag, another run of arrow keys, another field's typing: each is
+    // one undo step of its own.
+    m_dragKey = m_data.newMergeKey();
+    m_keyMoveKey = m_data.newMergeKey();
+    m_fieldKey = m_data.newMergeKey();
     MemoB->setFocus();
     if (Session.ImagePDBL) {
         Session.ImagePDBL = false;
@@ -310,7 +315,7 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
                 e->Syu == ElementKind::Picture)
                 Handles.PanelPSVT();
             if (moved) {
-                documentChanged();
+                documentChanged(QStringLiteral("移動"), m_dragKey);
                 return;
             }
         }
@@ -384,7 +389,7 @@ void TFormPaper::FormKeyDown(int Key, Qt::KeyboardModifiers)
         moved = true;
     }
     if (moved)
-        documentChanged();
+        documentChanged(QStringLiteral("移動"), m_keyMoveKey);
     else
         SrcImageP(false);
 }
@@ -428,7 +433,7 @@ void TFormPaper::HensyuMoji()
     e->FontStrike = GetFontStrike();
     e->ForeColor = PanelFont->ImageFCMo->color();
     e->BackColor = PanelFont->ImageBCMo->color();
-    documentChanged();
+    documentChanged(QStringLiteral("文字の入力"));
     int W = 0, H = 0, AllH = 0;
     GetTextWidthHeight(index, true, W, H, AllH);
     Session.MCXY.W = W;
@@ -464,7 +469,7 @@ void TFormPaper::HensyuKomoku()
     e->H = IVal(m_formKomoku->MemoListPicH->text());
     Session.MCXY.W = e->W;
     Session.MCXY.H = e->H;
-    documentChanged();
+    documentChanged(QStringLiteral("リスト項目の入力"));
     Session.MenuNo = designer::Tool::Select;
     HensyuSentaku();
 }
@@ -484,7 +489,7 @@ void TFormPaper::HensyuBox()
     e->BackColorB = 0;
     Session.SelectData.Syu = ElementKind::Box;
     Session.SelectData.No = index;
-    documentChanged();
+    documentChanged(QStringLiteral("四角形の配置"));
 }
 
 void TFormPaper::HensyuLine()
@@ -500,7 +505,7 @@ void TFormPaper::HensyuLine()
     e->Y2 = Session.MCXY.Y2;
     Session.SelectData.Syu = ElementKind::Line;
     Session.SelectData.No = index;
-    documentChanged();
+    documentChanged(QStringLiteral("線の配置"));
 }
 
 void TFormPaper::HensyuPicture(const QString& FN)
@@ -528,7 +533,7 @@ void TFormPaper::HensyuPicture(const QString& FN)
     e->X2 = e->X1 + e->W;
     e->Y2 = e->Y1 + e->H;
     e->PicNo = int(m_model.PicData.size()) - 1;
-    documentChanged();
+    documentChanged(QStringLiteral("画像の配置"));
 }
 
 // ---------------------------------------------------------------- line and picture shape
@@ -539,7 +544,7 @@ void TFormPaper::SpeedButtonLineYokoClick()
     if (!e || e->Syu != ElementKind::Line)
         return;
     designer::makeLineHorizontal(*e);
-    documentChanged();
+    documentChanged(QStringLiteral("線の向き"));
     Handles.PanelPSVT();
 }
 
@@ -549,7 +554,7 @@ void TFormPaper::SpeedButtonLineTateClick()
     if (!e || e->Syu != ElementKind::Line)
         return;
     designer::makeLineVertical(*e);
-    documentChanged();
+    documentChanged(QStringLiteral("線の向き"));
     Handles.PanelPSVT();
 }
 
@@ -559,7 +564,7 @@ void TFormPaper::SpeedButtonPicTateYokoClick()
     if (!e || e->Syu != ElementKind::Picture)
         return;
     designer::restorePictureAspect(*e);
-    documentChanged();
+    documentChanged(QStringLiteral("画像の向き"));
     Handles.ShapePSVF();
     Handles.PanelPSVT();
 }

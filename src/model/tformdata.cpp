@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopedValueRollback>
+#include <QUndoCommand>
+#include <QUndoStack>
 
 #include <cerrno>
 #include <cstring>
@@ -80,8 +83,117 @@ QString writeWholeFile(const QString& path, const QByteArray& bytes)
     return QString();
 }
 
+// One step of the history: what one command (or one drag, one run of keys) changed in the
+// roster's cells, its look and the document, before and after.
+class HistoryStep : public QUndoCommand
+{
+public:
+    HistoryStep(TFormData& data, TFormData::Change what, const QString& text, int mergeKey)
+        : QUndoCommand(text), m_data(data), what(what), mergeKey(mergeKey)
+    {
+    }
+
+    int id() const override { return mergeKey ? 1 : -1; }
+
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* later = static_cast<const HistoryStep*>(other);
+        if (later->mergeKey != mergeKey || later->roster.has_value() != roster.has_value())
+            return false;
+        if (roster) {
+            // Only the same cells can be folded: the earlier state of other cells would be lost.
+            const auto sameRects = [](const undo::RosterPart& a, const undo::RosterPart& b) {
+                if (a.blocks.size() != b.blocks.size() || a.heightsFrom != b.heightsFrom ||
+                    a.heights.size() != b.heights.size() || a.rows != b.rows || a.cols != b.cols)
+                    return false;
+                for (size_t i = 0; i < a.blocks.size(); ++i) {
+                    const undo::CellRect& x = a.blocks[i].rect;
+                    const undo::CellRect& y = b.blocks[i].rect;
+                    if (x.col != y.col || x.row != y.row || x.cols != y.cols || x.rows != y.rows)
+                        return false;
+                }
+                return true;
+            };
+            if (!sameRects(roster->second, later->roster->first))
+                return false;
+            roster->second = later->roster->second;
+        }
+        if (later->look) {
+            if (!look)
+                look = later->look;
+            else
+                look->second = later->look->second;
+        }
+        if (later->document) {
+            if (!document)
+                document = later->document;
+            else
+                document->append(*later->document);
+        }
+        if (what != later->what)
+            what = TFormData::Change::RosterShape;
+        return true;
+    }
+
+    void undo() override { m_data.replay(*this, false); }
+
+    void redo() override
+    {
+        // The command has already done its work when it is pushed.
+        if (m_done)
+            m_data.replay(*this, true);
+        m_done = true;
+    }
+
+    TFormData& m_data;
+    TFormData::Change what;
+    int mergeKey;
+    bool m_done = false;
+    std::optional<std::pair<undo::RosterPart, undo::RosterPart>> roster;
+    std::optional<std::pair<undo::RosterLook, undo::RosterLook>> look;
+    std::optional<undo::DocumentDiff> document;
+};
+
 TFormData::TFormData(Model& model, platform::Dialogs& dialogs) : m_model(model), m_dialogs(dialogs)
 {
+    m_history = std::make_unique<QUndoStack>();
+    // Each step keeps only what it changed, but a long session must still not grow without end.
+    m_history->setUndoLimit(100);
+    // The dirty flag follows the history: undoing back to the saved state clears it.
+    QObject::connect(m_history.get(), &QUndoStack::cleanChanged, m_history.get(),
+                     [this](bool clean) { setDirty(!clean); });
+    m_look = undo::lookOf(m_model);
+    m_document = undo::documentOf(m_model);
+}
+
+TFormData::~TFormData()
+{
+    // The stack reports a last clean change while it is destroyed, when the windows its hooks
+    // reach may be gone already.
+    QObject::disconnect(m_history.get(), nullptr, nullptr, nullptr);
+}
+
+void TFormData::setDirty(bool dirty)
+{
+    m_model.FileData.HensyuB = dirty;
+    if (hooks.fileStateChanged)
+        hooks.fileStateChanged();
+}
+
+void TFormData::startHistory(const QString& path)
+{
+    m_shownPath = path;
+    m_pendingRoster.reset();
+    m_history->clear();
+    m_history->setClean();
+    m_look = undo::lookOf(m_model);
+    m_document = undo::documentOf(m_model);
+    setDirty(false);
+}
+
+void TFormData::willChangeRoster(const undo::RosterScope& scope)
+{
+    m_pendingRoster.emplace(scope, undo::captureRoster(m_model.TableData, scope));
 }
 
 void TFormData::SyokiForm()
@@ -92,7 +204,7 @@ void TFormData::SyokiForm()
 
 void TFormData::SyokiFileData()
 {
-    m_model.FileData.HensyuB = false;
+    setDirty(false);
     m_model.FileData.FileName.clear();
 }
 
@@ -114,9 +226,84 @@ void TFormData::CheckDir()
     platform::createFolder(m_model.MyDir);
 }
 
-void TFormData::markChanged(Change what)
+void TFormData::markChanged(Change what, const QString& text, int mergeKey)
 {
-    m_model.FileData.HensyuB = true;
+    // A window taking up an undone state may report what it shows; that is no new step.
+    if (m_replaying) {
+        notify(what);
+        return;
+    }
+    auto step = std::make_unique<HistoryStep>(*this, what, text, mergeKey);
+    if (m_pendingRoster) {
+        auto& [scope, before] = *m_pendingRoster;
+        undo::RosterPart after = undo::captureRosterAfter(m_model.TableData, scope, before);
+        // A command that named cells and then left them as they were keeps nothing of them.
+        if (!undo::samePart(before, after))
+            step->roster.emplace(std::move(before), std::move(after));
+        m_pendingRoster.reset();
+    }
+    undo::RosterLook look = undo::lookOf(m_model);
+    if (!undo::sameLook(look, m_look)) {
+        step->look.emplace(m_look, look);
+        m_look = std::move(look);
+    }
+    undo::DocumentDiff diff = undo::diffDocument(m_document, m_model);
+    if (!diff.empty()) {
+        step->document = std::move(diff);
+        m_document = undo::documentOf(m_model);
+    }
+    if (step->roster || step->look || step->document) {
+        m_history->push(step.release());
+        // A step folded into the one before it leaves the clean state unchanged, and a first
+        // step after a change that could not be recorded must still mark the file.
+        setDirty(!m_history->isClean());
+    } else {
+        // A change nothing here could tell: the saved state can no longer be reached by undoing.
+        m_history->resetClean();
+        setDirty(true);
+    }
+    notify(what);
+}
+
+void TFormData::replay(const HistoryStep& step, bool after)
+{
+    const QScopedValueRollback<bool> replaying(m_replaying, true);
+    undo::CellRect shown;
+    if (step.roster) {
+        const undo::RosterPart& part = after ? step.roster->second : step.roster->first;
+        undo::restoreRoster(m_model.TableData, part);
+        // The first block is the command's own; grown rows follow it.
+        for (const undo::CellBlock& b : part.blocks)
+            if (b.rect.cols > 0 && b.rect.rows > 0) {
+                shown = b.rect;
+                break;
+            }
+    }
+    if (step.look)
+        undo::restoreLook(m_model, after ? step.look->second : step.look->first);
+    bool paperChanged = false;
+    std::vector<size_t> elements;
+    if (step.document) {
+        undo::applyDocument(m_model, *step.document, after);
+        paperChanged =
+            step.document->sizeBefore.has_value() || step.document->settingBefore.has_value();
+        const size_t count = after ? step.document->countAfter : step.document->countBefore;
+        for (size_t i : step.document->indices)
+            if (i < count && m_model.PaperData[i].Syu != ElementKind::Deleted)
+                elements.push_back(i);
+    }
+    m_look = undo::lookOf(m_model);
+    m_document = undo::documentOf(m_model);
+    m_pendingRoster.reset();
+    if ((step.roster || step.look) && hooks.showRosterStep)
+        hooks.showRosterStep(shown);
+    if (step.document && hooks.showDocumentStep)
+        hooks.showDocumentStep(elements, paperChanged);
+    notify(step.what);
+}
+
+void TFormData::notify(Change what)
+{
     if (hooks.changed)
         hooks.changed(what);
     // The windows showing the changed part redraw here, at once, so that no command has to know
@@ -168,7 +355,9 @@ bool TFormData::FileSaveStart()
     }
     if (!FileSaveAll(path))
         return false;
-    m_model.FileData.HensyuB = false;
+    m_shownPath = path;
+    m_history->setClean();
+    setDirty(false);
     return true;
 }
 
@@ -256,6 +445,8 @@ bool TFormData::FileLoadAll(const QString& path)
 
     OpenFileName = path;
     refreshAfterRead();
+    // After the windows took the file in: what drawing fills in is part of the opened state.
+    startHistory(path);
     if (c.undecodablePictures > 0)
         m_dialogs.message(
             QStringLiteral("読み込めない画像が %1 個ありました。").arg(c.undecodablePictures) +

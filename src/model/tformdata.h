@@ -1,10 +1,15 @@
 #pragma once
 
 #include "model/model.h"
+#include "model/undo.h"
 #include "platform/dialogs.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
+
+class QUndoStack;
 
 // Writes bytes to a temporary file beside path and renames it over path only when every byte
 // reached the disk: a full disk or a locked folder leaves the previous file as it was. Returns
@@ -44,10 +49,26 @@ public:
         RosterShape, // the roster's item names (row 0) or its numbers of rows or columns
         Document,    // the document's elements, pictures or paper
     };
-    // Every command that changes what the file would hold reports it here: the file is marked
-    // changed, so closing asks about saving, and the windows showing the changed part follow.
-    // Only save, open and new clear the mark.
-    void markChanged(Change what);
+    // Every command that changes what the file would hold reports it here: the step goes into
+    // the undo history under text, the file is marked changed, so closing asks about saving,
+    // and the windows showing the changed part follow. Consecutive reports with the same
+    // mergeKey (not 0) become one step: one drag, one run of arrow keys, typing into one cell.
+    // Only save, open and new clear the mark, and undoing back to the saved state.
+    void markChanged(Change what, const QString& text = {}, int mergeKey = 0);
+    // A roster command names the cells and row heights it is about to change before it changes
+    // them, so that its step keeps only those. The title, font and column settings, and the
+    // document, are found by comparison and need no call.
+    void willChangeRoster(const undo::RosterScope& scope);
+    // A key no earlier step has, for the reports of one drag or one run of key presses.
+    int newMergeKey() { return ++m_lastMergeKey; }
+
+    // The undo history of the open file, shared by the windows.
+    QUndoStack& history() { return *m_history; }
+    // A file was opened (path) or made new (empty): the history starts empty, at the unchanged
+    // state.
+    void startHistory(const QString& path = {});
+    // The file the frame's caption names: the one opened or last saved, empty for a new one.
+    const QString& shownPath() const { return m_shownPath; }
 
     // Asks "変更内容を保存しますか？" when the file is dirty. True when the caller may go on
     // (No, or Yes and the save succeeded, or nothing to ask).
@@ -80,13 +101,38 @@ public:
         // built alone (tests).
         std::function<void()> redrawRoster;   // the roster's grid
         std::function<void()> redrawDocument; // the document's page
+        // After an undo or redo, before the redraws: the window takes up the model again,
+        // shows what changed (the cells' rectangle, empty when only the title, font or columns
+        // changed; the elements' indices) and comes to the front.
+        std::function<void(const undo::CellRect&)> showRosterStep;
+        std::function<void(const std::vector<size_t>&, bool paperChanged)> showDocumentStep;
+        // The file's name or its changed mark may have changed (the frame's caption).
+        std::function<void()> fileStateChanged;
     } hooks;
 
     Model& model() { return m_model; }
     platform::Dialogs& dialogs() { return m_dialogs; }
 
+    ~TFormData();
+    TFormData(const TFormData&) = delete;
+    TFormData& operator=(const TFormData&) = delete;
+
 private:
+    friend class HistoryStep;
     void refreshAfterRead();
+    void notify(Change what);
+    void setDirty(bool dirty);
+    void replay(const class HistoryStep& step, bool after);
+
+    std::unique_ptr<QUndoStack> m_history;
+    // The title, font, columns and document as the last step left them, to find what the next
+    // command changed.
+    undo::RosterLook m_look;
+    undo::DocumentPart m_document;
+    std::optional<std::pair<undo::RosterScope, undo::RosterPart>> m_pendingRoster;
+    int m_lastMergeKey = 0;
+    QString m_shownPath;
+    bool m_replaying = false;
 
     Model& m_model;
     platform::Dialogs& m_dialogs;

@@ -33,8 +33,10 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 #include <QValidator>
 #include <QWheelEvent>
@@ -211,11 +213,15 @@ TFormList::TFormList(Model& model, TFormData& data, platform::Dialogs& dialogs, 
         MoveForm();
     };
     m_data.hooks.redrawRoster = [this] { SrcImageP(false); };
+    m_data.hooks.showRosterStep = [this](const undo::CellRect& cells) { showStep(cells); };
+    m_titleKey = m_data.newMergeKey();
+    m_fontSizeKey = m_data.newMergeKey();
 }
 
 TFormList::~TFormList()
 {
     m_data.hooks.redrawRoster = nullptr;
+    m_data.hooks.showRosterStep = nullptr;
     m_data.hooks.headerRowHeight = nullptr;
     m_data.hooks.resetRosterSelection = nullptr;
     m_data.hooks.hideCellEditor = nullptr;
@@ -234,8 +240,12 @@ void TFormList::buildControls()
     connect(MemoTitle, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_model.Roster.Title = text; });
     // Only the user's edits mark the file: the title shown after opening a file is no change.
-    connect(MemoTitle, &QLineEdit::textEdited, this,
-            [this] { m_data.markChanged(TFormData::Change::Cells); });
+    connect(MemoTitle, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // textEdited comes before textChanged: the model must hold the text before the report.
+        m_model.Roster.Title = text;
+        // One step for a run of typing into the title; the field keeps its own finer undo.
+        m_data.markChanged(TFormData::Change::Cells, QStringLiteral("タイトルの変更"), m_titleKey);
+    });
     PanelTool = new QFrame(PanelT1);
     PanelTool->setGeometry(PanelHeader->x() + PanelHeader->width(), 0, 200, 28);
     auto* ToolBar1 = new QToolBar(PanelTool);
@@ -255,7 +265,8 @@ void TFormList::buildControls()
     MemoFontSize->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(MemoFontSize, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_model.Roster.FontSize = text;
-        m_data.markChanged(TFormData::Change::Cells);
+        m_data.markChanged(TFormData::Change::Cells, QStringLiteral("フォントサイズの変更"),
+                           m_fontSizeKey);
     });
     UpDownFSMoUp = new QToolButton(PanelT);
     UpDownFSMoUp->setArrowType(Qt::UpArrow);
@@ -326,28 +337,52 @@ void TFormList::buildMenus()
     };
     // An item whose window is not wired in is not offered.
     auto hookItem = [this, addItem](QMenu* menu, const QString& text,
-                                    std::function<void()> TFormList::*hook) {
-        QAction* a = addItem(menu, text, [this, hook] {
-            if (this->*hook)
-                (this->*hook)();
-        });
+                                    std::function<void()> TFormList::*hook,
+                                    const QKeySequence& key = {}) {
+        QAction* a = addItem(
+            menu, text,
+            [this, hook] {
+                if (this->*hook)
+                    (this->*hook)();
+            },
+            key);
         connect(menu, &QMenu::aboutToShow, a,
                 [this, a, hook] { a->setVisible(bool(this->*hook)); });
         return a;
     };
 
     auto* file = new QMenu(QStringLiteral("ファイル"), this);
-    addItem(file, QStringLiteral("新規作成"), [this] { FileNewItemClick(); });
-    addItem(file, QStringLiteral("開く"), [this] { m_data.FileLoadStart(); });
-    addItem(file, QStringLiteral("名前を付けて保存"), [this] { m_data.FileSaveStart(); });
+    addItem(
+        file, QStringLiteral("新規作成"), [this] { FileNewItemClick(); }, QKeySequence::New);
+    addItem(
+        file, QStringLiteral("開く"), [this] { m_data.FileLoadStart(); }, QKeySequence::Open);
+    addItem(
+        file, QStringLiteral("名前を付けて保存"), [this] { m_data.FileSaveStart(); },
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     addItem(file, QStringLiteral("CSVを読み込む..."), [this] { ImportCsvClick(); });
     addItem(file, QStringLiteral("CSVに書き出す..."), [this] { ExportCsvClick(); });
     file->addSeparator();
-    hookItem(file, QStringLiteral("印刷プレビュー"), &TFormList::StartPreView);
+    hookItem(file, QStringLiteral("印刷プレビュー"), &TFormList::StartPreView,
+             QKeySequence(Qt::CTRL | Qt::Key_P));
     file->addSeparator();
-    hookItem(file, QStringLiteral("終了"), &TFormList::EndProgram);
+    hookItem(file, QStringLiteral("終了"), &TFormList::EndProgram,
+             QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     auto* edit = new QMenu(QStringLiteral("編集"), this);
+    // The history is the file's, shared with the document window: the items name the step,
+    // and Qt greys them when there is none. The cell editor and the title take Ctrl+Z for their
+    // own undo while they have the focus.
+    UndoItem = m_data.history().createUndoAction(this, QStringLiteral("元に戻す"));
+    UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    RedoItem = m_data.history().createRedoAction(this, QStringLiteral("やり直し"));
+    RedoItem->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (QAction* a : {UndoItem, RedoItem}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        edit->addAction(a);
+    }
+    edit->addSeparator();
     CutItem = addItem(
         edit, QStringLiteral("切り取り"), [this] { CutItemClick(); }, CutKey);
     CopyItem = addItem(
@@ -610,7 +645,7 @@ void TFormList::setShape(PointerShape shape)
 void TFormList::ImageListMouseDown(Qt::MouseButton Button, int X, int Y)
 {
     MouseUpCancel = false;
-    m_model.FileData.HensyuB = true;
+    m_dragKey = m_data.newMergeKey();
     const GridView v = view();
     if (Button == Qt::RightButton) {
         const int col = roster::columnAt(v, X);
@@ -667,25 +702,29 @@ void TFormList::ImageListMouseMove(int X, int Y)
     const GridView v = view();
     // A border drag resizes live, on every move; only a move that really changes the size is a
     // change of the file.
-    const auto resizeTo = [this](int& size, int newSize) {
+    const auto resizeTo = [this](int& size, int newSize, const QString& text) {
         const bool changed = size != newSize;
         size = newSize;
         SetXY();
         HideMemoN();
-        // Reported once the edges follow, so that the redraw it brings is the final one.
-        reportOrRepaint(changed);
+        // Reported once the edges follow, so that the redraw it brings is the final one. The
+        // moves of one drag, and the release that sets every row, make one step.
+        reportOrRepaint(changed, text, m_dragKey);
     };
     PointerShape shape = PointerShape::Arrow;
     if (crMDC && crSizeC >= 1 && crSizeC <= int(t.Col.size())) {
         shape = PointerShape::SizeColumn;
-        resizeTo(t.Col[size_t(crSizeC - 1)].Width, std::max(MDX2 - MDX1 + (X - crX), crSizeWMin));
+        resizeTo(t.Col[size_t(crSizeC - 1)].Width, std::max(MDX2 - MDX1 + (X - crX), crSizeWMin),
+                 QStringLiteral("列の幅"));
         MoveForm();
     } else if (Y < DHeight && roster::overColumnBorder(v, X, Y)) {
         shape = PointerShape::SizeColumn;
     }
     if (crMDR && crSizeR >= 1 && crSizeR <= int(t.Row.size())) {
         shape = PointerShape::SizeRow;
-        resizeTo(t.Row[size_t(crSizeR - 1)], std::max(MDY2 - MDY1 + (Y - crY), crSizeHMin));
+        m_data.willChangeRoster({{}, 0, t.rowCount()});
+        resizeTo(t.Row[size_t(crSizeR - 1)], std::max(MDY2 - MDY1 + (Y - crY), crSizeHMin),
+                 QStringLiteral("行の高さ"));
     } else if (roster::overRowBorder(v, X, Y)) {
         shape = PointerShape::SizeRow;
     }
@@ -760,13 +799,14 @@ void TFormList::ImageListMouseUp(Qt::MouseButton Button, int X, int Y)
 
     if (rg.crMDR) {
         const int h = std::max(MDY2 - MDY1, crSizeHMin);
+        m_data.willChangeRoster({{}, 0, t.rowCount()});
         bool changed = false;
         for (size_t r = 1; r < t.Row.size(); ++r) {
             changed = changed || t.Row[r] != h;
             t.Row[r] = h;
         }
         SetXY();
-        reportOrRepaint(changed);
+        reportOrRepaint(changed, QStringLiteral("行の高さ"), m_dragKey);
         MoveForm();
     }
     crMDC = false;
@@ -801,6 +841,25 @@ bool TFormList::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(ke->keyCombination());
+        // A field undoes its own typing first; once it has nothing left of its own, the keys
+        // take back the file's steps, so that a click into a cell does not disable them.
+        const bool undoKey = UndoItem->shortcuts().contains(pressed);
+        const bool redoKey = RedoItem->shortcuts().contains(pressed);
+        if (undoKey || redoKey) {
+            bool own = false;
+            if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                own = undoKey ? edit->isUndoAvailable() : edit->isRedoAvailable();
+            else if (auto* text = qobject_cast<QPlainTextEdit*>(watched))
+                own = undoKey ? text->document()->isUndoAvailable()
+                              : text->document()->isRedoAvailable();
+            if (!own) {
+                QAction* a = undoKey ? UndoItem : RedoItem;
+                if (a->isEnabled())
+                    a->trigger();
+                return true;
+            }
+            return false;
+        }
         for (QAction* a : {CutItem, CopyItem, PasteItem, DeleteItem}) {
             if (a && pressed == a->shortcut()) {
                 if (a->isEnabled())
@@ -833,6 +892,8 @@ void TFormList::SetMemoN()
     const RTableData& t = m_model.TableData;
     if (SX1 < 0 || SY1 < 0 || SY1 >= t.rowCount() || SX1 >= t.colCount())
         return;
+    // Typing into this cell from now on is one undo step.
+    m_cellKey = m_data.newMergeKey();
     const int PosH = ScrollBarH->Position();
     const int PosV = ScrollBarV->Position();
     const int top = roster::cellTop(t, PosV, SY1, DHeight);
@@ -861,9 +922,11 @@ void TFormList::MemoNChange()
     QString& cell = t.ListCell[size_t(SY1)][size_t(SX1)].TextData;
     const QString typed = roster::toModelLineBreaks(MemoN->toPlainText());
     if (cell != typed) {
+        m_data.willChangeRoster({{{SX1, SY1, 1, 1}}});
         cell = typed;
         // Row 0 holds the item names that the document's list fields and browse boxes show.
-        m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells);
+        m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells,
+                           QStringLiteral("入力"), m_cellKey);
     } else {
         SrcImageP(false);
     }
@@ -872,7 +935,6 @@ void TFormList::MemoNChange()
 void TFormList::MemoNKeyDown(int Key)
 {
     if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-        m_model.FileData.HensyuB = true;
         Selection s = selection();
         roster::enterNext(s, m_model.TableData.colCount(), m_model.TableData.rowCount());
         SX1 = s.SX1;
@@ -933,7 +995,7 @@ void TFormList::PasteItemClick()
             MemoTitle->end(false);
             m_model.Roster.Title = MemoTitle->text();
             if (!added.isEmpty())
-                m_data.markChanged(TFormData::Change::Cells);
+                m_data.markChanged(TFormData::Change::Cells, QStringLiteral("タイトルの貼り付け"));
         }
         return;
     }
@@ -942,11 +1004,23 @@ void TFormList::PasteItemClick()
         return;
     // A cut that reaches row 0 empties item names when it is carried out.
     const bool cutFromRow0 = CutData.b && CutData.y1 <= 0;
+    // The step keeps the cells the paste writes and those a pending cut empties; rows and
+    // columns the table gains are found by its size.
+    undo::RosterScope scope;
+    if (CutData.b)
+        scope.cells.push_back(
+            {CutData.x1, CutData.y1, CutData.x2 - CutData.x1 + 1, CutData.y2 - CutData.y1 + 1});
     std::optional<TFormData::Change> change;
     if (platform::clipboardHasText()) {
+        const QString text = platform::clipboardText();
+        const std::vector<QStringList> lines = roster::SplitClipboardText(text);
+        qsizetype width = 0;
+        for (const QStringList& line : lines)
+            width = std::max(width, line.size());
+        scope.cells.push_back({SX1, SY1, int(width), int(lines.size())});
+        m_data.willChangeRoster(scope);
         roster::CarryOutCut(t, CutData);
-        const roster::PasteResult r =
-            roster::PasteText(t, SX1, SY1, platform::clipboardText(), CopyData);
+        const roster::PasteResult r = roster::PasteText(t, SX1, SY1, text, CopyData);
         SX2 = r.SX2;
         SY2 = r.SY2;
         change = r.grew || SY1 == 0 || cutFromRow0 ? TFormData::Change::RosterShape
@@ -958,6 +1032,8 @@ void TFormList::PasteItemClick()
         PictureRef pic = Picture::fromImage(platform::clipboardImage());
         SX2 = SX1;
         const bool cutPending = CutData.b;
+        scope.cells.push_back({SX1, SY1, 1, 1});
+        m_data.willChangeRoster(scope);
         roster::CarryOutCut(t, CutData);
         roster::PasteBitmap(t, SX1, SY1, pic);
         // Header and number cells take no picture: only the cut may have changed something.
@@ -971,7 +1047,7 @@ void TFormList::PasteItemClick()
     // Reported once the edges and scroll ranges follow the new table, so that the redraw it
     // brings is the final one.
     if (change)
-        m_data.markChanged(*change);
+        m_data.markChanged(*change, QStringLiteral("貼り付け"));
     else
         repaintAll();
 }
@@ -980,9 +1056,11 @@ void TFormList::N13Click()
 {
     if (!selection().valid())
         return;
+    m_data.willChangeRoster({{{SX1, SY1, SX2 - SX1 + 1, SY2 - SY1 + 1}}});
     roster::DeleteTexts(m_model.TableData, selection());
     HideMemoN();
-    m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells);
+    m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells,
+                       QStringLiteral("削除"));
 }
 
 void TFormList::Edit1Click()
@@ -1027,6 +1105,7 @@ void TFormList::FileNew(int Syu)
     HideMemoN();
     if (NewPaper)
         NewPaper();
+    m_data.startHistory();
 }
 
 // ---------------------------------------------------------------- fonts and pictures
@@ -1036,6 +1115,8 @@ void TFormList::UpDownFSMoClick(bool up)
     const int size =
         std::clamp(int64_t(IVal(MemoFontSize->text())) + (up ? 1 : -1), int64_t(1), int64_t(999));
     const bool changed = m_model.Roster.FontSize != QString::number(size);
+    // The header row follows the font.
+    m_data.willChangeRoster({{}, 0, 1});
     m_model.Roster.FontSize = QString::number(size);
     MemoFontSize->setText(m_model.Roster.FontSize);
     DHeight = std::max(size + 6, 20);
@@ -1044,7 +1125,7 @@ void TFormList::UpDownFSMoClick(bool up)
     SetXY();
     HideMemoN();
     // Reported once the sizes and edges are set, so that the redraw it brings is the final one.
-    reportOrRepaint(changed);
+    reportOrRepaint(changed, QStringLiteral("フォントサイズの変更"));
     MoveForm();
 }
 
@@ -1070,14 +1151,40 @@ void TFormList::SetFontName(const QString& name)
     m_model.Roster.FontName = name;
     MemoFontName->setText(name);
     HideMemoN();
-    reportOrRepaint(changed);
+    reportOrRepaint(changed, QStringLiteral("フォントの変更"));
 }
 
-void TFormList::reportOrRepaint(bool changed)
+void TFormList::showStep(const undo::CellRect& cells)
+{
+    HideMemoN();
+    CutData.b = false;
+    syncWidgetsFromModel();
+    const RTableData& t = m_model.TableData;
+    // The header row follows the font size, as the font size buttons set it.
+    if (!t.Row.empty())
+        DHeight = t.Row[0];
+    if (cells.cols > 0 && cells.rows > 0) {
+        SX1 = cells.col;
+        SY1 = cells.row;
+        SX2 = std::min(cells.col + cells.cols, t.colCount()) - 1;
+        SY2 = std::min(cells.row + cells.rows, t.rowCount()) - 1;
+    } else if (SX2 >= t.colCount() || SY2 >= t.rowCount()) {
+        SX1 = SY1 = SX2 = SY2 = -1;
+    }
+    // The table may have shrunk or grown back: edges and scroll ranges first.
+    SetXY();
+    MoveForm();
+    if (SX1 >= 0 && SY1 >= 0)
+        scrollToCell(SX1, SY1);
+    if (BringToFront)
+        BringToFront();
+}
+
+void TFormList::reportOrRepaint(bool changed, const QString& text, int mergeKey)
 {
     // A reported change redraws the windows showing it; an unchanged value still redraws here.
     if (changed)
-        m_data.markChanged(TFormData::Change::Cells);
+        m_data.markChanged(TFormData::Change::Cells, text, mergeKey);
     else
         repaintAll();
 }
@@ -1090,6 +1197,7 @@ void TFormList::setPictureCell(int col, int row, PictureRef picture)
     RListCell& cell = t.ListCell[size_t(row)][size_t(col)];
     if (cell.BMPData == picture && cell.Syu == (picture ? 1 : 0) && cell.TextData.isEmpty())
         return;
+    m_data.willChangeRoster({{{col, row, 1, 1}}});
     cell.TextData.clear();
     if (picture) {
         cell.Syu = 1;
@@ -1099,7 +1207,8 @@ void TFormList::setPictureCell(int col, int row, PictureRef picture)
         cell.BMPData.reset();
     }
     // Reported once the cell holds its new content, so the windows redraw what it now is.
-    m_data.markChanged(TFormData::Change::Cells);
+    m_data.markChanged(TFormData::Change::Cells,
+                       picture ? QStringLiteral("画像の入力") : QStringLiteral("画像の削除"));
 }
 
 void TFormList::SpeedButton1Click()
@@ -1178,7 +1287,7 @@ void TFormList::showCellFormat(int column)
         if (m_cellSet->ComboBoxTCB->currentIndex() >= 0)
             cs.TCB = m_cellSet->ComboBoxTCB->currentIndex();
         if (cs.Align != before.Align || cs.TCB != before.TCB) {
-            m_data.markChanged(TFormData::Change::Cells);
+            m_data.markChanged(TFormData::Change::Cells, QStringLiteral("列の書式"));
             return;
         }
     }
@@ -1269,6 +1378,8 @@ void TFormList::ImportCsvClick()
         info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".tvd");
     SetXY();
     MoveForm();
+    // Like a file opened: nothing before it can be undone, and it is not saved yet.
+    m_data.startHistory();
     // Reported once the sizes and edges are set, so that the redraw it brings is the final one.
     m_data.markChanged(TFormData::Change::RosterShape);
 }

@@ -2,6 +2,7 @@
 
 #include "common/defaults.h"
 #include "model/model.h"
+#include "model/undo.h"
 #include "roster/gridgeometry.h"
 #include "roster/gridpainter.h"
 #include "roster/rosterediting.h"
@@ -127,6 +128,7 @@ public:
     std::function<void()> WindowListPaper;  // side by side, roster on the left
     std::function<void()> WindowListPaperV; // one above the other, roster on top
     std::function<void()> ShowAbout;        // "バージョン情報"
+    std::function<void()> BringToFront;     // after an undo or redo of an edit made here
 
     // Window state.
     int SX1 = -1, SY1 = -1, SX2 = -1, SY2 = -1;
@@ -146,6 +148,12 @@ public:
         std::vector<int> X;
     } XY;
     roster::RCutData CutData;
+    // Reports with one of these keys fold into one undo step: one drag of a border, a run of
+    // typing into one cell, into the title, into the font size.
+    int m_dragKey = 0;
+    int m_cellKey = 0;
+    int m_titleKey = 0;
+    int m_fontSizeKey = 0;
     roster::RCopyData CopyData;
     int FixColor() const { return m_model.Roster.FixColor; }
 
@@ -181,6 +189,8 @@ public:
     QAction* CopyItem = nullptr;
     QAction* PasteItem = nullptr;
     QAction* DeleteItem = nullptr;
+    QAction* UndoItem = nullptr;
+    QAction* RedoItem = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -198,7 +208,10 @@ private:
     void setSelection(const roster::Selection& s);
     void repaintAll();
     // After a roster-look command: reports the change, or just repaints when nothing changed.
-    void reportOrRepaint(bool changed);
+    void reportOrRepaint(bool changed, const QString& text, int mergeKey = 0);
+    // After an undo or redo: the widgets take up the model again and the changed cells are
+    // selected and scrolled to.
+    void showStep(const undo::CellRect& cells);
     void placeGrid();
     void setShape(PointerShape shape);
     void scrollToCell(int col, int row);

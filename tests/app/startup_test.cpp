@@ -5,6 +5,7 @@
 #include "model/tvdformat.h"
 #include "navigator/listpane.h"
 #include "navigator/tformnavi.h"
+#include "platform/clipboard.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
 #include "platform/widgets/modalguard.h"
@@ -12,6 +13,7 @@
 #include "roster/gridgeometry.h"
 #include "roster/tformlist.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -23,10 +25,12 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -381,5 +385,111 @@ TEST_F(StartUpTest, OpeningAFileFromTheNavigatorStepsTheDocumentsRows)
     for (int i = 0; i < 5; ++i)
         navi->SpeedButtonNext->click();
     EXPECT_EQ(app.FormPaper->currentRow(), 3) << "held at the last row";
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(StartUpTest, MixedEditsUndoneToTheStartGiveTheOpenedFileAndTheCaptionFollows)
+{
+    Model saved;
+    ResizeTable(saved.TableData, 3, 3);
+    saved.TableData.Row = {20, 25, 25};
+    saved.TableData.Col = {{36, 0, 0}, {90, 0, 0}, {120, 1, 0}};
+    saved.TableData.ListCell[0][1].TextData = QStringLiteral("氏名");
+    saved.TableData.ListCell[1][1].TextData = QStringLiteral("山田太郎");
+    saved.PaperData = {listField(QRect(40, 60, 200, 30), 20)};
+    const QString path = saveAs(saved, QStringLiteral("会員証.tvd"));
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin"), path});
+    const QByteArray opened = WriteTvd(app.model);
+    EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("会員証.tvd - Vantory Tavelin"));
+
+    // A paste in the roster, a move in the document, a paste that grows the roster.
+    TFormList* list = app.FormList;
+    list->ImageListMouseDown(Qt::LeftButton, 50, 30);
+    list->ImageListMouseUp(Qt::LeftButton, 50, 30);
+    platform::setClipboardText(QStringLiteral("x\ty\nz\tw\nv\tu\n"));
+    list->PasteItemClick();
+    ASSERT_GT(app.model.TableData.rowCount(), 3);
+    EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("会員証.tvd* - Vantory Tavelin"));
+    app.model.PaperData[0].Select = 1;
+    app.FormPaper->FormKeyDown(Qt::Key_Right, {});
+    list->SetFontName(QStringLiteral("IPAMincho"));
+    ASSERT_NE(WriteTvd(app.model), opened);
+
+    // The last edit was the roster's; an undo in the document window takes it back and shows
+    // the roster.
+    app.paperWindow->setFocus();
+    app.FormPaper->Menus.UndoItem->trigger();
+    EXPECT_EQ(app.model.Roster.FontName, saved.Roster.FontName);
+    EXPECT_EQ(app.Form1->mdiArea()->activeSubWindow(), app.listWindow);
+    app.FormPaper->Menus.UndoItem->trigger();
+    EXPECT_EQ(app.Form1->mdiArea()->activeSubWindow(), app.paperWindow);
+    app.FormPaper->Menus.UndoItem->trigger();
+    EXPECT_EQ(WriteTvd(app.model), opened);
+    EXPECT_EQ(app.model.TableData.rowCount(), 3);
+    EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("会員証.tvd - Vantory Tavelin"));
+    // Closing asks nothing.
+    EXPECT_TRUE(app.Form1->CloseQuery());
+
+    // Saved under another name: the caption follows it, and that is the new unchanged state.
+    list->SetFontName(QStringLiteral("IPAMincho"));
+    const QString other = dir.filePath(QStringLiteral("名簿2.tvd"));
+    dialogs.expectSaveFile(other);
+    QTest::keyClick(app.Form1->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("名簿2.tvd - Vantory Tavelin"));
+    app.FormPaper->Menus.UndoItem->trigger();
+    EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("名簿2.tvd* - Vantory Tavelin"));
+    app.FormPaper->Menus.RedoItem->trigger();
+    EXPECT_FALSE(app.model.FileData.HensyuB);
+
+    // Opening a file starts an empty history.
+    dialogs.expectOpenFile(path);
+    app.data().FileLoadStart();
+    EXPECT_FALSE(app.data().history().canUndo());
+    EXPECT_FALSE(app.data().history().canRedo());
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(StartUpTest, TheUsualShortcutsReachTheActiveWindowsCommands)
+{
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin")});
+    QWindow* window = app.Form1->windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // Each shortcut is shown in its window's menu.
+    const auto shortcutOf = [](const QList<QMenu*>& menus, const QString& text) {
+        for (QMenu* menu : menus)
+            for (QAction* a : menu->actions())
+                if (a->text() == text)
+                    return a->shortcut().toString();
+        return QString();
+    };
+    struct Item
+    {
+        const char* text;
+        const char* roster;
+        const char* document;
+    };
+    const Item items[] = {
+        {"新規作成", "Ctrl+N", "Ctrl+N"},
+        {"開く", "Ctrl+O", "Ctrl+O"},
+        {"名前を付けて保存", "Ctrl+Shift+S", "Ctrl+Shift+S"},
+        {"印刷プレビュー", "Ctrl+P", ""},
+        {"印刷", "", "Ctrl+P"},
+        {"終了", "Ctrl+Q", "Ctrl+Q"},
+    };
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.text);
+        EXPECT_EQ(shortcutOf(app.FormList->menus(), QString::fromUtf8(item.text)),
+                  QString::fromUtf8(item.roster));
+        EXPECT_EQ(shortcutOf(app.FormPaper->menus(), QString::fromUtf8(item.text)),
+                  QString::fromUtf8(item.document));
+    }
+
+    // Ctrl+O in the roster runs the open dialog; cancelled, nothing changes.
+    app.Form1->mdiArea()->setActiveSubWindow(app.listWindow);
+    app.FormList->ImageList->setFocus();
+    dialogs.expectOpenFile(std::nullopt);
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(dialogs.verify(), QString());
 }

@@ -302,7 +302,7 @@ TEST_F(Designer, PaperSetupDialogIsOwnedOutsideTheDisabledDocumentWindow)
     EXPECT_EQ(printer.pageSetupParent, &frame);
 }
 
-TEST_F(Designer, PressInDisplayModeMarksTheFileChangedAndHidesTheCaret)
+TEST_F(Designer, PressInDisplayModeHidesTheCaretAndChangesNothing)
 {
     form.show();
     model.FileData.HensyuB = false;
@@ -310,7 +310,8 @@ TEST_F(Designer, PressInDisplayModeMarksTheFileChangedAndHidesTheCaret)
     form.Session.MCXY.Syu = designer::CaretKind::Cross;
     form.SrcCXY();
     QTest::mouseClick(form.page()->Image, Qt::LeftButton, {}, QPoint(50, 50));
-    EXPECT_TRUE(model.FileData.HensyuB);
+    // A press is no edit: the changed mark follows the undo history.
+    EXPECT_FALSE(model.FileData.HensyuB);
     EXPECT_FALSE(form.Session.MCXY.B);
     EXPECT_FALSE(form.Caret.ShapeR->isVisible());
     EXPECT_FALSE(form.Timer1.isActive());
@@ -345,14 +346,15 @@ TEST_F(Designer, NewDocumentAsksAboutUnsavedChanges)
 TEST_F(Designer, MenusCarryTheirItemsInOrder)
 {
     const QList<QMenu*> menus = form.menus();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);
     QStringList file;
     for (QAction* a : menus[0]->actions())
         file.append(a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(file.join(","), "新規作成,開く,名前を付けて保存,-,用紙設定,印刷,すべての行を印刷...,"
                               "PDFに出力...,-,終了");
-    EXPECT_EQ(menus[1]->title(), "ウィンドウ");
-    EXPECT_EQ(menus[2]->actions().value(0)->statusTip(),
+    EXPECT_EQ(menus[1]->title(), "編集");
+    EXPECT_EQ(menus[2]->title(), "ウィンドウ");
+    EXPECT_EQ(menus[3]->actions().value(0)->statusTip(),
               "プログラム情報，バージョン番号，著作権の表示");
     bool ended = false;
     form.hooks.endProgram = [&] { ended = true; };

@@ -7,6 +7,7 @@
 #include "designer/tmypanelps.h"
 #include "designer/updownbuttons.h"
 #include "model/tformdata.h"
+#include "model/tvdformat.h"
 #include "pagefixtures.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
@@ -67,6 +69,18 @@ void answerTextDialog(TFormMoji* dialog, const QString& typed, bool ok)
         else
             dialog->reject();
     });
+}
+
+// Everything the file would hold, as the file would hold it, but which elements are selected:
+// an undo selects what it changed, by design.
+QByteArray fileState(Model model)
+{
+    for (RPaperData& e : model.PaperData)
+        e.Select = 0;
+    QString error;
+    const QByteArray bytes = WriteTvd(model, &error);
+    EXPECT_EQ(error, QString());
+    return bytes;
 }
 
 class Editing : public ::testing::Test
@@ -1045,13 +1059,26 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
         form.HensyuSentaku();
         form.Session.ImagePDBL = false; // a modify swallows the next press; this one must pick
         click(700, 700);                // nothing selected
+        data.startHistory();
         c.pick();
         model.FileData.HensyuB = false;
         reported.clear();
+        const QByteArray before = fileState(model);
         c.command();
         EXPECT_TRUE(model.FileData.HensyuB);
         EXPECT_NE(std::find(reported.begin(), reported.end(), TFormData::Change::Document),
                   reported.end());
+        // One step, which undo and redo take back and give again exactly. A colour set to the
+        // one the element has changes nothing and leaves no step.
+        const QByteArray after = fileState(model);
+        if (after != before) {
+            EXPECT_EQ(data.history().count(), 1);
+            data.history().undo();
+            EXPECT_EQ(fileState(model), before);
+            EXPECT_FALSE(model.FileData.HensyuB);
+            data.history().redo();
+            EXPECT_EQ(fileState(model), after);
+        }
         release(700, 700); // a press that opened a dialog may have lost its release
     }
     expectNoStrayDialogs();
@@ -1110,4 +1137,49 @@ TEST_F(Editing, LockDeleteAndDragsRedrawThePageOnlyThroughTheirReport)
         EXPECT_EQ(key() - before, c.redraws * oneRedraw);
         release(130, 120);
     }
+}
+
+TEST_F(Editing, PlacedAndDraggedBoxIsGoneAfterCtrlZTwice)
+{
+    data.startHistory();
+    const QByteArray start = fileState(model);
+    form.ToolButton3->click();
+    windowClick(onPage({100, 100}));
+    windowClick(onPage({200, 180}));
+    ASSERT_EQ(model.PaperData.size(), 1u);
+    // Many moves, one step.
+    windowPress(onPage({100, 140}));
+    for (int i = 1; i <= 10; ++i)
+        windowMove(onPage({100 + 3 * i, 140 + 2 * i}));
+    windowRelease(onPage({130, 160}));
+    ASSERT_EQ(model.PaperData[0].X1, 130);
+    EXPECT_EQ(data.history().count(), 2);
+    EXPECT_EQ(form.Menus.UndoItem->text(), "元に戻す 移動");
+
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(model.PaperData[0].X1, 100);
+    // The element the undo changed is the one selected.
+    EXPECT_EQ(form.Session.SelectData.No, 0);
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(fileState(model), start);
+    EXPECT_EQ(form.Session.SelectData.No, -1);
+    EXPECT_FALSE(model.FileData.HensyuB);
+    EXPECT_FALSE(form.Menus.UndoItem->isEnabled());
+    QTest::keyClick(window(), Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_EQ(model.PaperData.size(), 1u);
+    EXPECT_EQ(model.PaperData[0].X1, 100);
+}
+
+TEST_F(Editing, ARunOfArrowKeysIsOneStep)
+{
+    model.PaperData = {text(100, 100, QStringLiteral("文字"))};
+    form.SrcImageP(false);
+    click(110, 110);
+    data.startHistory();
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Right);
+    ASSERT_EQ(model.PaperData[0].X1, 105);
+    EXPECT_EQ(data.history().count(), 1);
+    data.history().undo();
+    EXPECT_EQ(model.PaperData[0].X1, 100);
 }

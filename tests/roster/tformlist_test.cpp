@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -860,4 +861,173 @@ TEST_F(RosterWindow, FontPickerScrollsByRowsAndByThreeRowsAPage)
         bar->triggerAction(step.action);
         EXPECT_EQ(picker->SB1->Position(), step.position);
     }
+}
+
+// ---------------------------------------------------------------- undo and redo
+
+namespace {
+
+// Everything the file would hold, as the file would hold it.
+QByteArray fileState(const Model& model)
+{
+    QString error;
+    const QByteArray bytes = WriteTvd(model, &error);
+    EXPECT_EQ(error, QString());
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(RosterWindow, EachKindOfCommandIsUndoneAndRedoneExactly)
+{
+    const QString jpeg = writeJpeg("p.jpg");
+    table().ListCell[2][2].TextData = "old";
+    table().ListCell[3][3].TextData = "cut me";
+    data.startHistory();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> command;
+    };
+    const std::vector<Case> cases = {
+        {"typing into a cell",
+         [&] {
+             clickCell(2, 2);
+             QTest::keyClicks(list->MemoN, "xy");
+         }},
+        {"paste growing the table",
+         [&] {
+             clickCell(9, 29);
+             platform::setClipboardText("a\tb\tc\nd\te\tf\ng\th\ti\n");
+             list->PasteItemClick();
+         }},
+        {"cut and paste",
+         [&] {
+             clickCell(3, 3);
+             list->CutItemClick();
+             clickCell(1, 1);
+             list->PasteItemClick();
+         }},
+        {"delete",
+         [&] {
+             list->ImageListMouseDown(Qt::LeftButton, 140, 50);
+             list->ImageListMouseUp(Qt::LeftButton, 240, 90);
+             list->N13Click();
+         }},
+        {"picture dropped into a cell",
+         [&] {
+             clickCell(4, 4);
+             list->ReceiveDropFiles({jpeg});
+         }},
+        {"font size", [&] { list->UpDownFSMoClick(true); }},
+        {"font name", [&] { list->SetFontName("IPAMincho"); }},
+        {"title", [&] { QTest::keyClicks(list->MemoTitle, "ab"); }},
+        {"row drag",
+         [&] {
+             list->ImageListMouseDown(Qt::LeftButton, 10, 100);
+             list->ImageListMouseMove(10, 110);
+             list->ImageListMouseMove(10, 115);
+             list->ImageListMouseUp(Qt::LeftButton, 10, 115);
+         }},
+        {"column drag",
+         [&] {
+             list->ImageListMouseDown(Qt::LeftButton, 219, 5);
+             list->ImageListMouseMove(240, 5);
+             list->ImageListMouseMove(250, 5);
+             list->ImageListMouseUp(Qt::LeftButton, 250, 5);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The cases click cells where they stand with the grid unscrolled.
+        list->ScrollBarV->setPosition(0);
+        list->ScrollBarH->setPosition(0);
+        const QByteArray before = fileState(model);
+        const int steps = data.history().count();
+        c.command();
+        const QByteArray after = fileState(model);
+        ASSERT_NE(after, before);
+        // One command, one step, whatever number of moves or keys it took.
+        EXPECT_EQ(data.history().count(), steps + 1);
+        data.history().undo();
+        EXPECT_EQ(fileState(model), before);
+        data.history().redo();
+        EXPECT_EQ(fileState(model), after);
+    }
+    // All of them undone, in turn, give back the roster as it started.
+    const QByteArray last = fileState(model);
+    while (data.history().canUndo())
+        data.history().undo();
+    EXPECT_FALSE(model.FileData.HensyuB);
+    data.startHistory();
+    EXPECT_FALSE(data.history().canRedo());
+    EXPECT_NE(fileState(model), last);
+}
+
+TEST_F(RosterWindow, CtrlZThroughTheWindowBringsPastedOverCellsBack)
+{
+    table().ListCell[2][1].TextData = "keep1";
+    table().ListCell[3][2].TextData = "keep2";
+    data.startHistory();
+    clickThroughWindow(1, 2);
+    platform::setClipboardText("new1\tnew2\nnew3\tnew4\n");
+    keyThroughWindow(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(text(2, 3), "new4");
+    EXPECT_TRUE(model.FileData.HensyuB);
+    EXPECT_EQ(list->UndoItem->text(), "元に戻す 貼り付け");
+
+    clickThroughWindow(5, 9);
+    keyThroughWindow(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(1, 2), "keep1");
+    EXPECT_EQ(text(2, 3), "keep2");
+    EXPECT_EQ(text(2, 2), "");
+    // The undone cells are shown selected.
+    EXPECT_EQ(list->SX1, 1);
+    EXPECT_EQ(list->SY1, 2);
+    EXPECT_EQ(list->SX2, 2);
+    EXPECT_EQ(list->SY2, 3);
+    // Back at the state the roster started in: closing asks nothing.
+    EXPECT_FALSE(model.FileData.HensyuB);
+    EXPECT_TRUE(data.AskSaveChanges());
+    EXPECT_FALSE(list->UndoItem->isEnabled());
+
+    keyThroughWindow(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(text(1, 2), "new1");
+    keyThroughWindow(Qt::Key_Z, Qt::ControlModifier);
+    keyThroughWindow(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(text(2, 3), "new4");
+    EXPECT_TRUE(model.FileData.HensyuB);
+}
+
+TEST_F(RosterWindow, UndoingAGrownPasteShrinksTheTableAndItsScrollRange)
+{
+    data.startHistory();
+    const int rows = table().rowCount();
+    clickCell(1, rows - 1);
+    QString many;
+    for (int i = 0; i < 50; ++i)
+        many += QStringLiteral("r%1\n").arg(i);
+    platform::setClipboardText(many);
+    list->PasteItemClick();
+    ASSERT_EQ(table().rowCount(), rows + 49);
+    const int grownHeight = list->PanelListHeight;
+    data.history().undo();
+    EXPECT_EQ(table().rowCount(), rows);
+    EXPECT_EQ(int(table().Row.size()), rows);
+    EXPECT_LT(list->PanelListHeight, grownHeight);
+    data.history().redo();
+    EXPECT_EQ(table().rowCount(), rows + 49);
+    EXPECT_EQ(text(1, rows + 48), "r49");
+    EXPECT_EQ(list->PanelListHeight, grownHeight);
+}
+
+TEST_F(RosterWindow, ANewRosterStartsAnEmptyHistory)
+{
+    QTest::keyClicks(list->MemoTitle, "t");
+    ASSERT_TRUE(data.history().canUndo());
+    dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::No);
+    onNextModal([](QWidget* w) { static_cast<TFormNew*>(w)->accept(); });
+    list->FileNewItemClick();
+    EXPECT_FALSE(data.history().canUndo());
+    EXPECT_FALSE(model.FileData.HensyuB);
 }

@@ -1,0 +1,267 @@
+#include "model/undo.h"
+
+#include <algorithm>
+#include <map>
+
+namespace undo {
+
+namespace {
+
+CellRect clipped(const RTableData& t, const CellRect& r)
+{
+    const int c1 = std::max(r.col, 0);
+    const int r1 = std::max(r.row, 0);
+    const int c2 = std::min(r.col + r.cols, t.colCount());
+    const int r2 = std::min(r.row + r.rows, t.rowCount());
+    return {c1, r1, std::max(c2 - c1, 0), std::max(r2 - r1, 0)};
+}
+
+CellBlock takeBlock(const RTableData& t, const CellRect& r)
+{
+    CellBlock b;
+    b.rect = clipped(t, r);
+    b.ends.reserve(size_t(b.rect.cols) * size_t(b.rect.rows));
+    int i = 0;
+    for (int y = b.rect.row; y < b.rect.row + b.rect.rows; ++y)
+        for (int x = b.rect.col; x < b.rect.col + b.rect.cols; ++x, ++i) {
+            const RListCell& cell = t.ListCell[size_t(y)][size_t(x)];
+            if (cell.Syu == 0 && !cell.BMPData)
+                b.texts += cell.TextData;
+            else
+                b.pictures.emplace_back(i, cell);
+            b.ends.push_back(int(b.texts.size()));
+        }
+    b.texts.squeeze();
+    return b;
+}
+
+void takeHeights(const RTableData& t, int from, int to, RosterPart& part)
+{
+    from = std::max(from, 0);
+    to = std::min(to, int(t.Row.size()));
+    part.heightsFrom = from;
+    part.heights.clear();
+    if (from < to)
+        part.heights.assign(t.Row.begin() + from, t.Row.begin() + to);
+}
+
+bool sameTexts(const RPaperSettingTexts& a, const RPaperSettingTexts& b)
+{
+    return a.MemoPaperSize == b.MemoPaperSize && a.MemoPaperOri == b.MemoPaperOri &&
+           a.MemoWmm == b.MemoWmm && a.MemoHmm == b.MemoHmm && a.MemoWidthP == b.MemoWidthP &&
+           a.MemoHeightP == b.MemoHeightP;
+}
+
+bool sameSize(const RPaperSize& a, const RPaperSize& b)
+{
+    return a.WidthP == b.WidthP && a.HeightP == b.HeightP && a.WidthMM == b.WidthMM &&
+           a.HeightMM == b.HeightMM && a.WidthSrc == b.WidthSrc && a.HeightSrc == b.HeightSrc;
+}
+
+bool sameElement(RPaperData a, const RPaperData& b)
+{
+    a.Select = b.Select;
+    return a == b;
+}
+
+} // namespace
+
+RosterPart captureRoster(const RTableData& t, const RosterScope& scope)
+{
+    RosterPart part;
+    part.cols = t.colCount();
+    part.rows = t.rowCount();
+    for (const CellRect& r : scope.cells)
+        part.blocks.push_back(takeBlock(t, r));
+    takeHeights(t, scope.heightsFrom, scope.heightsTo, part);
+    return part;
+}
+
+RosterPart captureRosterAfter(const RTableData& t, const RosterScope& scope,
+                              const RosterPart& before)
+{
+    RosterScope grown = scope;
+    // New rows whole, and the new columns of the rows that were there already.
+    if (t.rowCount() > before.rows)
+        grown.cells.push_back({0, before.rows, t.colCount(), t.rowCount() - before.rows});
+    if (t.colCount() > before.cols)
+        grown.cells.push_back({before.cols, 0, t.colCount() - before.cols, before.rows});
+    if (t.rowCount() > before.rows) {
+        if (grown.heightsFrom >= grown.heightsTo)
+            grown.heightsFrom = before.rows;
+        grown.heightsFrom = std::min(grown.heightsFrom, before.rows);
+        grown.heightsTo = t.rowCount();
+    }
+    return captureRoster(t, grown);
+}
+
+bool samePart(const RosterPart& a, const RosterPart& b)
+{
+    const auto sameCell = [](const std::pair<int, RListCell>& x,
+                             const std::pair<int, RListCell>& y) {
+        return x.first == y.first && x.second.Syu == y.second.Syu &&
+               x.second.TextData == y.second.TextData && x.second.BMPData == y.second.BMPData;
+    };
+    if (a.cols != b.cols || a.rows != b.rows || a.heightsFrom != b.heightsFrom ||
+        a.heights != b.heights || a.blocks.size() != b.blocks.size())
+        return false;
+    for (size_t i = 0; i < a.blocks.size(); ++i) {
+        const CellBlock& x = a.blocks[i];
+        const CellBlock& y = b.blocks[i];
+        if (x.texts != y.texts || x.ends != y.ends ||
+            !std::equal(x.pictures.begin(), x.pictures.end(), y.pictures.begin(), y.pictures.end(),
+                        sameCell))
+            return false;
+    }
+    return true;
+}
+
+void restoreRoster(RTableData& t, const RosterPart& part)
+{
+    if (t.colCount() != part.cols || t.rowCount() != part.rows)
+        ResizeTable(t, part.cols, part.rows);
+    for (const CellBlock& b : part.blocks) {
+        int i = 0;
+        int start = 0;
+        auto picture = b.pictures.begin();
+        for (int y = b.rect.row; y < b.rect.row + b.rect.rows; ++y)
+            for (int x = b.rect.col; x < b.rect.col + b.rect.cols; ++x, ++i) {
+                RListCell& cell = t.ListCell[size_t(y)][size_t(x)];
+                const int end = b.ends[size_t(i)];
+                if (picture != b.pictures.end() && picture->first == i) {
+                    cell = picture->second;
+                    ++picture;
+                } else {
+                    cell = RListCell{0, b.texts.mid(start, end - start), nullptr};
+                }
+                start = end;
+            }
+    }
+    for (size_t i = 0; i < part.heights.size(); ++i)
+        if (size_t(part.heightsFrom) + i < t.Row.size())
+            t.Row[size_t(part.heightsFrom) + i] = part.heights[i];
+}
+
+RosterLook lookOf(const Model& m)
+{
+    return {m.Roster, m.TableData.Col};
+}
+
+bool sameLook(const RosterLook& a, const RosterLook& b)
+{
+    const auto sameCol = [](const RColSet& x, const RColSet& y) {
+        return x.Width == y.Width && x.Align == y.Align && x.TCB == y.TCB;
+    };
+    return a.settings.Title == b.settings.Title && a.settings.FontSize == b.settings.FontSize &&
+           a.settings.FontName == b.settings.FontName &&
+           a.settings.FixColor == b.settings.FixColor &&
+           std::equal(a.cols.begin(), a.cols.end(), b.cols.begin(), b.cols.end(), sameCol);
+}
+
+void restoreLook(Model& m, const RosterLook& look)
+{
+    m.Roster = look.settings;
+    // The column count follows the cells, which the roster part has restored already.
+    for (size_t i = 0; i < look.cols.size() && i < m.TableData.Col.size(); ++i)
+        m.TableData.Col[i] = look.cols[i];
+}
+
+DocumentPart documentOf(const Model& m)
+{
+    return {m.PaperData, m.PicData, m.PaperSize, m.PaperSetting};
+}
+
+bool DocumentDiff::empty() const
+{
+    return countBefore == countAfter && indices.empty() && !picsBefore && !sizeBefore &&
+           !settingBefore;
+}
+
+DocumentDiff diffDocument(const DocumentPart& before, const Model& now)
+{
+    DocumentDiff d;
+    d.countBefore = before.PaperData.size();
+    d.countAfter = now.PaperData.size();
+    const size_t n = std::max(d.countBefore, d.countAfter);
+    for (size_t i = 0; i < n; ++i) {
+        const bool inBefore = i < d.countBefore;
+        const bool inAfter = i < d.countAfter;
+        if (inBefore && inAfter && sameElement(before.PaperData[i], now.PaperData[i]))
+            continue;
+        d.indices.push_back(i);
+        d.before.push_back(inBefore ? before.PaperData[i] : RPaperData{});
+        d.after.push_back(inAfter ? now.PaperData[i] : RPaperData{});
+    }
+    if (before.PicData != now.PicData) {
+        d.picsBefore = before.PicData;
+        d.picsAfter = now.PicData;
+    }
+    if (!sameSize(before.PaperSize, now.PaperSize)) {
+        d.sizeBefore = before.PaperSize;
+        d.sizeAfter = now.PaperSize;
+    }
+    if (!sameTexts(before.PaperSetting, now.PaperSetting)) {
+        d.settingBefore = before.PaperSetting;
+        d.settingAfter = now.PaperSetting;
+    }
+    return d;
+}
+
+void DocumentDiff::append(const DocumentDiff& later)
+{
+    std::map<size_t, std::pair<RPaperData, RPaperData>> merged;
+    for (size_t k = 0; k < indices.size(); ++k)
+        merged[indices[k]] = {before[k], after[k]};
+    for (size_t k = 0; k < later.indices.size(); ++k) {
+        auto [it, inserted] = merged.try_emplace(later.indices[k], later.before[k], later.after[k]);
+        if (!inserted)
+            it->second.second = later.after[k];
+    }
+    indices.clear();
+    before.clear();
+    after.clear();
+    for (auto& [i, pair] : merged) {
+        indices.push_back(i);
+        before.push_back(pair.first);
+        after.push_back(pair.second);
+    }
+    countAfter = later.countAfter;
+    if (later.picsAfter) {
+        if (!picsBefore)
+            picsBefore = later.picsBefore;
+        picsAfter = later.picsAfter;
+    }
+    if (later.sizeAfter) {
+        if (!sizeBefore)
+            sizeBefore = later.sizeBefore;
+        sizeAfter = later.sizeAfter;
+    }
+    if (later.settingAfter) {
+        if (!settingBefore)
+            settingBefore = later.settingBefore;
+        settingAfter = later.settingAfter;
+    }
+}
+
+void applyDocument(Model& m, const DocumentDiff& d, bool after)
+{
+    const size_t count = after ? d.countAfter : d.countBefore;
+    m.PaperData.resize(count);
+    const std::vector<RPaperData>& side = after ? d.after : d.before;
+    for (size_t k = 0; k < d.indices.size(); ++k) {
+        const size_t i = d.indices[k];
+        if (i >= count)
+            continue;
+        const uint8_t select = m.PaperData[i].Select;
+        m.PaperData[i] = side[k];
+        m.PaperData[i].Select = select;
+    }
+    if (d.picsBefore)
+        m.PicData = after ? *d.picsAfter : *d.picsBefore;
+    if (d.sizeBefore)
+        m.PaperSize = after ? *d.sizeAfter : *d.sizeBefore;
+    if (d.settingBefore)
+        m.PaperSetting = after ? *d.settingAfter : *d.settingBefore;
+}
+
+} // namespace undo
