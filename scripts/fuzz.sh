@@ -17,7 +17,9 @@ cd "$here"
 
 seconds="${FUZZ_SECONDS:-20}"
 targets=(${FUZZ_TARGETS:-tvd_reader csv_parse render})
-jobs="${FUZZ_JOBS:-1}"
+# libFuzzer runs jobs in worker processes only when asked for them.
+parallel=()
+[ "${FUZZ_JOBS:-1}" -gt 1 ] && parallel=(-jobs="$FUZZ_JOBS" -workers="$FUZZ_JOBS")
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 launcher=()
@@ -32,19 +34,25 @@ cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 [ "$seconds" -gt 0 ] || exit 0
 
 # Qt's font and image plug-ins are not instrumented; leaks inside them are not ours to find.
-export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
+export ASAN_OPTIONS="detect_leaks=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
-mkdir -p build-fuzz/findings
+# From inside the build folder, where parallel jobs leave their fuzz-N.log files.
+cd build-fuzz
+mkdir -p findings
 for t in "${targets[@]}"; do
-  seeds=(fuzz/corpus/tvd samples)
-  [ "$t" = csv_parse ] && seeds=(fuzz/corpus/csv)
-  mkdir -p "build-fuzz/corpus/$t"
+  seeds=("$here/fuzz/corpus/tvd" "$here/samples")
+  [ "$t" = csv_parse ] && seeds=("$here/fuzz/corpus/csv")
+  mkdir -p "corpus/$t"
   echo "== fuzz_$t for ${seconds}s"
   # rss_limit: a picture bomb or a lying count must not take the machine; timeout: nor hang it.
-  "build-fuzz/fuzz/fuzz_$t" "build-fuzz/corpus/$t" "${seeds[@]}" \
-    -dict=fuzz/tvd.dict -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 -jobs="$jobs" -workers="$jobs" -print_final_stats=1 \
-    -artifact_prefix="build-fuzz/findings/$t-" 2>&1 | tail -n 25
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz_$t found a fault; see build-fuzz/findings/"; exit 1; }
+  if ! "fuzz/fuzz_$t" "corpus/$t" "${seeds[@]}" \
+    -dict="$here/fuzz/tvd.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=65536 "${parallel[@]}" -print_final_stats=1 \
+    -artifact_prefix="findings/$t-" >"fuzz_$t.log" 2>&1; then
+    tail -n 60 "fuzz_$t.log"
+    echo "fuzz_$t found a fault; its input is in build-fuzz/findings/, the log in build-fuzz/fuzz_$t.log"
+    exit 1
+  fi
+  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "fuzz_$t.log" || true
 done
