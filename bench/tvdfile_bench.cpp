@@ -24,7 +24,8 @@ Model bigRoster(int rows)
         for (int c = 1; c < 12; ++c) {
             switch (c % 4) {
             case 0:
-                cells[size_t(c)].TextData = QStringLiteral("東京都千代田区丸の内%1-%2").arg(r % 9).arg(c);
+                cells[size_t(c)].TextData =
+                    QStringLiteral("東京都千代田区丸の内%1-%2").arg(r % 9).arg(c);
                 break;
             case 1:
                 cells[size_t(c)].TextData = QStringLiteral("山田 太郎%1").arg(r);

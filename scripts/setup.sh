@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   clang-format ccache
   clang libclang-rt-14-dev
+  librsvg2-bin desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -59,6 +59,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     setNames();
+    // Ties the window to its menu entry and icon on desktops that match them by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.example.vantory.Tavelin"));
 
     // Every text of the program is Japanese; Qt's own buttons follow (はい / いいえ / キャンセル).
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));

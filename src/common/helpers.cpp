@@ -126,35 +126,34 @@ QStringList Split(const QString& text, const QString& delimiter)
     if (delimiter.size() != 1)
         return {text};
     const QChar d = delimiter[0];
-    QString current;
-    for (const QChar c : text) {
-        if (c == d) {
-            pieces.append(current);
-            current.clear();
-        } else {
-            current.append(c);
+    // Pieces are cut out of the text whole rather than grown a character at a time: a file of a
+    // hundred thousand lines is split in one pass with one allocation per piece.
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == d) {
+            pieces.append(text.sliced(start, i - start));
+            start = i + 1;
         }
     }
-    pieces.append(current);
+    pieces.append(text.sliced(start));
     return pieces;
 }
 
 QStringList SplitW(const QString& text, QChar first, QChar second)
 {
     QStringList pieces;
-    QString current;
+    qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (text[i] == first && i + 1 < n && text[i + 1] == second) {
-            pieces.append(current);
-            current.clear();
+            pieces.append(text.sliced(start, i - start));
             ++i;
-        } else {
-            current.append(text[i]);
+            start = i + 1;
         }
     }
-    if (!current.isEmpty())
-        pieces.append(current);
+    if (start < n)
+        pieces.append(text.sliced(start));
     return pieces;
 }
 

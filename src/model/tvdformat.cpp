@@ -92,11 +92,31 @@ QByteArray makeRosterBlock(const Model& model)
     lines << model.Roster.FontSize + QLatin1Char(',') + model.Roster.FontName + QLatin1Char(',') +
                  QString::number(model.Roster.FixColor) + QLatin1Char(',');
     lines << QString::number(rows);
+    QString text;
+    for (const QString& line : lines)
+        text += line + CRLF;
+    // The kind and text lines are most of a file: they go straight into one text, sized once,
+    // and are encoded in one pass.
+    qsizetype size = text.size();
     for (const auto& row : t.ListCell)
-        lines << fieldLine(row, [](const RListCell& c) { return QString::number(c.Syu); });
-    for (const auto& row : t.ListCell)
-        lines << fieldLine(row, [](const RListCell& c) { return HenkanFileData(c.TextData); });
-    return encodeLines(lines);
+        for (const RListCell& c : row)
+            size += c.TextData.size() + 3;
+    text.reserve(size + 4 * qsizetype(t.ListCell.size()));
+    for (const auto& row : t.ListCell) {
+        for (const RListCell& c : row) {
+            text += QString::number(c.Syu);
+            text += QLatin1Char(',');
+        }
+        text += CRLF;
+    }
+    for (const auto& row : t.ListCell) {
+        for (const RListCell& c : row) {
+            text += HenkanFileData(c.TextData);
+            text += QLatin1Char(',');
+        }
+        text += CRLF;
+    }
+    return platform::toCp932(text);
 }
 
 // The element kinds and their codes in the file; a kind read from no code here is Unknown.
@@ -212,6 +232,40 @@ public:
         m_pos += length;
         return out;
     }
+    // The decoded block and its lines as views into it: the roster's hundred thousand lines are
+    // not each copied out before their cells are.
+    struct BlockText
+    {
+        QString text;
+        std::vector<QStringView> views;
+        qsizetype size() const { return qsizetype(views.size()); }
+    };
+    BlockText readBlockText(int* blockLength)
+    {
+        const qint32 length = readInt();
+        if (length < 0 || length > remaining())
+            throw Damaged{};
+        *blockLength = int(length);
+        BlockText b;
+        b.text = platform::fromCp932(
+            QByteArray::fromRawData(m_bytes.constData() + m_pos, qsizetype(length)));
+        m_pos += length;
+        const QChar* d = b.text.constData();
+        const qsizetype n = b.text.size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t ch = d[i].unicode();
+            if (ch == u'\r' || ch == u'\n') {
+                b.views.emplace_back(d + start, i - start);
+                if (ch == u'\r' && i + 1 < n && d[i + 1] == QLatin1Char('\n'))
+                    ++i;
+                start = i + 1;
+            }
+        }
+        if (start < n)
+            b.views.emplace_back(d + start, n - start);
+        return b;
+    }
     QStringList readBlockLines(int* blockLength = nullptr)
     {
         const QByteArray block = readBytes(readInt());
@@ -232,6 +286,13 @@ const QString& lineAt(const QStringList& lines, qsizetype i)
     return lines[i];
 }
 
+QString lineAt(const Cursor::BlockText& lines, qsizetype i)
+{
+    if (i < 0 || i >= lines.size())
+        throw Damaged{};
+    return lines.views[size_t(i)].toString();
+}
+
 // The fields of a comma line, without the empty piece after the last comma.
 QStringList fieldsOf(const QString& line)
 {
@@ -243,7 +304,7 @@ QStringList fieldsOf(const QString& line)
 void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeight, TvdContent& c)
 {
     int blockLength = 0;
-    const QStringList lines = in.readBlockLines(&blockLength);
+    const Cursor::BlockText lines = in.readBlockText(&blockLength);
     const Decimal version = CVal(lineAt(lines, 1));
     const int rows = FVal(lineAt(lines, 2));
     const int cols = FVal(lineAt(lines, 3));
@@ -292,10 +353,19 @@ void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeigh
                 t.ListCell[size_t(r)][size_t(i)].Syu = FVal(f[i]);
         }
     }
+    // The cell lines are most of a file: each field is cut out of its line once, without a
+    // list of pieces in between. Only comma-ended fields count, as in fieldsOf.
     for (int r = 0; r < rows && next < lines.size(); ++r) {
-        const QStringList f = fieldsOf(lines[next++]);
-        for (int i = 0; i < cols && i < f.size(); ++i)
-            t.ListCell[size_t(r)][size_t(i)].TextData = ReturnFileData(f[i]);
+        const QStringView line = lines.views[size_t(next++)];
+        auto& cells = t.ListCell[size_t(r)];
+        qsizetype start = 0;
+        int i = 0;
+        for (qsizetype j = 0; j < line.size() && i < cols; ++j) {
+            if (line[j] != QLatin1Char(','))
+                continue;
+            cells[size_t(i++)].TextData = ReturnFileData(line.sliced(start, j - start).toString());
+            start = j + 1;
+        }
     }
 }
 
@@ -406,6 +476,12 @@ bool TitleFitsHeader(const QString& title)
 
 QString HenkanFileData(const QString& text)
 {
+    // Most cells hold nothing to escape: they are shared as they are, not copied.
+    const auto needsEscape = [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char(',');
+    };
+    if (std::none_of(text.begin(), text.end(), needsEscape))
+        return text;
     QString t = text;
     t.replace(CRLF, QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -416,6 +492,8 @@ QString HenkanFileData(const QString& text)
 
 QString ReturnFileData(const QString& text)
 {
+    if (!text.contains(QLatin1Char('&')))
+        return text;
     QString t = text;
     t.replace(QStringLiteral("&h1310&"), CRLF);
     t.replace(QStringLiteral("&h0044&"), QStringLiteral(","));
@@ -425,24 +503,20 @@ QString ReturnFileData(const QString& text)
 QStringList blockLines(const QString& text)
 {
     QStringList lines;
-    QString current;
-    bool pending = false;
+    qsizetype start = 0;
     const qsizetype n = text.size();
+    const QChar* d = text.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = text[i];
-        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-            if (ch == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+        const char16_t ch = d[i].unicode();
+        if (ch == u'\r' || ch == u'\n') {
+            lines.append(text.sliced(start, i - start));
+            if (ch == u'\r' && i + 1 < n && d[i + 1] == QLatin1Char('\n'))
                 ++i;
-            lines.append(current);
-            current.clear();
-            pending = false;
-        } else {
-            current.append(ch);
-            pending = true;
+            start = i + 1;
         }
     }
-    if (pending)
-        lines.append(current);
+    if (start < n)
+        lines.append(text.sliced(start));
     return lines;
 }
 

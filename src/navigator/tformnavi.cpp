@@ -6,6 +6,7 @@
 #include "navigator/imagebox.h"
 #include "navigator/listpane.h"
 #include "navigator/navioption.h"
+#include "navigator/samplesfolder.h"
 #include "platform/colors.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -356,7 +357,7 @@ void TFormNavi::resizeEvent(QResizeEvent*)
 
 QString TFormNavi::samplesFolder() const
 {
-    return platform::executableFolder() + QStringLiteral("/Navi");
+    return samplesFolderFor(platform::executableFolder());
 }
 
 QString TFormNavi::installedFolder() const

@@ -1,9 +1,9 @@
 #include "platform/codepage932.h"
 
 #include <QList>
-#include <cstdint>
 #include <QStringDecoder>
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
 #include <vector>
 

@@ -81,9 +81,12 @@ TEST(FileListing, SearchNeedsBothTextsAndAnEmptyTextMatchesAll)
         std::vector<int> found;
     };
     const Case cases[] = {
-        {"", "", {0, 1, 2, 3}}, {"2025", "", {1}}, // four digits in the name only; the title's 2025
-                                                   // does not count
-        {"会員", "証", {1}},    {"", "2025", {2}}, {"card", "", {}}, // case-sensitive
+        {"", "", {0, 1, 2, 3}},
+        // Four digits in the name only: the title's 2025 does not count.
+        {"2025", "", {1}},
+        {"会員", "証", {1}},
+        {"", "2025", {2}},
+        {"card", "", {}}, // case-sensitive
         {"Card", "card", {3}},
     };
     for (const Case& c : cases)

@@ -137,7 +137,8 @@ TEST(CodePage932, EncodesEveryCharacterAsTheConverterDoes)
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
         const QString one = QString::fromUcs4(&c, 1);
-        ASSERT_EQ(toCp932(one), reference::referenceToCp932(one)) << "U+" << std::hex << uint32_t(c);
+        ASSERT_EQ(toCp932(one), reference::referenceToCp932(one))
+            << "U+" << std::hex << uint32_t(c);
         all += one;
     }
     for (char32_t c : {char32_t(0x1F600), char32_t(0x20B9F), char32_t(0x10FFFF)})
