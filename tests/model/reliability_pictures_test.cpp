@@ -134,5 +134,6 @@ TEST(PictureBombs, CostLittleMemory)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const long peakMB = usage.ru_maxrss / 1024;
+    RecordProperty("peak_resident_mb", int(peakMB));
     EXPECT_LT(peakMB, 300) << "peak resident size " << peakMB << " MB";
 }
