@@ -108,7 +108,8 @@ TEST(SaveFaults, AFolderThatCannotBeWrittenKeepsThePreviousFileAndSaysWhy)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     chmod(QFile::encodeName(folder).constData(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 2) << "could not give up root";
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "root here cannot become an ordinary user, who alone sees the mode bits";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save claimed success";
 
     const QString message = QString::fromUtf8(told);
