@@ -12,6 +12,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   clang-format ccache
+  clang libclang-rt-14-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev
 )
 

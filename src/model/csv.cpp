@@ -2,6 +2,7 @@
 
 #include "platform/codepage932.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace csv {
@@ -114,7 +115,10 @@ std::variant<QString, ParseError> decode(const QByteArray& bytes)
         if (bad >= 0)
             return ParseError{lineAt(body, bad),
                               QStringLiteral("UTF-8として読めない文字があります。")};
-        return QString::fromUtf8(body);
+        // fromUtf8 would take a second mark off as well, though it is the first cell's own
+        // character (the writer puts one in front of whatever the roster holds).
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return QString(utf8(body));
     }
     if (firstInvalidUtf8(bytes) < 0)
         return QString::fromUtf8(bytes);

@@ -1,5 +1,7 @@
 #include "platform/clipboard.h"
 
+#include "platform/imagecodec.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -30,6 +32,16 @@ bool clipboardHasImage()
 
 QImage clipboardImage()
 {
+    // Encoded bytes go through our decoder, with its pixel budget, like a picture file: a
+    // pasted picture bomb is refused instead of decoded. Only an image put there as pixels
+    // (by this program) is taken as it is.
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+        for (const char* type : {"image/png", "image/jpeg", "image/bmp", "image/gif"}) {
+            const QString format = QLatin1String(type);
+            if (data->hasFormat(format))
+                return decodeImage(data->data(format)).image;
+        }
+    }
     return QGuiApplication::clipboard()->image();
 }
 

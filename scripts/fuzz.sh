@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang in build-fuzz/ and runs each for a bounded
+# time. Any crash, sanitizer report, finding or slow input fails the run; the input that caused
+# it is left in build-fuzz/findings/.
+#
+#   scripts/fuzz.sh                 about 60 s in all (the test command runs this)
+#   FUZZ_SECONDS=3600 scripts/fuzz.sh         an hour per target
+#   FUZZ_SECONDS=0 scripts/fuzz.sh            only build
+#   FUZZ_TARGETS="tvd_reader" FUZZ_JOBS=2 FUZZ_SECONDS=600 scripts/fuzz.sh
+#
+# Inputs that reach new code are kept in build-fuzz/corpus/<target>, so a longer run starts
+# where the last one stopped; the seeds in fuzz/corpus and samples/ are read each time.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$here/scripts/setup.sh" --no-build
+cd "$here"
+
+seconds="${FUZZ_SECONDS:-20}"
+targets=(${FUZZ_TARGETS:-tvd_reader csv_parse render})
+# libFuzzer runs jobs in worker processes only when asked for them.
+parallel=()
+[ "${FUZZ_JOBS:-1}" -gt 1 ] && parallel=(-jobs="$FUZZ_JOBS" -workers="$FUZZ_JOBS")
+
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+if [ ! -f build-fuzz/CMakeCache.txt ]; then
+  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+    -DCMAKE_CXX_FLAGS="$flags" -DTAVELIN_FUZZ=ON -DTAVELIN_TESTS=OFF -DTAVELIN_BENCH=OFF
+fi
+cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
+[ "$seconds" -gt 0 ] || exit 0
+
+# Qt's font and image plug-ins are not instrumented; leaks inside them are not ours to find.
+export ASAN_OPTIONS="detect_leaks=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+# From inside the build folder, where parallel jobs leave their fuzz-N.log files.
+cd build-fuzz
+mkdir -p findings
+for t in "${targets[@]}"; do
+  seeds=("$here/fuzz/corpus/tvd" "$here/samples")
+  [ "$t" = csv_parse ] && seeds=("$here/fuzz/corpus/csv")
+  mkdir -p "corpus/$t"
+  echo "== fuzz_$t for ${seconds}s"
+  # rss_limit: a picture bomb or a lying count must not take the machine; timeout: nor hang it.
+  if ! "fuzz/fuzz_$t" "corpus/$t" "${seeds[@]}" \
+    -dict="$here/fuzz/tvd.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=65536 "${parallel[@]}" -print_final_stats=1 \
+    -artifact_prefix="findings/$t-" >"fuzz_$t.log" 2>&1; then
+    tail -n 60 "fuzz_$t.log"
+    echo "fuzz_$t found a fault; its input is in build-fuzz/findings/, the log in build-fuzz/fuzz_$t.log"
+    exit 1
+  fi
+  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "fuzz_$t.log" || true
+done
