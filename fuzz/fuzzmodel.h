@@ -27,22 +27,7 @@ inline void startApplication()
 inline Model modelFrom(TvdContent c)
 {
     Model m;
-    if (c.Title)
-        m.Roster.Title = *c.Title;
-    m.TableData = std::move(c.TableData);
-    m.Roster.FontSize = c.FontSize;
-    m.Roster.FontName = c.FontName;
-    m.PaperData = std::move(c.PaperData);
-    m.PicData = std::move(c.PicData);
-    auto takeTexts = [](RPaperSettingTexts& to, const RPaperSettingTexts& from) {
-        to.MemoPaperSize = from.MemoPaperSize;
-        to.MemoPaperOri = from.MemoPaperOri;
-        to.MemoWmm = from.MemoWmm;
-        to.MemoHmm = from.MemoHmm;
-    };
-    takeTexts(m.PaperSetting, c.PaperSetting);
-    if (c.hasListSetting)
-        takeTexts(m.ListSetting, c.ListSetting);
+    TakeTvdContent(std::move(c), m);
     return m;
 }
 

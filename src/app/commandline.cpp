@@ -337,24 +337,8 @@ std::optional<Model> loadDocument(const QString& path, QString* error)
         *error = QStringLiteral("\"%1\": %2").arg(path, e->message);
         return std::nullopt;
     }
-    TvdContent& c = std::get<TvdContent>(result);
     Model model;
-    if (c.Title)
-        model.Roster.Title = *c.Title;
-    model.TableData = std::move(c.TableData);
-    model.Roster.FontSize = c.FontSize;
-    model.Roster.FontName = c.FontName;
-    model.PaperData = std::move(c.PaperData);
-    model.PicData = std::move(c.PicData);
-    auto takeTexts = [](RPaperSettingTexts& to, const RPaperSettingTexts& from) {
-        to.MemoPaperSize = from.MemoPaperSize;
-        to.MemoPaperOri = from.MemoPaperOri;
-        to.MemoWmm = from.MemoWmm;
-        to.MemoHmm = from.MemoHmm;
-    };
-    takeTexts(model.PaperSetting, c.PaperSetting);
-    if (c.hasListSetting)
-        takeTexts(model.ListSetting, c.ListSetting);
+    TakeTvdContent(std::move(std::get<TvdContent>(result)), model);
     // List fields of older files are drawn as list fields, as the designer takes them in.
     for (RPaperData& e : model.PaperData)
         if (e.Syu == ElementKind::OldList)

@@ -423,34 +423,20 @@ bool TFormData::FileLoadAll(const QString& path)
     TvdContent& c = std::get<TvdContent>(result);
     FileHeaderSoftName = c.FileHeaderSoftName;
     FileHeaderVer = c.FileHeaderVer;
-    if (c.Title)
-        m_model.Roster.Title = *c.Title;
-    m_model.TableData = std::move(c.TableData);
-    m_model.Roster.FontSize = c.FontSize;
-    m_model.Roster.FontName = c.FontName;
-    m_model.PaperData = std::move(c.PaperData);
-    m_model.PicData = std::move(c.PicData);
     MemoPrinterNamePaper = c.MemoPrinterNamePaper;
-    auto takeTexts = [](RPaperSettingTexts& to, const RPaperSettingTexts& from) {
-        to.MemoPaperSize = from.MemoPaperSize;
-        to.MemoPaperOri = from.MemoPaperOri;
-        to.MemoWmm = from.MemoWmm;
-        to.MemoHmm = from.MemoHmm;
-    };
-    takeTexts(m_model.PaperSetting, c.PaperSetting);
-    if (c.hasListSetting) {
+    if (c.hasListSetting)
         MemoPrinterNameList = c.MemoPrinterNameList;
-        takeTexts(m_model.ListSetting, c.ListSetting);
-    }
+    const int undecodablePictures = c.undecodablePictures;
+    TakeTvdContent(std::move(c), m_model);
 
     OpenFileName = path;
     refreshAfterRead();
     // After the windows took the file in: what drawing fills in is part of the opened state.
     startHistory(path);
-    if (c.undecodablePictures > 0)
+    if (undecodablePictures > 0)
         m_dialogs.message(
-            QStringLiteral("読み込めない画像が %1 個ありました。").arg(c.undecodablePictures) +
-                CRLF + QStringLiteral("その画像は表示されませんが、データは保存されます。"),
+            QStringLiteral("読み込めない画像が %1 個ありました。").arg(undecodablePictures) + CRLF +
+                QStringLiteral("その画像は表示されませんが、データは保存されます。"),
             platform::Buttons::Ok, platform::Icon::Warning);
     return true;
 }

@@ -556,6 +556,26 @@ TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight)
     return c;
 }
 
+void TakeTvdContent(TvdContent&& c, Model& model)
+{
+    if (c.Title)
+        model.Roster.Title = *c.Title;
+    model.TableData = std::move(c.TableData);
+    model.Roster.FontSize = c.FontSize;
+    model.Roster.FontName = c.FontName;
+    model.PaperData = std::move(c.PaperData);
+    model.PicData = std::move(c.PicData);
+    auto takeTexts = [](RPaperSettingTexts& to, const RPaperSettingTexts& from) {
+        to.MemoPaperSize = from.MemoPaperSize;
+        to.MemoPaperOri = from.MemoPaperOri;
+        to.MemoWmm = from.MemoWmm;
+        to.MemoHmm = from.MemoHmm;
+    };
+    takeTexts(model.PaperSetting, c.PaperSetting);
+    if (c.hasListSetting)
+        takeTexts(model.ListSetting, c.ListSetting);
+}
+
 std::optional<QString> ReadTvdTitle(const QByteArray& firstBytes)
 {
     Cursor in(firstBytes);

@@ -56,6 +56,11 @@ QString newerVersionMessage();
 // headerRowHeight is the roster's current header row height, given to row 0.
 TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight);
 
+// Puts what a read file replaces into the model: roster, title and font, elements, pictures and
+// the printer-setting texts the file carries (the roster print's only when the file has them).
+// What the file does not hold (folders, fixed colours, paper sizes) stays as it was.
+void TakeTvdContent(TvdContent&& content, Model& model);
+
 // The title from the first bytes of a file (the header block only; nothing after it is needed,
 // and the version is not checked, so files of later versions are listed too). Empty when the
 // header has no title line; nothing when the header block is damaged (its length out of range,
