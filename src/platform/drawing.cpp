@@ -229,4 +229,15 @@ void DrawText(QPainter& painter, const QString& text, const QRect& rect, int fla
         });
 }
 
+void lineTo(QPainter& p, int x1, int y1, int x2, int y2)
+{
+    if (x1 == x2 && y1 != y2)
+        y2 += y2 > y1 ? -1 : 1;
+    else if (y1 == y2 && x1 != x2)
+        x2 += x2 > x1 ? -1 : 1;
+    else if (x1 == x2 && y1 == y2)
+        return;
+    p.drawLine(x1, y1, x2, y2);
+}
+
 } // namespace platform

@@ -83,6 +83,10 @@ void DrawText(QPainter& painter, const CellFont& font, const QString& text, cons
 // The same with the painter's own font, for widgets that draw in their widget font.
 void DrawText(QPainter& painter, const QString& text, const QRect& rect, int flags);
 
+// An axis-aligned line as the desktop draws it: the end point is left out, and a line of no
+// length draws nothing.
+void lineTo(QPainter& p, int x1, int y1, int x2, int y2);
+
 // Width of the widest line and height of all lines, as DrawText lays them out.
 QSize textExtent(const CellFont& font, const QString& text, bool singleLine);
 

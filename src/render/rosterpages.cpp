@@ -45,16 +45,10 @@ int colCount(const RTableData& t)
     return std::min(t.colCount(), int(t.Col.size()));
 }
 
-// An axis-aligned line that leaves out its end point, as the desktop draws it.
+// The desktop's axis-aligned line over the wide arithmetic of the layout.
 void lineTo(QPainter& p, int64_t x1, int64_t y1, int64_t x2, int64_t y2)
 {
-    if (x1 == x2 && y1 != y2)
-        y2 += y2 > y1 ? -1 : 1;
-    else if (y1 == y2 && x1 != x2)
-        x2 += x2 > x1 ? -1 : 1;
-    else if (x1 == x2 && y1 == y2)
-        return;
-    p.drawLine(clampInt(x1), clampInt(y1), clampInt(x2), clampInt(y2));
+    platform::lineTo(p, clampInt(x1), clampInt(y1), clampInt(x2), clampInt(y2));
 }
 
 QRect rectOf(int64_t left, int64_t top, int64_t right, int64_t bottom)

@@ -8,19 +8,8 @@
 namespace roster {
 
 using platform::DrawText;
+using platform::lineTo;
 using platform::ltrb;
-
-void lineTo(QPainter& p, int x1, int y1, int x2, int y2)
-{
-    // Axis-aligned lines only; the desktop omits the end point.
-    if (x1 == x2 && y1 != y2)
-        y2 += y2 > y1 ? -1 : 1;
-    else if (y1 == y2 && x1 != x2)
-        x2 += x2 > x1 ? -1 : 1;
-    else if (x1 == x2 && y1 == y2)
-        return;
-    p.drawLine(x1, y1, x2, y2);
-}
 
 namespace {
 

@@ -40,7 +40,4 @@ bool PaintGrid(QImage& image, const GridPaintInput& in);
 void PaintSelectionFrame(QPainter& painter, const RTableData& t, int PosH, int PosV,
                          const Selection& s);
 
-// Desktop line: the last point is left out.
-void lineTo(QPainter& p, int x1, int y1, int x2, int y2);
-
 } // namespace roster
