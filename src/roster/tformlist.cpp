@@ -1029,7 +1029,15 @@ void TFormList::PasteItemClick()
         SetXY();
         MoveForm();
     } else if (platform::clipboardHasImage()) {
-        PictureRef pic = Picture::fromImage(platform::clipboardImage());
+        QImage image = platform::clipboardImage();
+        if (image.isNull()) {
+            // Picture bytes the decoder refuses (too large, damaged) are not pasted: the cell
+            // and a pending cut keep what they hold.
+            m_dialogs.message(widgets::PictureLoadFailedMessage, platform::Buttons::Ok,
+                              platform::Icon::Warning);
+            return;
+        }
+        PictureRef pic = Picture::fromImage(std::move(image));
         SX2 = SX1;
         const bool cutPending = CutData.b;
         scope.cells.push_back({SX1, SY1, 1, 1});

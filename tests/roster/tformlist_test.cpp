@@ -628,6 +628,16 @@ TEST_F(RosterWindow, AFailedPictureLoadOrDropChangesNothing)
          [&] { dropThroughWindow(QUrl("https://example.com/photo.jpg")); }},
         {"a text file named .jpg through the picture button",
          [&] { clickWidget(list->SpeedButton1); }, notAPicture.fileName()},
+        {"damaged picture bytes pasted",
+         [&] {
+             auto* mime = new QMimeData; // the clipboard takes it over
+             const QByteArray cut("\xFF\xD8 cut short");
+             mime->setData(QStringLiteral("image/jpeg"), cut);
+             // As the desktop's clipboard offers picture bytes: also as a picture.
+             mime->setData(QStringLiteral("application/x-qt-image"), cut);
+             QApplication::clipboard()->setMimeData(mime);
+             keyThroughWindow(Qt::Key_V, Qt::ControlModifier);
+         }},
     };
     int changes = 0;
     data.hooks.changed = [&](TFormData::Change) { ++changes; };
