@@ -228,7 +228,7 @@ int Run::printRoster(const QString& out, const QString& in) const
         QPoint(render::PdfSheets::Resolution, render::PdfSheets::Resolution), sheet, screenDpi);
     if (!paper || paper->WidthSrc <= 0 || paper->HeightSrc <= 0) {
         pdf.abandon();
-        return fail(QStringLiteral("用紙が大きすぎるため、印刷プレビューを作成できません。"));
+        return fail(QStringLiteral("用紙が大きすぎるため、名簿を出力できません。"));
     }
 
     render::RosterPrintInput input;
