@@ -263,7 +263,7 @@ TEST(SheetPdf, AFullDiskFailsTheRunAndKeepsTheEarlierFile)
         SheetRunResult r;
         {
             PdfSheets target(path, documentPaperMm(model), QString());
-            FileSizeLimit full(rlim_t(room));
+            FileSizeLimit full{rlim_t(room)};
             ASSERT_TRUE(full.active());
             r = renderSheets(model, {1, 3, 5}, {793, 1122}, target);
         }

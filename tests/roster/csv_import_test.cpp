@@ -116,6 +116,22 @@ TEST_F(RosterCsv, ImportReplacesTheCellsKeepsWidthsAndMakesANewFile)
     EXPECT_EQ(list->XY.X.size(), 5u);
 }
 
+TEST_F(RosterCsv, BrokenBytesInUtfEightAreToldByLineAndTheRestIsRead)
+{
+    QByteArray bytes = QStringLiteral("氏名,住所\r\n山田,東京都\r\n佐藤,大阪府\r\n").toUtf8();
+    bytes += "\xFF\xFE,x\r\n";
+    QString warning;
+    ASSERT_FALSE(std::holds_alternative<csv::ParseError>(csv::parse(bytes, &warning)));
+    ASSERT_TRUE(warning.contains(QStringLiteral("4 行目"))) << warning.toStdString();
+    dialogs.expectMessage(warning, platform::Answer::Ok);
+    import(writeFile("lossy.csv", bytes));
+    EXPECT_EQ(texts(), (Records{{"No", "氏名", "住所"},
+                                {"1", "山田", "東京都"},
+                                {"2", "佐藤", "大阪府"},
+                                {"3", "\uFFFD\uFFFD", "x"}}));
+    EXPECT_TRUE(model.FileData.HensyuB);
+}
+
 TEST_F(RosterCsv, AMalformedFileIsNamedByLineAndChangesNothing)
 {
     struct Case
