@@ -297,7 +297,7 @@ public:
             qsizetype end = i;
             while (end < n && text[end] != QLatin1Char(',') && !isBreak(text[end]))
                 ++end;
-            m_field += text.sliced(i, end - i);
+            append(text.sliced(i, end - i));
             i = end;
             m_record.append(std::move(m_field));
             m_field = QString();
@@ -334,7 +334,7 @@ private:
             qsizetype run = i;
             while (run < n && text[run] != QLatin1Char('"') && !isBreak(text[run]))
                 ++run;
-            m_field += text.sliced(i, run - i);
+            append(text.sliced(i, run - i));
             i = run;
             if (i >= n)
                 break;
@@ -356,6 +356,16 @@ private:
             return false;
         }
         return true;
+    }
+
+    // Most fields are one run of text: made at their exact size, since appending to an empty
+    // text reserves room to grow, which a roster of millions of cells would keep.
+    void append(QStringView run)
+    {
+        if (m_field.isEmpty())
+            m_field = run.toString();
+        else
+            m_field += run;
     }
 
     bool endRecord()

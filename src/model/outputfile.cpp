@@ -59,7 +59,12 @@ bool OutputFile::openForWriting()
         failWith(EISDIR);
         return false;
     }
-    m_inPlace = exists && !S_ISREG(st.st_mode);
+    // /dev/stdout and /proc/self/fd/N lead to a file the caller has open (a shell's
+    // redirection): replacing it would leave that open file behind, empty, and undo ">>".
+    const QString absolute = QFileInfo(m_path).absoluteFilePath();
+    const bool openElsewhere = absolute.startsWith(QStringLiteral("/dev/")) ||
+                               absolute.startsWith(QStringLiteral("/proc/"));
+    m_inPlace = exists && (!S_ISREG(st.st_mode) || openElsewhere);
     if (m_inPlace) {
         m_file = std::make_unique<QFile>(m_path);
     } else {
@@ -76,8 +81,12 @@ bool OutputFile::openForWriting()
     }
     // Unbuffered, so that a full disk shows in the write that meets it, not in a flush inside
     // commit whose failure QSaveFile ignores before renaming a short file over the previous one.
+    // In place, appended: truncating would wipe what a ">>" redirection keeps.
+    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+    if (m_inPlace)
+        mode |= QIODevice::Append;
     errno = 0;
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (!m_file->open(mode)) {
         failWith(errno);
         m_file.reset();
         return false;

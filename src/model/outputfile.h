@@ -17,7 +17,9 @@ QString writeFailureReason(int error);
 // commit, so a failure leaves an earlier file as it was; a symbolic link is followed and the file
 // it points at replaced, the link staying. A path that names something else (a device such as
 // /dev/null or /dev/stdout, a pipe) is written in place: renaming a regular file over it would
-// take the device away from everyone else. A folder is refused.
+// take the device away from everyone else. So is a path under /dev or /proc that leads to a
+// regular file (/dev/stdout redirected to a file): the file is someone's open file. A folder is
+// refused.
 //
 // Every write is checked to its last byte. Writers that ignore what write() returns (QPdfWriter)
 // can still be stopped: the first failure is kept, later writes are refused, and commit() then

@@ -62,6 +62,24 @@ TEST(OutputFile, TheNullDeviceTakesTheBytesAndStaysADevice)
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
+TEST(OutputFile, StandardOutputRedirectedToAFileIsWrittenIntoThatFile)
+{
+    // What /dev/stdout leads to after "> out.csv": a file the shell holds open.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    QFile redirected(path);
+    ASSERT_TRUE(redirected.open(QIODevice::ReadWrite));
+    redirected.write("kept,"); // what came before, as with ">>"
+    ASSERT_TRUE(redirected.flush());
+    const QString viaFd = QStringLiteral("/proc/self/fd/%1").arg(redirected.handle());
+
+    EXPECT_EQ(writeWholeFile(viaFd, "bytes"), QString());
+    // The open file itself holds them, not a new file renamed over its name.
+    redirected.seek(0);
+    EXPECT_EQ(redirected.readAll(), "kept,bytes");
+    EXPECT_EQ(readAll(path), "kept,bytes");
+}
+
 TEST(OutputFile, ALinkToAFileReplacesTheFileAndKeepsTheLink)
 {
     QTemporaryDir dir;
