@@ -69,6 +69,7 @@ QString helpText(const QString& program)
                "  -v, --version             バージョンを表示します。\n"
                "\n"
                "エラーのときは標準エラー出力に理由を一行で表示し、終了コード 1 で終わります。\n"
+               "不明なオプションや値のないオプションは終了コード 2 で終わります。\n"
                "出力ファイルは途中で失敗しても作られず、同じ名前の既存のファイルはそのまま残ります"
                "。\n")
         .arg(p);
@@ -112,17 +113,36 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
     return false;
 }
 
-std::optional<std::vector<QStringList>> readCsv(const QString& path, QString* error)
+// Read block by block straight into roster cells, within the window's bound, so that a large
+// file is never held whole, as bytes, as text and as cells at once.
+std::optional<csv::RosterRecords> readCsv(const QString& path, QString* error, QString* warning)
 {
-    const std::optional<QByteArray> bytes = readBytes(path, error);
-    if (!bytes)
+    QFile file(path);
+    if (!file.exists()) {
+        *error = QStringLiteral("ファイル \"%1\" が見つかりません。").arg(path);
         return std::nullopt;
-    auto parsed = csv::parse(*bytes);
-    if (const auto* e = std::get_if<csv::ParseError>(&parsed)) {
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path);
+        return std::nullopt;
+    }
+    csv::RosterRecords records;
+    const auto read = csv::read(
+        file, [&records](QStringList&& record, int) { return records.add(std::move(record)); });
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("ファイル \"%1\" を読み込めません。").arg(path);
+        return std::nullopt;
+    }
+    if (const auto* e = std::get_if<csv::ParseError>(&read)) {
         *error = QStringLiteral("\"%1\" の %2 行目: %3").arg(path).arg(e->line).arg(e->message);
         return std::nullopt;
     }
-    return std::get<std::vector<QStringList>>(std::move(parsed));
+    if (records.tooMany()) {
+        *error = QStringLiteral("\"%1\": %2").arg(path, csv::tooManyCellsMessage());
+        return std::nullopt;
+    }
+    *warning = std::get<csv::ReadInfo>(read).warning;
+    return records;
 }
 
 class Run
@@ -157,11 +177,14 @@ int Run::pdf(const QString& out, const QString& in) const
     if (!model)
         return fail(error);
     if (m_parser.isSet(QStringLiteral("data"))) {
-        const std::optional<std::vector<QStringList>> records =
-            readCsv(m_parser.value(QStringLiteral("data")), &error);
+        const QString csvPath = m_parser.value(QStringLiteral("data"));
+        QString lossy;
+        std::optional<csv::RosterRecords> records = readCsv(csvPath, &error, &lossy);
         if (!records)
             return fail(error);
-        const QString warning = takeDataIntoDocument(*model, *records);
+        if (!lossy.isEmpty())
+            warn(QStringLiteral("\"%1\": %2").arg(csvPath, lossy));
+        const QString warning = takeDataIntoDocument(*model, std::move(*records));
         if (!warning.isEmpty())
             warn(warning);
     }
@@ -274,11 +297,14 @@ int Run::exportCsv(const QString& out, const QString& in) const
 int Run::importCsv(const QString& csvPath, const QString& out) const
 {
     QString error;
-    const std::optional<std::vector<QStringList>> records = readCsv(csvPath, &error);
+    QString lossy;
+    std::optional<csv::RosterRecords> records = readCsv(csvPath, &error, &lossy);
     if (!records)
         return fail(error);
     if (records->empty())
         return fail(QStringLiteral("\"%1\" にデータがありません。").arg(csvPath));
+    if (!lossy.isEmpty())
+        warn(QStringLiteral("\"%1\": %2").arg(csvPath, lossy));
     Model model;
     if (m_parser.isSet(QStringLiteral("into"))) {
         std::optional<Model> base = loadDocument(m_parser.value(QStringLiteral("into")), &error);
@@ -286,7 +312,7 @@ int Run::importCsv(const QString& csvPath, const QString& out) const
             return fail(error);
         model = std::move(*base);
     }
-    csv::takeIntoRoster(model.TableData, *records, NewColumnWidth, NewRowHeight, HeaderRowHeight);
+    records->takeInto(model.TableData, NewColumnWidth, NewRowHeight, HeaderRowHeight);
     QString pictureError;
     const QByteArray bytes = WriteTvd(model, &pictureError);
     if (!pictureError.isEmpty())
@@ -300,28 +326,46 @@ int Run::importCsv(const QString& csvPath, const QString& out) const
 
 bool wantsCommandLine(int argc, const char* const* argv)
 {
-    // Only the program's own options: Qt's (-platform, -style, ...) still reach the window.
-    static const QStringList own = {
-        QStringLiteral("pdf"),
-        QStringLiteral("rows"),
-        QStringLiteral("include-empty"),
-        QStringLiteral("data"),
-        QStringLiteral("print-roster"),
-        QStringLiteral("export-csv"),
-        QStringLiteral("import-csv"),
-        QStringLiteral("into"),
-        QStringLiteral("help"),
-        QStringLiteral("version"),
-        QStringLiteral("h"),
-        QStringLiteral("v"),
+    // Qt's own options (-platform, -style, ...) still reach the window; any other option is the
+    // command line's, and one it does not know is refused there in Japanese rather than starting
+    // a window that ignores it.
+    static const QStringList qtWithValue = {
+        QStringLiteral("platform"),
+        QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"),
+        QStringLiteral("qwindowgeometry"),
+        QStringLiteral("geometry"),
+        QStringLiteral("qwindowtitle"),
+        QStringLiteral("title"),
+        QStringLiteral("qwindowicon"),
+        QStringLiteral("icon"),
+        QStringLiteral("session"),
+        QStringLiteral("display"),
+        QStringLiteral("name"),
+        QStringLiteral("style"),
+        QStringLiteral("stylesheet"),
+        QStringLiteral("qmljsdebugger"),
+    };
+    static const QStringList qtFlags = {
+        QStringLiteral("reverse"), QStringLiteral("testability"), QStringLiteral("widgetcount"),
+        QStringLiteral("nograb"),  QStringLiteral("dograb"),      QStringLiteral("sync"),
     };
     for (int i = 1; i < argc; ++i) {
         QString arg = QString::fromLocal8Bit(argv[i]);
-        if (!arg.startsWith(QLatin1Char('-')))
+        if (arg == QStringLiteral("--"))
+            return false;
+        if (!arg.startsWith(QLatin1Char('-')) || arg.size() == 1)
             continue;
         arg.remove(0, arg.startsWith(QStringLiteral("--")) ? 2 : 1);
+        const bool hasValue = arg.contains(QLatin1Char('='));
         arg = arg.section(QLatin1Char('='), 0, 0);
-        if (own.contains(arg))
+        if (qtWithValue.contains(arg)) {
+            if (!hasValue)
+                ++i;
+            continue;
+        }
+        if (!qtFlags.contains(arg))
             return true;
     }
     return false;
@@ -378,11 +422,10 @@ DataColumnMatch matchDataColumns(const Model& model, const QStringList& csvHeade
     return match;
 }
 
-QString takeDataIntoDocument(Model& model, const std::vector<QStringList>& records)
+QString takeDataIntoDocument(Model& model, csv::RosterRecords&& records)
 {
-    const DataColumnMatch match =
-        matchDataColumns(model, records.empty() ? QStringList() : records.front());
-    csv::takeIntoRoster(model.TableData, records, NewColumnWidth, NewRowHeight, HeaderRowHeight);
+    const DataColumnMatch match = matchDataColumns(model, records.header());
+    records.takeInto(model.TableData, NewColumnWidth, NewRowHeight, HeaderRowHeight);
     if (!match.byName) {
         QStringList quoted;
         for (const QString& name : match.missing)
@@ -427,12 +470,22 @@ int runCommandLine(const QStringList& arguments, const CommandLineIo& io)
         return 1;
     };
     const QString seeHelp = QStringLiteral("（%1 --help で使い方を表示します）").arg(program);
+    // A mistyped command line is told apart from a failed run by its status, as shells do.
+    constexpr int UsageError = 2;
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty())
-            return fail(QStringLiteral("不明なオプション \"%1\" です。").arg(unknown.front()) +
-                        seeHelp);
-        return fail(QStringLiteral("オプションの値がありません。") + seeHelp);
+        if (!unknown.isEmpty()) {
+            // As typed (--pfd), not as the parser names it (pfd).
+            QString typed = unknown.front();
+            for (const QString& a : arguments.mid(1))
+                if (a.startsWith(QLatin1Char('-')) &&
+                    a.section(QLatin1Char('='), 0, 0).endsWith(QLatin1Char('-') + typed))
+                    typed = a.section(QLatin1Char('='), 0, 0);
+            fail(QStringLiteral("不明なオプション \"%1\" です。").arg(typed) + seeHelp);
+            return UsageError;
+        }
+        fail(QStringLiteral("オプションの値がありません。") + seeHelp);
+        return UsageError;
     }
     if (parser.isSet(QStringLiteral("help"))) {
         io.out(helpText(program));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/csv.h"
 #include "model/model.h"
 #include "render/sheetbatch.h"
 
@@ -51,6 +52,6 @@ DataColumnMatch matchDataColumns(const Model& model, const QStringList& csvHeade
 
 // Replaces the roster with the CSV's records and points the list fields at their columns.
 // Returns the warning to show when the columns were matched by position, or an empty text.
-QString takeDataIntoDocument(Model& model, const std::vector<QStringList>& records);
+QString takeDataIntoDocument(Model& model, csv::RosterRecords&& records);
 
 } // namespace app

@@ -2,8 +2,11 @@
 
 #include "platform/codepage932.h"
 
+#include <QBuffer>
 #include <QStringDecoder>
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace csv {
 
@@ -53,83 +56,190 @@ void appendField(QString& out, const QString& text)
     out += QLatin1Char('"');
 }
 
-// The 1-based line that position `end` of `text` lies on; CR LF, CR and LF each end a line.
-template <typename Text> int lineAt(const Text& text, qsizetype end)
+// The length of the well-formed UTF-8 sequence at p[0] (overlong forms, surrogates and code
+// points past U+10FFFF refused), or 0 when none starts there. p[0] is not ASCII.
+int utf8SequenceLength(const unsigned char* p, qsizetype left)
 {
-    int line = 1;
-    for (qsizetype i = 0; i < end; ++i) {
-        const auto c = text[i];
-        if (c == '\n' || (c == '\r' && !(i + 1 < end && text[i + 1] == '\n')))
-            ++line;
+    const unsigned c = p[0];
+    int length = 0;
+    unsigned low = 0x80, high = 0xBF; // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0)
+            low = 0xA0;
+        else if (c == 0xED)
+            high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0)
+            low = 0x90;
+        else if (c == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
     }
-    return line;
+    if (length > left || p[1] < low || p[1] > high)
+        return 0;
+    for (int k = 2; k < length; ++k)
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+    return length;
 }
 
-// Where the first byte lies that cannot belong to well-formed UTF-8 (overlong forms, surrogates
-// and code points past U+10FFFF included), or -1 when all of it is UTF-8.
-qsizetype firstInvalidUtf8(const QByteArray& bytes)
+// Hands out a device's bytes in blocks that each end with a line feed (or at the end of the
+// input). Neither UTF-8 nor code page 932 has 0x0A inside a character, so each block decodes
+// on its own in either.
+class Blocks
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned c = p[i];
-        if (c < 0x80) {
+public:
+    static constexpr qint64 Size = 1 << 20;
+
+    explicit Blocks(QIODevice& in) : m_in(in) {}
+
+    // The next block; false at the end of the input.
+    bool next(QByteArray& block)
+    {
+        for (;;) {
+            const qsizetype lf = m_pending.lastIndexOf('\n');
+            if (lf >= 0 && (lf + 1 == m_pending.size() || !m_atEnd)) {
+                block = m_pending.left(lf + 1);
+                m_pending.remove(0, lf + 1);
+                return true;
+            }
+            if (m_atEnd) {
+                if (m_pending.isEmpty())
+                    return false;
+                block = std::move(m_pending);
+                m_pending.clear();
+                return true;
+            }
+            const QByteArray more = m_in.read(Size);
+            if (more.isEmpty())
+                m_atEnd = true;
+            m_pending += more;
+        }
+    }
+
+private:
+    QIODevice& m_in;
+    QByteArray m_pending;
+    bool m_atEnd = false;
+};
+
+// Counts lines over blocks as the parser does: CR LF, CR and LF each end a line.
+class LineCounter
+{
+public:
+    // Moves over bytes[from, to), returning the line at `to`.
+    template <typename Text> int advance(const Text& text, qsizetype from, qsizetype to)
+    {
+        for (qsizetype i = from; i < to; ++i) {
+            const auto c = text[i];
+            if (c == '\n') {
+                if (!m_afterCr)
+                    ++m_line;
+                m_afterCr = false;
+            } else if (c == '\r') {
+                ++m_line;
+                m_afterCr = true;
+            } else {
+                m_afterCr = false;
+            }
+        }
+        return m_line;
+    }
+    int line() const { return m_line; }
+
+private:
+    int m_line = 1;
+    bool m_afterCr = false;
+};
+
+// What the whole file says about its encoding.
+struct EncodingScan
+{
+    enum class Mark { None, Utf8, Utf16LE, Utf16BE } mark = Mark::None;
+    qint64 validSequences = 0; // well-formed non-ASCII UTF-8 sequences
+    qint64 brokenBytes = 0;    // bytes that belong to no such sequence
+    std::vector<int> brokenLines;
+    int firstCp932Bad = 0; // 0 while every byte decodes as code page 932
+};
+
+constexpr size_t NamedLines = 10;
+
+EncodingScan scanEncoding(QIODevice& in)
+{
+    EncodingScan scan;
+    Blocks blocks(in);
+    QByteArray block;
+    LineCounter utf8Lines;
+    LineCounter cp932Lines;
+    bool first = true;
+    while (blocks.next(block)) {
+        qsizetype start = 0;
+        if (first) {
+            first = false;
+            if (block.startsWith(Utf8Bom)) {
+                scan.mark = EncodingScan::Mark::Utf8;
+                start = 3;
+            } else if (block.startsWith("\xFF\xFE")) {
+                scan.mark = EncodingScan::Mark::Utf16LE;
+                return scan;
+            } else if (block.startsWith("\xFE\xFF")) {
+                scan.mark = EncodingScan::Mark::Utf16BE;
+                return scan;
+            }
+        }
+        const auto* p = reinterpret_cast<const unsigned char*>(block.constData());
+        const qsizetype n = block.size();
+        qsizetype i = start;
+        qsizetype counted = start;
+        while (i < n) {
+            if (p[i] < 0x80) {
+                ++i;
+                continue;
+            }
+            const int length = utf8SequenceLength(p + i, n - i);
+            if (length > 0) {
+                ++scan.validSequences;
+                i += length;
+                continue;
+            }
+            ++scan.brokenBytes;
+            const int line = utf8Lines.advance(p, counted, i);
+            counted = i;
+            if (scan.brokenLines.size() <= NamedLines &&
+                (scan.brokenLines.empty() || scan.brokenLines.back() != line))
+                scan.brokenLines.push_back(line);
             ++i;
-            continue;
         }
-        int length = 0;
-        unsigned low = 0x80, high = 0xBF; // the allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;
-            else if (c == 0xED)
-                high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F;
-        } else {
-            return i;
+        utf8Lines.advance(p, counted, n);
+        if (scan.firstCp932Bad == 0 && scan.mark == EncodingScan::Mark::None) {
+            const QString text = platform::fromCp932Block(block);
+            const qsizetype bad = text.indexOf(QChar(0xFFFD));
+            if (bad >= 0)
+                scan.firstCp932Bad = cp932Lines.advance(text, 0, bad);
+            else
+                cp932Lines.advance(text, 0, text.size());
         }
-        if (i + length > n || p[i + 1] < low || p[i + 1] > high)
-            return i;
-        for (int k = 2; k < length; ++k)
-            if ((p[i + k] & 0xC0) != 0x80)
-                return i;
-        i += length;
     }
-    return -1;
+    return scan;
 }
 
-std::variant<QString, ParseError> decode(const QByteArray& bytes)
+QString replacedWarning(const EncodingScan& scan)
 {
-    if (bytes.startsWith(Utf8Bom)) {
-        const QByteArray body = bytes.mid(3);
-        const qsizetype bad = firstInvalidUtf8(body);
-        if (bad >= 0)
-            return ParseError{lineAt(body, bad),
-                              QStringLiteral("UTF-8として読めない文字があります。")};
-        // fromUtf8 would take a second mark off as well, though it is the first cell's own
-        // character (the writer puts one in front of whatever the roster holds).
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        return QString(utf8(body));
-    }
-    if (firstInvalidUtf8(bytes) < 0)
-        return QString::fromUtf8(bytes);
-    // Spreadsheets on Japanese Windows save CSV in code page 932 unless told otherwise. Its
-    // decoder marks each byte it cannot take with U+FFFD, which no code page 932 text holds.
-    QString text = platform::fromCp932(bytes);
-    const qsizetype bad = text.indexOf(QChar(0xFFFD));
-    if (bad >= 0)
-        return ParseError{lineAt(text, bad), QStringLiteral("UTF-8としてもシフトJIS（CP932）と"
-                                                            "しても読めない文字があります。")};
-    return text;
+    QStringList lines;
+    for (size_t k = 0; k < scan.brokenLines.size() && k < NamedLines; ++k)
+        lines << QString::number(scan.brokenLines[k]);
+    QString where = lines.join(QStringLiteral("、")) + QStringLiteral(" 行目");
+    if (scan.brokenLines.size() > NamedLines)
+        where += QStringLiteral("ほか");
+    return QStringLiteral("UTF-8として読めないバイトが %1 個あったため、「\uFFFD」に置き換えて読み"
+                          "込みました（%2）。")
+        .arg(scan.brokenBytes)
+        .arg(where);
 }
 
 bool isBreak(QChar c)
@@ -144,6 +254,136 @@ qsizetype breakLength(QStringView text, qsizetype i)
                ? 2
                : 1;
 }
+
+// The records of a text given block by block; each block but the last ends with a line break.
+// Between blocks a record is either complete or inside a quoted field.
+class Parser
+{
+public:
+    explicit Parser(const RecordSink& sink) : m_sink(sink) {}
+
+    // Parses one block; false when reading stops (an error, or the sink asked to stop).
+    bool feed(QStringView text, bool last)
+    {
+        const qsizetype n = text.size();
+        qsizetype i = 0;
+        // Whether the block starts after the closing quote of a field that began before it.
+        bool afterQuote = false;
+        if (m_inQuotes) {
+            if (!quoted(text, i, last))
+                return false;
+            if (m_inQuotes)
+                return true;
+            afterQuote = true;
+        }
+        while (afterQuote || i < n) {
+            if (!afterQuote) {
+                // At the start of a field.
+                if (m_record.isEmpty())
+                    m_recordLine = m_line;
+                if (text[i] == QLatin1Char('"')) {
+                    m_inQuotes = true;
+                    m_openedOn = m_line;
+                    ++i;
+                    if (!quoted(text, i, last))
+                        return false;
+                    if (m_inQuotes)
+                        return true; // the field goes on in the next block
+                }
+            }
+            afterQuote = false;
+            // An unquoted field, or what stray text follows a closing quote: taken as it stands,
+            // as spreadsheets do, rather than refusing the whole file.
+            qsizetype end = i;
+            while (end < n && text[end] != QLatin1Char(',') && !isBreak(text[end]))
+                ++end;
+            append(text.sliced(i, end - i));
+            i = end;
+            m_record.append(std::move(m_field));
+            m_field = QString();
+            if (i >= n) {
+                // Only the last block can end inside a record.
+                return endRecord();
+            }
+            if (text[i] == QLatin1Char(',')) {
+                ++i;
+                // A comma at the very end still opens a last, empty field.
+                if (i >= n && last) {
+                    m_record.append(QString());
+                    return endRecord();
+                }
+                continue;
+            }
+            if (!endRecord())
+                return false;
+            ++m_line;
+            i += breakLength(text, i);
+        }
+        return true;
+    }
+
+    std::optional<ParseError> error() const { return m_error; }
+
+private:
+    // Inside a quoted field from i; leaves i after its closing quote, or at the end of the
+    // block with m_inQuotes still set.
+    bool quoted(QStringView text, qsizetype& i, bool last)
+    {
+        const qsizetype n = text.size();
+        while (i < n) {
+            qsizetype run = i;
+            while (run < n && text[run] != QLatin1Char('"') && !isBreak(text[run]))
+                ++run;
+            append(text.sliced(i, run - i));
+            i = run;
+            if (i >= n)
+                break;
+            if (isBreak(text[i])) {
+                m_field += CRLF;
+                ++m_line;
+                i += breakLength(text, i);
+            } else if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                m_field += QLatin1Char('"');
+                i += 2;
+            } else {
+                ++i;
+                m_inQuotes = false;
+                return true;
+            }
+        }
+        if (last) {
+            m_error = ParseError{m_openedOn, QStringLiteral("引用符（\"）が閉じられていません。")};
+            return false;
+        }
+        return true;
+    }
+
+    // Most fields are one run of text: made at their exact size, since appending to an empty
+    // text reserves room to grow, which a roster of millions of cells would keep.
+    void append(QStringView run)
+    {
+        if (m_field.isEmpty())
+            m_field = run.toString();
+        else
+            m_field += run;
+    }
+
+    bool endRecord()
+    {
+        const bool goOn = m_sink(std::move(m_record), m_recordLine);
+        m_record = QStringList();
+        return goOn;
+    }
+
+    const RecordSink& m_sink;
+    QStringList m_record;
+    QString m_field;
+    int m_line = 1;
+    int m_recordLine = 1;
+    int m_openedOn = 1;
+    bool m_inQuotes = false;
+    std::optional<ParseError> m_error;
+};
 
 } // namespace
 
@@ -162,114 +402,153 @@ QByteArray writeRoster(const RTableData& table)
     return QByteArray(Utf8Bom) + out.toUtf8();
 }
 
-std::variant<std::vector<QStringList>, ParseError> parse(const QByteArray& bytes)
+QString tooManyCellsMessage()
 {
-    std::variant<QString, ParseError> decoded = decode(bytes);
-    if (auto* error = std::get_if<ParseError>(&decoded))
-        return *error;
-    const QString& whole = std::get<QString>(decoded);
-    const QStringView text(whole);
-    const qsizetype n = text.size();
+    return QStringLiteral("行数または列数が大きすぎます。");
+}
 
-    std::vector<QStringList> records;
-    QStringList record;
-    QString field;
-    int line = 1;
-    qsizetype i = 0;
-    while (i < n) {
-        // At the start of a field.
-        if (text[i] == QLatin1Char('"')) {
-            const int openedOn = line;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                qsizetype run = i;
-                while (run < n && text[run] != QLatin1Char('"') && !isBreak(text[run]))
-                    ++run;
-                field += text.sliced(i, run - i);
-                i = run;
-                if (i >= n)
-                    break;
-                if (isBreak(text[i])) {
-                    field += CRLF;
-                    ++line;
-                    i += breakLength(text, i);
-                } else if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
-                    field += QLatin1Char('"');
-                    i += 2;
-                } else {
-                    ++i;
-                    closed = true;
-                    break;
-                }
-            }
-            if (!closed)
-                return ParseError{openedOn, QStringLiteral("引用符（\"）が閉じられていません。")};
-        }
-        // An unquoted field, or what stray text follows a closing quote: taken as it stands, as
-        // spreadsheets do, rather than refusing the whole file.
-        qsizetype end = i;
-        while (end < n && text[end] != QLatin1Char(',') && !isBreak(text[end]))
-            ++end;
-        field += text.sliced(i, end - i);
-        i = end;
-        record.append(field);
-        field.clear();
-        if (i >= n) {
-            records.push_back(std::move(record));
-            break;
-        }
-        if (text[i] == QLatin1Char(',')) {
-            ++i;
-            // A comma at the very end still opens a last, empty field.
-            if (i >= n) {
-                record.append(QString());
-                records.push_back(std::move(record));
-            }
-            continue;
-        }
-        records.push_back(std::move(record));
-        record = QStringList();
-        ++line;
-        i += breakLength(text, i);
+std::variant<ReadInfo, ParseError> read(QIODevice& in, const RecordSink& sink)
+{
+    const qint64 start = in.pos();
+    const EncodingScan scan = scanEncoding(in);
+    ReadInfo info;
+    bool utf8 = scan.mark == EncodingScan::Mark::Utf8 || scan.brokenBytes == 0;
+    if (!utf8 && scan.mark == EncodingScan::Mark::None &&
+        scan.validSequences >= 4 * scan.brokenBytes)
+        utf8 = true;
+    if (utf8 && scan.brokenBytes > 0)
+        info.warning = replacedWarning(scan);
+    if (!utf8 && scan.mark == EncodingScan::Mark::None && scan.firstCp932Bad > 0) {
+        const int line = scan.validSequences > 0 && !scan.brokenLines.empty()
+                             ? scan.brokenLines.front()
+                             : scan.firstCp932Bad;
+        return ParseError{line, QStringLiteral("UTF-8としてもシフトJIS（CP932）と"
+                                               "しても読めない文字があります。")};
     }
+    if (!in.seek(start))
+        return ParseError{1, QStringLiteral("ファイルを読み直せません。")};
+
+    Parser parser(sink);
+    const bool utf16 =
+        scan.mark == EncodingScan::Mark::Utf16LE || scan.mark == EncodingScan::Mark::Utf16BE;
+    if (utf16) {
+        // Line feeds are two bytes here: taken whole, as such files are rare and small.
+        QStringDecoder decoder(scan.mark == EncodingScan::Mark::Utf16LE ? QStringDecoder::Utf16LE
+                                                                        : QStringDecoder::Utf16BE);
+        const QString text = decoder(in.readAll());
+        if (!parser.feed(text, true))
+            return parser.error() ? std::variant<ReadInfo, ParseError>(*parser.error()) : info;
+        return info;
+    }
+    // The mark, when there is one, is left out; a second one is the first cell's own character
+    // (the writer puts one in front of whatever the roster holds).
+    // Stateless: a block is whole, and a broken byte at the very end becomes U+FFFD too.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                     QStringDecoder::Flag::Stateless);
+    Blocks blocks(in);
+    QByteArray block;
+    QByteArray nextBlock;
+    bool have = blocks.next(block);
+    bool first = true;
+    while (have) {
+        const bool more = blocks.next(nextBlock);
+        if (first && scan.mark == EncodingScan::Mark::Utf8)
+            block.remove(0, 3);
+        first = false;
+        const QString text = utf8 ? QString(decoder(block)) : platform::fromCp932Block(block);
+        if (!parser.feed(text, !more))
+            return parser.error() ? std::variant<ReadInfo, ParseError>(*parser.error()) : info;
+        std::swap(block, nextBlock);
+        have = more;
+    }
+    return info;
+}
+
+std::variant<std::vector<QStringList>, ParseError> parse(const QByteArray& bytes, QString* warning)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    std::vector<QStringList> records;
+    const auto result = read(buffer, [&records](QStringList&& record, int) {
+        records.push_back(std::move(record));
+        return true;
+    });
+    if (const auto* error = std::get_if<ParseError>(&result))
+        return *error;
+    if (warning)
+        *warning = std::get<ReadInfo>(result).warning;
     return records;
 }
 
-void takeIntoRoster(RTableData& table, const std::vector<QStringList>& records, int defaultWidth,
-                    int defaultHeight, int headerHeight)
+bool RosterRecords::add(QStringList&& record)
 {
-    qsizetype fields = 0;
-    for (const QStringList& r : records)
-        fields = std::max(fields, r.size());
-    const int cols = int(fields) + 1;
-    const int rows = std::max(int(records.size()), 1);
+    if (m_tooMany)
+        return false;
+    const qsizetype fields = std::max(m_fields, record.size());
+    if (qint64(m_rows.size() + 1) * (qint64(fields) + 1) > m_maxCells) {
+        m_tooMany = true;
+        m_rows.clear();
+        m_rows.shrink_to_fit();
+        return false;
+    }
+    m_fields = fields;
+    std::vector<RListCell> row(size_t(record.size()) + 1);
+    for (qsizetype f = 0; f < record.size(); ++f)
+        row[size_t(f) + 1].TextData = std::move(record[f]);
+    m_rows.push_back(std::move(row));
+    return true;
+}
+
+QStringList RosterRecords::header() const
+{
+    QStringList names;
+    if (!m_rows.empty())
+        for (size_t c = 1; c < m_rows.front().size(); ++c)
+            names << m_rows.front()[c].TextData;
+    return names;
+}
+
+void RosterRecords::takeInto(RTableData& table, int defaultWidth, int defaultHeight,
+                             int headerHeight)
+{
+    const int cols = int(m_fields) + 1;
+    const int rows = std::max(int(m_rows.size()), 1);
 
     RTableData fresh;
-    ResizeTable(fresh, cols, rows);
+    fresh.ListCell = std::move(m_rows);
+    m_rows.clear();
+    m_fields = 0;
+    fresh.ListCell.resize(size_t(rows));
+    for (auto& row : fresh.ListCell)
+        row.resize(size_t(cols));
+    fresh.Row.assign(size_t(rows), defaultHeight);
+    fresh.Row[0] = headerHeight;
+    fresh.Col.resize(size_t(cols));
     for (int c = 0; c < cols; ++c) {
         if (size_t(c) < table.Col.size())
             fresh.Col[size_t(c)] = table.Col[size_t(c)];
         else
             fresh.Col[size_t(c)] = RColSet{c == 0 ? NumberColumnWidth : defaultWidth, 0, 0};
     }
-    fresh.Row[0] = headerHeight;
-    std::fill(fresh.Row.begin() + 1, fresh.Row.end(), defaultHeight);
 
     // The number column's heading is not in the file; the roster's own stays.
     const bool hadHeading =
         !table.ListCell.empty() && !table.ListCell[0].empty() && table.ListCell[0][0].Syu == 0;
     fresh.ListCell[0][0].TextData =
         hadHeading ? table.ListCell[0][0].TextData : QStringLiteral("No");
-    for (int r = 0; r < rows && size_t(r) < records.size(); ++r) {
-        auto& row = fresh.ListCell[size_t(r)];
-        if (r > 0)
-            row[0].TextData = QString::number(r);
-        const QStringList& record = records[size_t(r)];
-        for (qsizetype f = 0; f < record.size(); ++f)
-            row[size_t(f) + 1].TextData = record[f];
-    }
+    for (int r = 1; r < rows; ++r)
+        fresh.ListCell[size_t(r)][0].TextData = QString::number(r);
     table = std::move(fresh);
+}
+
+void takeIntoRoster(RTableData& table, const std::vector<QStringList>& records, int defaultWidth,
+                    int defaultHeight, int headerHeight)
+{
+    RosterRecords taken(std::numeric_limits<qint64>::max());
+    for (QStringList record : records)
+        taken.add(std::move(record));
+    taken.takeInto(table, defaultWidth, defaultHeight, headerHeight);
 }
 
 } // namespace csv

@@ -2,6 +2,7 @@
 #include "common/defaults.h"
 
 #include "common/helpers.h"
+#include "model/outputfile.h"
 #include "model/tvdformat.h"
 #include "platform/desktop.h"
 
@@ -9,13 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QUndoCommand>
 #include <QUndoStack>
-
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -33,53 +30,16 @@ QString folderOf(const QString& path)
     return slash < 0 ? QString() : path.left(slash);
 }
 
-// The system's reason for the last failed call on `file`. Qt reports a short write as a success
-// and leaves only its "Unknown error" behind; errno, read right after the call, still names the
-// cause.
-QString failureReason(const QFileDevice& file, int savedErrno)
-{
-    const QString unknown = QCoreApplication::translate("QIODevice", "Unknown error");
-    const QString qtReason = file.errorString();
-    if (file.error() != QFileDevice::NoError && !qtReason.isEmpty() && qtReason != unknown)
-        return qtReason;
-    if (savedErrno != 0)
-        return QString::fromLocal8Bit(std::strerror(savedErrno));
-    return qtReason;
-}
-
 } // namespace
 
 QString writeWholeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    // Unbuffered, so a full disk shows in the write that meets it, not in a flush inside commit
-    // whose failure QSaveFile ignores before renaming a short file over the previous one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        const int writeErrno = errno;
-        if (n <= 0) {
-            const QString reason = failureReason(file, writeErrno);
-            file.cancelWriting();
-            return reason;
-        }
-        // A short write: the next call meets the cause and reports it.
-        done += qsizetype(n);
-    }
-    errno = 0;
-    const bool flushed = file.flush();
-    const int flushErrno = errno;
-    if (!flushed) {
-        const QString reason = failureReason(file, flushErrno);
-        file.cancelWriting();
-        return reason;
-    }
-    errno = 0;
+    OutputFile file(path);
+    if (!file.openForWriting())
+        return file.reason();
+    file.write(bytes);
     if (!file.commit())
-        return failureReason(file, errno);
+        return file.reason();
     return QString();
 }
 

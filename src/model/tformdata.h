@@ -12,8 +12,9 @@
 class QUndoStack;
 
 // Writes bytes to a temporary file beside path and renames it over path only when every byte
-// reached the disk: a full disk or a locked folder leaves the previous file as it was. Returns
-// the reason of a failure, empty on success.
+// reached the disk: a full disk or a locked folder leaves the previous file as it was. A device
+// or pipe is written in place (see OutputFile). Returns the reason of a failure in Japanese,
+// empty on success.
 QString writeWholeFile(const QString& path, const QByteArray& bytes);
 
 // The file-and-folder service: creates the program's folders, runs the save and open

@@ -69,7 +69,8 @@ QByteArray makeHeader(const QString& title)
     return headerBlock(title.left(lo));
 }
 
-QByteArray makeRosterBlock(const Model& model)
+// Appends the roster block's bytes (without its length) to out.
+void appendRosterBlock(QByteArray& out, const Model& model)
 {
     const RTableData& t = model.TableData;
     const int rows = t.rowCount();
@@ -92,31 +93,28 @@ QByteArray makeRosterBlock(const Model& model)
     lines << model.Roster.FontSize + QLatin1Char(',') + model.Roster.FontName + QLatin1Char(',') +
                  QString::number(model.Roster.FixColor) + QLatin1Char(',');
     lines << QString::number(rows);
-    QString text;
-    for (const QString& line : lines)
-        text += line + CRLF;
-    // The kind and text lines are most of a file: they go straight into one text, sized once,
-    // and are encoded in one pass.
-    qsizetype size = text.size();
-    for (const auto& row : t.ListCell)
-        for (const RListCell& c : row)
-            size += c.TextData.size() + 3;
-    text.reserve(size + 4 * qsizetype(t.ListCell.size()));
+    // The kind and text lines are most of a file: each row is encoded as it is made, so that
+    // a large roster is never held a second time as one text.
+    out += encodeLines(lines);
+    QString line;
     for (const auto& row : t.ListCell) {
+        line.clear();
         for (const RListCell& c : row) {
-            text += QString::number(c.Syu);
-            text += QLatin1Char(',');
+            line += QString::number(c.Syu);
+            line += QLatin1Char(',');
         }
-        text += CRLF;
+        line += CRLF;
+        out += platform::toCp932(line);
     }
     for (const auto& row : t.ListCell) {
+        line.clear();
         for (const RListCell& c : row) {
-            text += HenkanFileData(c.TextData);
-            text += QLatin1Char(',');
+            line += HenkanFileData(c.TextData);
+            line += QLatin1Char(',');
         }
-        text += CRLF;
+        line += CRLF;
+        out += platform::toCp932(line);
     }
-    return platform::toCp932(text);
 }
 
 // The element kinds and their codes in the file; a kind read from no code here is Unknown.
@@ -606,7 +604,12 @@ QByteArray WriteTvd(const Model& model, QString* pictureError)
     };
     QByteArray out;
     appendBlock(out, makeHeader(model.Roster.Title));
-    appendBlock(out, makeRosterBlock(model));
+    // Written in place, its length filled in afterwards, so that the largest block is not
+    // copied into the file's bytes.
+    const qsizetype lengthAt = out.size();
+    appendInt(out, 0);
+    appendRosterBlock(out, model);
+    qToLittleEndian(qint32(out.size() - lengthAt - 4), out.data() + lengthAt);
     for (const auto& row : model.TableData.ListCell)
         for (const RListCell& cell : row)
             if (cell.Syu == 1)

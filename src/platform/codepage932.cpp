@@ -213,7 +213,11 @@ QString fromCp932(const QByteArray& bytes)
         QStringDecoder dec(QStringDecoder::Utf16BE);
         return dec(bytes.mid(2));
     }
+    return fromCp932Block(bytes);
+}
 
+QString fromCp932Block(const QByteArray& bytes)
+{
     const Tables& t = Tables::get();
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(out.data());

@@ -13,5 +13,7 @@ QByteArray toCp932(const QString& text);
 // Decodes a text block: a UTF-8 or UTF-16 byte-order mark selects that encoding, anything else
 // is code page 932 (bytes that do not decode become U+FFFD).
 QString fromCp932(const QByteArray& bytes);
+// The same without looking for a byte-order mark: for a block from the middle of a text.
+QString fromCp932Block(const QByteArray& bytes);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "render/sheetbatch.h"
 
 #include "common/helpers.h"
+#include "model/outputfile.h"
 #include "model/picturecache.h"
 #include "platform/printer.h"
 #include "render/pagecomposer.h"
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <climits>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -212,11 +212,9 @@ void keepFreedMemoryForReuse()
 
 namespace {
 
-QString cannotWrite(const QString& path)
+QString cannotWrite(const QString& path, const QString& reason)
 {
-    return QStringLiteral("ファイル \"%1\" "
-                          "に書き込めません（フォルダーがないか、書き込みが許されていません）。")
-        .arg(path);
+    return QStringLiteral("ファイル \"%1\" に書き込めません（%2）。").arg(path, reason);
 }
 
 } // namespace
@@ -224,7 +222,9 @@ QString cannotWrite(const QString& path)
 struct PdfSheets::Open
 {
     explicit Open(const QString& path) : file(path) {}
-    QSaveFile file;
+    // Between the writer and the disk: QPdfWriter does not look at what its writes return, so
+    // the file keeps the first failure and refuses to be put in place.
+    OutputFile file;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
 };
@@ -248,10 +248,8 @@ QPainter* PdfSheets::begin()
     }
     keepFreedMemoryForReuse();
     auto open = std::make_unique<Open>(m_path);
-    // Writing over a file we may not replace is refused rather than done in place.
-    open->file.setDirectWriteFallback(false);
-    if (!open->file.open(QIODevice::WriteOnly)) {
-        m_error = cannotWrite(m_path);
+    if (!open->file.openForWriting()) {
+        m_error = cannotWrite(m_path, open->file.reason());
         return nullptr;
     }
     open->writer = std::make_unique<QPdfWriter>(&open->file);
@@ -262,8 +260,9 @@ QPainter* PdfSheets::begin()
                              QMarginsF(0, 0, 0, 0));
     open->writer->setPageLayout(layout);
     if (!open->painter.begin(open->writer.get())) {
-        m_error = cannotWrite(m_path);
-        open->file.cancelWriting();
+        m_error = cannotWrite(m_path, open->file.failed() ? open->file.reason()
+                                                          : QStringLiteral("PDF を作れません"));
+        open->file.cancel();
         return nullptr;
     }
     m_open = std::move(open);
@@ -281,13 +280,8 @@ bool PdfSheets::finish()
         return false;
     const std::unique_ptr<Open> open = std::move(m_open);
     open->painter.end();
-    // Flushed here, because a flush failing inside commit would not stop the rename of a short
-    // file over the previous one.
-    const bool written = open->file.flush() && open->file.error() == QFileDevice::NoError;
-    if (!written)
-        open->file.cancelWriting();
-    if (!written || !open->file.commit()) {
-        m_error = cannotWrite(m_path);
+    if (!open->file.commit()) {
+        m_error = cannotWrite(m_path, open->file.reason());
         return false;
     }
     return true;
@@ -298,9 +292,9 @@ void PdfSheets::abandon()
     if (!m_open)
         return;
     const std::unique_ptr<Open> open = std::move(m_open);
-    // Ending the painter writes the PDF's tail into the temporary file, which is then removed.
-    open->file.cancelWriting();
+    // Ending the painter writes the PDF's tail, into a temporary file that is then removed.
     open->painter.end();
+    open->file.cancel();
 }
 
 PrinterScale PdfSheets::scaleFor(int pageHeight) const

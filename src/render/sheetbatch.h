@@ -96,7 +96,8 @@ private:
 };
 
 // A PDF file whose pages are the document's paper without margins. It is written to a
-// temporary file beside the target and renamed over it only when the whole run succeeded.
+// temporary file beside the target and renamed over it only when the whole run succeeded and
+// every byte reached the disk; a device or pipe (/dev/stdout) is written in place.
 class PdfSheets : public SheetTarget
 {
 public:

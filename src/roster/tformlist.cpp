@@ -1342,41 +1342,42 @@ void TFormList::ImportCsvClick()
     m_csvFolder = QFileInfo(path).absolutePath();
 
     QFile file(path);
-    QByteArray bytes;
+    // Read straight into the roster's cells, a block at a time, within the bound of a new
+    // roster (every cell costs memory).
+    csv::RosterRecords records;
+    std::variant<csv::ReadInfo, csv::ParseError> read = csv::ParseError{};
     if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
+        read = csv::read(
+            file, [&records](QStringList&& record, int) { return records.add(std::move(record)); });
     if (file.error() != QFileDevice::NoError) {
         m_dialogs.message(QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path) +
                               QStringLiteral("\r\n") + file.errorString(),
                           platform::Buttons::Ok, platform::Icon::Error);
         return;
     }
-    auto parsed = csv::parse(bytes);
-    if (const auto* error = std::get_if<csv::ParseError>(&parsed)) {
+    if (const auto* error = std::get_if<csv::ParseError>(&read)) {
         m_dialogs.message(QStringLiteral("CSVファイルの%1行目を読み込めません。").arg(error->line) +
                               QStringLiteral("\r\n") + error->message,
                           platform::Buttons::Ok, platform::Icon::Error);
         return;
     }
-    const std::vector<QStringList>& records = std::get<std::vector<QStringList>>(parsed);
+    if (records.tooMany()) {
+        m_dialogs.message(csv::tooManyCellsMessage(), platform::Buttons::Ok,
+                          platform::Icon::Warning);
+        return;
+    }
     if (records.empty()) {
         m_dialogs.message(QStringLiteral("CSVファイルに項目がありません。"), platform::Buttons::Ok,
                           platform::Icon::Error);
         return;
     }
-    qsizetype fields = 0;
-    for (const QStringList& r : records)
-        fields = std::max(fields, r.size());
-    // The same bound as a new roster: every cell costs memory.
-    constexpr int64_t MaxCells = 20'000'000;
-    if (int64_t(records.size()) * (int64_t(fields) + 1) > MaxCells) {
-        m_dialogs.message(QStringLiteral("行数または列数が大きすぎます。"), platform::Buttons::Ok,
-                          platform::Icon::Warning);
-        return;
-    }
+    // Said before the roster changes, so that the user knows what the cells will show.
+    const QString warning = std::get<csv::ReadInfo>(read).warning;
+    if (!warning.isEmpty())
+        m_dialogs.message(warning, platform::Buttons::Ok, platform::Icon::Warning);
 
     SyokiFileData();
-    csv::takeIntoRoster(m_model.TableData, records, DWidth, DHeight, DHeight);
+    records.takeInto(m_model.TableData, DWidth, DHeight, DHeight);
     // What is shown is no longer the .tvd on disk: a save asks for a name, proposed from the
     // CSV's, instead of silently overwriting the file that was open.
     m_data.SyokiFileData();

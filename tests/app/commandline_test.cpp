@@ -1,6 +1,8 @@
 #include "app/commandline.h"
 #include "model/csv.h"
+#include "model/outputfile.h"
 #include "model/tvdformat.h"
+#include "outputtargets.h"
 #include "pagefixtures.h"
 #include "recordingsheets.h"
 
@@ -9,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -130,6 +134,10 @@ TEST(CommandLineChoice, OnlyTheProgramsOwnOptionsLeaveTheWindowOut)
         {{"tavelin", "--pdf=out.pdf", "会員証.tvd"}, true},
         {{"tavelin", "会員証.tvd", "--rows", "1-2"}, true},
         {{"tavelin", "-h"}, true},
+        {{"tavelin", "-style", "fusion", "--reverse", "会員証.tvd"}, false},
+        {{"tavelin", "--pfd", "out.pdf", "会員証.tvd"}, true},
+        {{"tavelin", "-x", "会員証.tvd"}, true},
+        {{"tavelin", "--", "-会員証.tvd"}, false},
         {{"tavelin", "--version"}, true},
     };
     for (const Case& c : cases)
@@ -231,7 +239,6 @@ TEST_F(CommandLine, EveryErrorIsOneLineAndLeavesNoFile)
         {{"--pdf", pdf}, pdf},
         {{"--pdf", pdf, tvd, tvd}, pdf},
         {{"--pdf", pdf, "--into", tvd, tvd}, pdf},
-        {{"--pdf", pdf, "--bogus", tvd}, pdf},
         {{"--pdf", pdf, "--print-roster", pdf, tvd}, pdf},
         {{tvd, "--rows", "1-2"}, pdf},
         {{"--print-roster", pdf, path("damaged.tvd")}, pdf},
@@ -254,6 +261,118 @@ TEST_F(CommandLine, EveryErrorIsOneLineAndLeavesNoFile)
     // Nothing else was left in the folder: no temporary files either.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList({"damaged.tvd", "empty.tvd", "members.tvd", "open.csv"}));
+}
+
+TEST_F(CommandLine, AMistypedOptionIsRefusedInJapaneseWithStatusTwo)
+{
+    const QString pdf = path("out.pdf");
+    struct Case
+    {
+        QStringList args;
+        QString named;
+    };
+    const Case cases[] = {
+        {{"--pfd", pdf, tvd}, "\"--pfd\""},
+        {{"--pdf", pdf, "--bogus=1", tvd}, "\"--bogus\""},
+        {{"-x", tvd}, "\"-x\""},
+        {{"--pdf"}, "値がありません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(run(c.args), 2);
+        ASSERT_EQ(err.size(), 1);
+        EXPECT_TRUE(err[0].contains(c.named)) << err[0].toStdString();
+        EXPECT_TRUE(err[0].contains(QStringLiteral("--help"))) << err[0].toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+TEST_F(CommandLine, AFullDiskFailsEveryOutputWithTheReasonAndKeepsTheEarlierFile)
+{
+    struct Case
+    {
+        QStringList args;
+        QString target;
+    };
+    const QString pdf = path("out.pdf");
+    const QString csvOut = path("out.csv");
+    const QString tvdOut = path("out.tvd");
+    writeAll(path("in.csv"), QString(QStringLiteral("氏名,住所\r\n") +
+                                     QStringLiteral("山田,東京\r\n").repeated(2000))
+                                 .toUtf8());
+    const Case cases[] = {
+        {{"--pdf", pdf, "--include-empty", tvd}, pdf},
+        {{"--print-roster", pdf, tvd}, pdf},
+        {{"--export-csv", csvOut, tvd}, csvOut},
+        {{"--import-csv", path("in.csv"), tvdOut}, tvdOut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        writeAll(c.target, "earlier");
+        int status = 0;
+        {
+            FileSizeLimit full(60);
+            ASSERT_TRUE(full.active());
+            status = run(c.args);
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(readAll(c.target), "earlier");
+        ASSERT_EQ(err.size(), 1);
+        EXPECT_TRUE(err[0].contains(writeFailureReason(EFBIG))) << err[0].toStdString();
+        QFile::remove(c.target);
+    }
+    // Nothing half written was left beside the targets.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"in.csv", "members.tvd"}));
+}
+
+TEST_F(CommandLine, OutputIntoAPipeLeavesThePipe)
+{
+    for (const char* option : {"--pdf", "--print-roster", "--export-csv"}) {
+        SCOPED_TRACE(option);
+        const QString fifo = path("out.fifo");
+        PipeReader reader(fifo);
+        ASSERT_TRUE(reader.made());
+        EXPECT_EQ(run({QString::fromLatin1(option), fifo, tvd}), 0) << err.join('\n').toStdString();
+        const QByteArray got = reader.received();
+        EXPECT_TRUE(PipeReader::isPipe(fifo));
+        if (QByteArray(option) == "--export-csv")
+            EXPECT_TRUE(got.startsWith("\xEF\xBB\xBF氏名,住所,電話\r\n"));
+        else
+            EXPECT_TRUE(got.startsWith("%PDF") && got.trimmed().endsWith("%%EOF")) << got.size();
+        QFile::remove(fifo);
+    }
+}
+
+TEST_F(CommandLine, ACsvPastTheRostersBoundIsRefusedNotAllocated)
+{
+    // 4,001 short lines and one of 5,001 fields: 20 million cells once every row is padded.
+    QByteArray bytes = QByteArray("a\n").repeated(4000) + QByteArray(5000, ',') + "\n";
+    writeAll(path("wide.csv"), bytes);
+    const QString out = path("wide.tvd");
+    EXPECT_EQ(run({"--import-csv", path("wide.csv"), out}), 1);
+    ASSERT_EQ(err.size(), 1);
+    EXPECT_TRUE(err[0].contains(csv::tooManyCellsMessage())) << err[0].toStdString();
+    EXPECT_EQ(run({"--pdf", path("out.pdf"), "--data", path("wide.csv"), tvd}), 1);
+    ASSERT_EQ(err.size(), 1);
+    EXPECT_TRUE(err[0].contains(csv::tooManyCellsMessage())) << err[0].toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(CommandLine, BrokenBytesInAUtfEightCsvAreWarnedAboutByLine)
+{
+    QByteArray bytes = QStringLiteral("氏名,住所\r\n山田,東京都\r\n佐藤,大阪府\r\n").toUtf8();
+    bytes += "\xFF,x\r\n";
+    writeAll(path("in.csv"), bytes);
+    ASSERT_EQ(run({"--import-csv", path("in.csv"), path("new.tvd")}), 0);
+    ASSERT_EQ(err.size(), 1);
+    EXPECT_TRUE(err[0].startsWith(QStringLiteral("警告: "))) << err[0].toStdString();
+    EXPECT_TRUE(err[0].contains(QStringLiteral("4 行目"))) << err[0].toStdString();
+    QString error;
+    const std::optional<Model> made = app::loadDocument(path("new.tvd"), &error);
+    ASSERT_TRUE(made) << error.toStdString();
+    EXPECT_EQ(made->TableData.ListCell[1][1].TextData, QStringLiteral("山田"));
+    // The replacement character has no code in the file's code page: it is saved as "?".
+    EXPECT_EQ(made->TableData.ListCell[3][1].TextData, QStringLiteral("?"));
 }
 
 TEST_F(CommandLine, AFailedRunKeepsAnEarlierFileAndTheInput)

@@ -1,7 +1,9 @@
 #include "designer/fillrows.h"
 #include "designer/fillrowsdialog.h"
 #include "designer/tformpaper.h"
+#include "model/outputfile.h"
 #include "model/tformdata.h"
+#include "outputtargets.h"
 #include "pagefixtures.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -155,6 +158,35 @@ TEST_F(FillRowsCommands, WritesTheChosenRangeToAPdfFromTheMenu)
     // The extension is added; empty rows are in since the box was cleared.
     EXPECT_EQ(pdfPageCount(pdf + ".pdf"), 3);
     EXPECT_TRUE(printer.jobs.empty());
+}
+
+TEST_F(FillRowsCommands, APdfOntoAFullDiskSaysWhyAndKeepsTheEarlierFile)
+{
+    designer::FillRows commands(model, dialogs, printer, &form);
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    dialogs.expectSaveFile(pdf);
+    dialogs.expectMessage(QStringLiteral("out.pdfは、すでに存在します。\r\n上書きしますか？"),
+                          platform::Answer::Yes);
+    dialogs.expectMessage(QStringLiteral("ファイル \"%1\" に書き込めません（%2）。")
+                              .arg(pdf, writeFailureReason(EFBIG)),
+                          platform::Answer::Ok);
+    onNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    {
+        FileSizeLimit full(100);
+        ASSERT_TRUE(full.active());
+        commands.exportPdf(1);
+    }
+    EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "earlier");
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files),
+              QStringList{"out.pdf"});
 }
 
 TEST_F(FillRowsCommands, CancelsAndRefusalsWriteNothing)

@@ -1,4 +1,5 @@
 #include "model/csv.h"
+#include "platform/codepage932.h"
 
 #include <gtest/gtest.h>
 #include <variant>
@@ -159,7 +160,9 @@ TEST(Csv, ErrorsNameTheLine)
     const Case cases[] = {
         // 0x81 0x20 is no UTF-8 and no code page 932 character (0x20 is no trail byte).
         {"bytes that are neither encoding", "a\r\nb\n\"c\rd\"\r\n\x81\x20,e\r\n", 5},
-        {"bad bytes after a UTF-8 byte-order mark", Bom + "a\r\nb\xFF\r\n", 2},
+        // あ then CR: as code page 932 the kana's last byte has no trail, on line 1; but the
+        // file holds UTF-8, and its first broken byte is on line 2.
+        {"broken UTF-8 is named where it breaks", "\xE3\x81\x82\r\nx\xFF\r\n", 2},
         {"an unclosed quote, named where it opened", "a,b\r\nc,\"d\r\ne,f\r\n", 2},
         {"an unclosed quote at the very end", "a\r\n\"", 2},
     };
@@ -169,6 +172,80 @@ TEST(Csv, ErrorsNameTheLine)
         EXPECT_EQ(error.line, c.line);
         EXPECT_FALSE(error.message.isEmpty());
     }
+}
+
+TEST(Csv, UtfEightWithAFewBrokenBytesIsReadAsUtfEightWithAWarning)
+{
+    // Enough Japanese that the file is plainly UTF-8, and it also decodes as code page 932.
+    QByteArray bytes = QStringLiteral("氏名,住所\r\n山田太郎,東京都千代田区\r\n").toUtf8();
+    bytes += "\xB1,x\r\n"; // a stray byte on line 3
+    bytes += QStringLiteral("佐藤花子,大阪府\n").toUtf8();
+    bytes += "\"\xFF\r\nz\"\r\n"; // and one on line 5, inside a quoted field
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    for (const Case& c : {Case{"no mark", bytes}, Case{"with a byte-order mark", Bom + bytes}}) {
+        SCOPED_TRACE(c.name);
+        QString warning;
+        auto result = csv::parse(c.bytes, &warning);
+        ASSERT_TRUE(std::holds_alternative<Records>(result));
+        EXPECT_EQ(std::get<Records>(result), (Records{{"氏名", "住所"},
+                                                      {"山田太郎", "東京都千代田区"},
+                                                      {"\uFFFD", "x"},
+                                                      {"佐藤花子", "大阪府"},
+                                                      {"\uFFFD\r\nz"}}));
+        EXPECT_TRUE(warning.contains(QStringLiteral("3、5 行目"))) << warning.toStdString();
+    }
+    // Valid code page 932 stays code page 932, with nothing to warn about.
+    QString warning = QStringLiteral("not cleared");
+    EXPECT_EQ(std::get<Records>(csv::parse("\x8E\x52\x93\x63,\xB1\r\n", &warning)),
+              (Records{{"山田", "ｱ"}}));
+    EXPECT_TRUE(warning.isEmpty());
+}
+
+TEST(Csv, ReadsALargeFileBlockByBlockAsAWhole)
+{
+    // Quoted fields with line breaks and broken bytes everywhere, so that some of them fall
+    // across the reader's block boundaries, in both encodings.
+    Records expected;
+    QString text;
+    for (int r = 0; r < 60000; ++r) {
+        const QString a = QStringLiteral("行%1").arg(r);
+        const QString b = QStringLiteral("山田\r\n二行目,\"%1\"").arg(r);
+        expected.push_back({a, b});
+        text += a + QStringLiteral(",\"") +
+                QString(b).replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
+                QStringLiteral("\"\r\n");
+    }
+    const QByteArray utf8 = text.toUtf8();
+    ASSERT_GT(utf8.size(), 2 * 1024 * 1024);
+    EXPECT_EQ(recordsOf(utf8), expected);
+    EXPECT_EQ(recordsOf(platform::toCp932(text)), expected);
+
+    // A broken byte far into the file is named by its own line.
+    QByteArray broken = utf8;
+    const qsizetype at = broken.indexOf("行59000,");
+    broken.insert(at, '\xFF');
+    const int line = 2 * 59000 + 1;
+    QString warning;
+    auto result = csv::parse(broken, &warning);
+    ASSERT_TRUE(std::holds_alternative<Records>(result));
+    EXPECT_EQ(std::get<Records>(result)[59000][0], QStringLiteral("\uFFFD行59000"));
+    EXPECT_TRUE(warning.contains(QStringLiteral("%1 行目").arg(line))) << warning.toStdString();
+}
+
+TEST(Csv, RosterRecordsStopAtTheirBound)
+{
+    csv::RosterRecords records(12); // rows x (fields + 1)
+    EXPECT_TRUE(records.add({"a", "b"}));
+    EXPECT_TRUE(records.add({"c"}));
+    EXPECT_TRUE(records.add({"d", "e"}));
+    EXPECT_TRUE(records.add({"f"}));
+    EXPECT_FALSE(records.add({"g", "h", "i"})); // 5 x 4 > 12
+    EXPECT_TRUE(records.tooMany());
+    EXPECT_FALSE(records.add({}));
 }
 
 TEST(Csv, TakingRecordsKeepsColumnSettingsWhereTheIndexStays)

@@ -1,6 +1,7 @@
 // Saves that cannot finish: a folder the user may not write to, and a program killed in the
 // middle of writing a large file. The previous file stays whole, no temporary is left beside
 // it, and a refused save says why.
+#include "model/outputfile.h"
 #include "model/tformdata.h"
 #include "model/tvdformat.h"
 #include "platform/scripteddialogs.h"
@@ -115,7 +116,7 @@ TEST(SaveFaults, AFolderThatCannotBeWrittenKeepsThePreviousFileAndSaysWhy)
     const QString message = QString::fromUtf8(told);
     EXPECT_TRUE(message.startsWith(QStringLiteral("ファイルを保存できませんでした。\r\n") + target))
         << message.toStdString();
-    EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(EACCES))))
+    EXPECT_TRUE(message.endsWith(QStringLiteral("\r\n") + writeFailureReason(EACCES)))
         << message.toStdString();
     EXPECT_EQ(readAll(target), previousBytes);
     EXPECT_EQ(entries(folder), QStringList{QStringLiteral("meibo.tvd")});

@@ -1,6 +1,8 @@
+#include "model/outputfile.h"
 #include "model/tformdata.h"
 
 #include "model/tvdformat.h"
+#include "outputtargets.h"
 #include "platform/imagecodec.h"
 #include "platform/scripteddialogs.h"
 
@@ -49,33 +51,6 @@ void writeAll(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
-
-// A disk that is full after `bytes` more bytes, for this process only: a file-size limit, with
-// the signal that would end the process ignored so the write fails with EFBIG instead. Both
-// are put back when the test is done with them.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_saved{};
-    void (*m_savedHandler)(int) = SIG_DFL;
-    bool m_active = false;
-};
 
 class FileServiceTest : public ::testing::Test
 {
@@ -237,8 +212,7 @@ TEST_F(FileServiceTest, SaveOntoAFullDiskFailsWithTheReasonAndKeepsThePreviousFi
         EXPECT_TRUE(
             message.startsWith(QStringLiteral("ファイルを保存できませんでした。\r\n") + target))
             << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
-            << message.toStdString();
+        EXPECT_TRUE(message.contains(writeFailureReason(EFBIG))) << message.toStdString();
         EXPECT_FALSE(message.contains(QStringLiteral("Unknown error"))) << message.toStdString();
     }
     // With room again the same save goes through.

@@ -1,3 +1,5 @@
+#include "model/outputfile.h"
+#include "outputtargets.h"
 #include "pagefixtures.h"
 #include "platform/fakeprinter.h"
 #include "recordingsheets.h"
@@ -6,9 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace render;
 
@@ -233,4 +238,56 @@ TEST(SheetPdf, ACancelledOrFailedRunLeavesNoFileAndKeepsAnEarlierOne)
     const SheetRunResult f = renderSheets(model, {1}, {793, 1122}, nowhere);
     EXPECT_EQ(f.status, SheetRunResult::Status::Failed);
     EXPECT_TRUE(f.error.contains(QStringLiteral("missing/out.pdf"))) << f.error.toStdString();
+}
+
+TEST(SheetPdf, AFullDiskFailsTheRunAndKeepsTheEarlierFile)
+{
+    QTemporaryDir dir;
+    Model model = fiveRows();
+    model.PaperData = {listField(10, 50, 200, 30, 1)};
+    const QString path = dir.filePath(QStringLiteral("out.pdf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    // Room for the start of the file only, and for most of it: the writer meets the full disk
+    // in a page and in its closing tables.
+    PdfSheets whole(dir.filePath(QStringLiteral("whole.pdf")), documentPaperMm(model), QString());
+    ASSERT_EQ(renderSheets(model, {1, 3, 5}, {793, 1122}, whole).status,
+              SheetRunResult::Status::Done);
+    const qint64 size = QFileInfo(dir.filePath(QStringLiteral("whole.pdf"))).size();
+    QFile::remove(dir.filePath(QStringLiteral("whole.pdf")));
+    for (const qint64 room : {qint64(100), size - 200}) {
+        SCOPED_TRACE(room);
+        SheetRunResult r;
+        {
+            PdfSheets target(path, documentPaperMm(model), QString());
+            FileSizeLimit full{rlim_t(room)};
+            ASSERT_TRUE(full.active());
+            r = renderSheets(model, {1, 3, 5}, {793, 1122}, target);
+        }
+        EXPECT_EQ(r.status, SheetRunResult::Status::Failed);
+        EXPECT_EQ(r.error, QStringLiteral("ファイル \"%1\" に書き込めません（%2）。")
+                               .arg(path, writeFailureReason(EFBIG)));
+        EXPECT_EQ(readAll(path), "earlier");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.pdf"});
+    }
+}
+
+TEST(SheetPdf, APipeIsWrittenIntoAndStaysAPipe)
+{
+    QTemporaryDir dir;
+    Model model = fiveRows();
+    model.PaperData = {listField(10, 50, 200, 30, 1)};
+    const QString fifo = dir.filePath(QStringLiteral("out.pdf"));
+    PipeReader reader(fifo);
+    ASSERT_TRUE(reader.made());
+    PdfSheets target(fifo, documentPaperMm(model), QString());
+    const SheetRunResult r = renderSheets(model, {1, 3, 5}, {793, 1122}, target);
+    EXPECT_EQ(r.status, SheetRunResult::Status::Done) << r.error.toStdString();
+    const QByteArray pdf = reader.received();
+    EXPECT_TRUE(PipeReader::isPipe(fifo));
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(pdfPageCount(pdf), 3);
 }

@@ -1,4 +1,5 @@
 #include "model/csv.h"
+#include "model/outputfile.h"
 #include "model/tformdata.h"
 #include "platform/scripteddialogs.h"
 #include "roster/gridgeometry.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <variant>
 
@@ -114,6 +116,23 @@ TEST_F(RosterCsv, ImportReplacesTheCellsKeepsWidthsAndMakesANewFile)
     EXPECT_EQ(list->PanelListWidth, roster::tableWidth(table()));
     EXPECT_EQ(list->PanelListHeight, roster::tableHeight(table()));
     EXPECT_EQ(list->XY.X.size(), 5u);
+}
+
+TEST_F(RosterCsv, BrokenBytesInUtfEightAreToldByLineAndTheRestIsRead)
+{
+    QByteArray bytes = QStringLiteral("氏名,住所\r\n山田,東京都\r\n佐藤,大阪府\r\n").toUtf8();
+    bytes += "\xFF\xFE,x\r\n";
+    QString warning;
+    ASSERT_FALSE(std::holds_alternative<csv::ParseError>(csv::parse(bytes, &warning)));
+    ASSERT_TRUE(warning.contains(QStringLiteral("4 行目"))) << warning.toStdString();
+    dialogs.expectOpenFile(writeFile("lossy.csv", bytes));
+    dialogs.expectMessage(warning, platform::Answer::Ok);
+    choose(QStringLiteral("CSVを読み込む..."));
+    EXPECT_EQ(texts(), (Records{{"No", "氏名", "住所"},
+                                {"1", "山田", "東京都"},
+                                {"2", "佐藤", "大阪府"},
+                                {"3", "\uFFFD\uFFFD", "x"}}));
+    EXPECT_TRUE(model.FileData.HensyuB);
 }
 
 TEST_F(RosterCsv, AMalformedFileIsNamedByLineAndChangesNothing)
@@ -221,9 +240,9 @@ TEST_F(RosterCsv, ExportToAnUnwritableFolderSaysSoAndLeavesNoFile)
     QFile probe(path);
     ASSERT_FALSE(probe.open(QIODevice::WriteOnly));
     dialogs.expectSaveFile(path);
-    // The system's reason follows the path.
+    // The cause, in Japanese, follows the path.
     dialogs.expectMessage(QStringLiteral("ファイルを保存できませんでした。\r\n") + path + "\r\n" +
-                              probe.errorString(),
+                              writeFailureReason(ENOTDIR),
                           platform::Answer::Ok);
     choose(QStringLiteral("CSVに書き出す..."));
 
