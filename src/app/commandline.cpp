@@ -266,6 +266,9 @@ int Run::printRoster(const QString& out, const QString& in) const
     input.screenDpi = screenDpi;
     const render::RosterLayout layout = render::layoutRoster(input);
     const std::vector<render::RosterPage> pages = render::paginateRoster(input, layout);
+    // Long runs say how far they are, about twenty times, as --pdf does.
+    const int total = int(pages.size());
+    const int step = total >= 100 ? std::max(100, total / 20) : 0;
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && !pdf.nextSheet()) {
             pdf.abandon();
@@ -277,6 +280,9 @@ int Run::printRoster(const QString& out, const QString& in) const
                        double(sheet.height()) / input.paperHeight);
         render::paintRosterPage(*painter, input, layout, pages[i]);
         painter->restore();
+        const int done = int(i) + 1;
+        if (step > 0 && (done % step == 0 || done == total))
+            m_io.err(QStringLiteral("%1 / %2 ページ").arg(done).arg(total));
     }
     if (!pdf.finish())
         return fail(pdf.errorString());

@@ -73,7 +73,6 @@ void TForm99::wire()
         list->MoveForm();
     };
     TFormPreView* preview = FormPreView;
-    h.refreshPrinterSettings = [preview] { preview->SetPrinterSet(); };
     h.refreshPreviewPaper = [preview] { preview->SetPageSize(); };
     h.startDesigner = [paper] { paper->StartForm(); };
     h.rebuildDesignerPage = [paper] { paper->RebuildPage(); };

@@ -5,51 +5,17 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
-#include "platform/widgets/modalguard.h"
 #include "render/pagecomposer.h"
 #include "render/sheetbatch.h"
+#include "widgets/runprogress.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QProgressDialog>
 
 namespace designer {
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-
-// The progress dialog of one run. It takes the user's events at every sheet, so that a
-// cancel is seen at once; long runs show it at once, short ones only if they take long.
-class Progress
-{
-public:
-    Progress(QWidget* parent, const QString& label, int total)
-        : m_dialog(label, QStringLiteral("キャンセル"), 0, total, parent)
-    {
-        m_dialog.setWindowTitle(SoftWareName);
-        m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setAutoClose(false);
-        m_dialog.setAutoReset(false);
-        m_dialog.setMinimumDuration(500);
-        m_dialog.setValue(0);
-        if (total >= FillRows::ProgressAtOnce)
-            m_dialog.show();
-    }
-
-    bool operator()(int done, int)
-    {
-        m_dialog.setValue(done);
-        // The dialog takes events itself only once it has shown itself after its delay; a dialog
-        // shown at once, or a click on the cancel button, needs them now.
-        QCoreApplication::processEvents();
-        return !m_dialog.wasCanceled();
-    }
-
-private:
-    const platform::ModalScope m_modal;
-    QProgressDialog m_dialog;
-};
 
 QSize pageOf(const Model& model)
 {
@@ -109,7 +75,7 @@ void FillRows::printRows(int shownRow)
     }
 
     render::PrinterSheets target(m_printer, SoftWareName);
-    Progress progress(m_parent, QStringLiteral("印刷しています..."), int(rows.size()));
+    widgets::RunProgress progress(m_parent, QStringLiteral("印刷しています..."), int(rows.size()));
     const render::SheetRunResult result =
         render::renderSheets(m_model, rows, pageOf(m_model), target, std::ref(progress));
     if (result.status == render::SheetRunResult::Status::Failed)
@@ -149,7 +115,8 @@ void FillRows::exportPdf(int shownRow)
         return;
     const QString title = m_model.Roster.Title.isEmpty() ? SoftWareName : m_model.Roster.Title;
     render::PdfSheets target(*path, render::documentPaperMm(m_model), title);
-    Progress progress(m_parent, QStringLiteral("PDFに出力しています..."), int(rows->size()));
+    widgets::RunProgress progress(m_parent, QStringLiteral("PDFに出力しています..."),
+                                  int(rows->size()));
     const render::SheetRunResult result =
         render::renderSheets(m_model, *rows, pageOf(m_model), target, std::ref(progress));
     if (result.status == render::SheetRunResult::Status::Failed)

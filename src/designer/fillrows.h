@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/model.h"
+#include "widgets/runprogress.h"
 
 #include <QString>
 
@@ -28,7 +29,7 @@ public:
 
     // Runs of at least this many sheets show a progress dialog at once; shorter runs show it
     // only if they take long.
-    static constexpr int ProgressAtOnce = 200;
+    static constexpr int ProgressAtOnce = widgets::RunProgress::AtOnce;
 
 private:
     std::optional<std::vector<int>> chooseRows(const QString& title, int shownRow);

@@ -177,6 +177,9 @@ void TFormPaper::FileNew(int Syu)
     if (Syu == 1 && hooks.newRosterDialog && !hooks.newRosterDialog())
         return;
     GetPaperSize();
+    // A new file prints its roster on the paper its document starts with; from here on each
+    // paper is changed only by its own window.
+    m_model.ListSetting = m_model.PaperSetting;
     ClearPanelPaper();
     SetSetPaperSize();
     SetPanelPaper();
@@ -374,11 +377,19 @@ void TFormPaper::resizeEvent(QResizeEvent*)
 
 void TFormPaper::N12Click()
 {
+    // The printer is shared with the roster print, which leaves its own paper on it: the
+    // dialog opens on the document's paper.
+    const RPaperSettingTexts& set = m_model.PaperSetting;
+    m_printer.setPaper(IVal(set.MemoPaperSize), IVal(set.MemoPaperOri));
     // Owned by the frame: the document window is disabled while a modal window is up, and a
     // dialog inside it would be disabled with it.
     if (!m_printer.pageSetupDialog(window()))
         return;
+    const RPaperSettingTexts before = set;
     GetPaperSize();
+    if (set.MemoPaperSize == before.MemoPaperSize && set.MemoPaperOri == before.MemoPaperOri &&
+        set.MemoWmm == before.MemoWmm && set.MemoHmm == before.MemoHmm)
+        return; // confirmed as it was: nothing to mark
     SetPageSize();
     documentChanged(QStringLiteral("用紙の設定"));
 }

@@ -323,8 +323,6 @@ bool TFormData::FileSaveStart()
 
 bool TFormData::FileSaveAll(const QString& path)
 {
-    if (hooks.refreshPrinterSettings)
-        hooks.refreshPrinterSettings();
     QString error;
     const QByteArray bytes = WriteTvd(m_model, &error);
     if (error.isEmpty())

@@ -46,7 +46,7 @@ public:
 
     // What a change touched, so that the windows showing that part can follow it.
     enum class Change {
-        Cells,       // roster cell values or pictures, the title, the roster's look
+        Cells,       // roster cell values or pictures, the title, the roster's look and print paper
         RosterShape, // the roster's item names (row 0) or its numbers of rows or columns
         Document,    // the document's elements, pictures or paper
     };
@@ -88,16 +88,15 @@ public:
     // Filled by the start-up sequence. Each may be empty while its window is not built.
     struct Hooks
     {
-        std::function<int()> headerRowHeight;         // the roster's DHeight
-        std::function<void()> resetRosterSelection;   // the roster's SyokiFileData
-        std::function<void()> hideCellEditor;         // the roster's cell-entry box
-        std::function<void()> refreshRoster;          // SetXY, SrcImageP, MoveForm
-        std::function<void()> startDesigner;          // the designer's StartForm
-        std::function<void()> rebuildDesignerPage;    // ClearPanelPaper, SetPanelPaper, SetPageSize
-        std::function<void()> refreshPreviewPaper;    // the preview's SetPageSize
-        std::function<void()> showDesigner;           // SrcImageP, MoveForm, show the window
-        std::function<void()> refreshPrinterSettings; // before writing the roster print block
-        std::function<void(Change)> changed;          // after markChanged
+        std::function<int()> headerRowHeight;       // the roster's DHeight
+        std::function<void()> resetRosterSelection; // the roster's SyokiFileData
+        std::function<void()> hideCellEditor;       // the roster's cell-entry box
+        std::function<void()> refreshRoster;        // SetXY, SrcImageP, MoveForm
+        std::function<void()> startDesigner;        // the designer's StartForm
+        std::function<void()> rebuildDesignerPage;  // ClearPanelPaper, SetPanelPaper, SetPageSize
+        std::function<void()> refreshPreviewPaper;  // the preview's SetPageSize
+        std::function<void()> showDesigner;         // SrcImageP, MoveForm, show the window
+        std::function<void(Change)> changed;        // after markChanged
         // Set by each window for itself, so that a window also follows changes when it is
         // built alone (tests).
         std::function<void()> redrawRoster;   // the roster's grid

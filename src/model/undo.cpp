@@ -144,7 +144,7 @@ void restoreRoster(RTableData& t, const RosterPart& part)
 
 RosterLook lookOf(const Model& m)
 {
-    return {m.Roster, m.TableData.Col};
+    return {m.Roster, m.TableData.Col, m.ListSetting};
 }
 
 bool sameLook(const RosterLook& a, const RosterLook& b)
@@ -154,13 +154,14 @@ bool sameLook(const RosterLook& a, const RosterLook& b)
     };
     return a.settings.Title == b.settings.Title && a.settings.FontSize == b.settings.FontSize &&
            a.settings.FontName == b.settings.FontName &&
-           a.settings.FixColor == b.settings.FixColor &&
+           a.settings.FixColor == b.settings.FixColor && sameTexts(a.printPaper, b.printPaper) &&
            std::equal(a.cols.begin(), a.cols.end(), b.cols.begin(), b.cols.end(), sameCol);
 }
 
 void restoreLook(Model& m, const RosterLook& look)
 {
     m.Roster = look.settings;
+    m.ListSetting = look.printPaper;
     // The column count follows the cells, which the roster part has restored already.
     for (size_t i = 0; i < look.cols.size() && i < m.TableData.Col.size(); ++i)
         m.TableData.Col[i] = look.cols[i];

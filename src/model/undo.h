@@ -58,11 +58,12 @@ bool samePart(const RosterPart& a, const RosterPart& b);
 // Gives the table the part's size and puts its cells and heights back.
 void restoreRoster(RTableData& t, const RosterPart& part);
 
-// The roster's title, font and column settings: small, so kept whole and compared.
+// The roster's title, font, column settings and print paper: small, so kept whole and compared.
 struct RosterLook
 {
     RRosterSettings settings;
     std::vector<RColSet> cols;
+    RPaperSettingTexts printPaper;
 };
 RosterLook lookOf(const Model& m);
 bool sameLook(const RosterLook& a, const RosterLook& b);

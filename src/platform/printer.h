@@ -20,6 +20,30 @@ struct PrintRange
     int toPage = 0;
 };
 
+// A paper as the printer holds it: a paper code and an orientation code (see Printer).
+struct PaperChoice
+{
+    int paperCode = 9;
+    int orientationCode = 1;
+
+    bool operator==(const PaperChoice&) const = default;
+};
+
+// What the user did in a paper setup or print dialog with the controls that pick the paper.
+struct DialogChoices
+{
+    bool paper = false;       // picked a paper size
+    bool orientation = false; // picked portrait or landscape
+    bool printer = false;     // picked another printer, whose papers may differ
+};
+
+// The paper a confirmed dialog leaves on the printer. The desktop's dialogs open on a CUPS
+// queue's default size and put that size back when confirmed, so an A3 file would print on the
+// queue's A4 without the user asking; only what the user picked in the dialog replaces the paper
+// it opened with. A printer picked in the dialog brings its own papers, taken as they come.
+PaperChoice paperAfterDialog(const PaperChoice& opened, const PaperChoice& confirmed,
+                             const DialogChoices& picked);
+
 // The program's one current printer, shared by the document and the roster print. Paper codes
 // are the Windows paper numbers (9 is A4) and orientation codes 1 portrait, 2 landscape, because
 // saved files carry those numbers unchanged. All sizes are in the printer's device pixels.

@@ -9,7 +9,9 @@
 #include "platform/widgets/modalguard.h"
 #include "platform/widgets/vclscrollbar.h"
 #include "render/pagegeometry.h"
+#include "widgets/runprogress.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -56,6 +58,27 @@ namespace {
 
 // The pages shown last are kept; scrolling back and forth over them does not paint them again.
 constexpr size_t KeptPageImages = 6;
+
+// The tool bar's commands disabled for as long as it lives.
+class ToolBarAsleep
+{
+public:
+    explicit ToolBarAsleep(std::initializer_list<QAction*> actions) : m_actions(actions)
+    {
+        for (QAction* a : m_actions)
+            a->setEnabled(false);
+    }
+    ~ToolBarAsleep()
+    {
+        for (QAction* a : m_actions)
+            a->setEnabled(true);
+    }
+    ToolBarAsleep(const ToolBarAsleep&) = delete;
+    ToolBarAsleep& operator=(const ToolBarAsleep&) = delete;
+
+private:
+    std::vector<QAction*> m_actions;
+};
 
 } // namespace
 
@@ -133,8 +156,32 @@ void TFormPreView::readPrinter()
     ppsize = QPoint(sheet.width(), sheet.height());
 }
 
+void TFormPreView::applyRosterPaper()
+{
+    const RPaperSettingTexts& set = m_model.ListSetting;
+    m_printer.setPaper(IVal(set.MemoPaperSize), IVal(set.MemoPaperOri));
+}
+
+void TFormPreView::takePrinterPaper()
+{
+    RPaperSettingTexts& set = m_model.ListSetting;
+    const QString code = QString::number(m_printer.paperCode());
+    const QString orientation = QString::number(m_printer.orientationCode());
+    if (code == set.MemoPaperSize && orientation == set.MemoPaperOri)
+        return;
+    readPrinter();
+    set.MemoPaperSize = code;
+    set.MemoPaperOri = orientation;
+    set.MemoWmm = render::millimetresFromDevice(ppsize.x(), LOGX).toString();
+    set.MemoHmm = render::millimetresFromDevice(ppsize.y(), LOGY).toString();
+    m_data.markChanged(TFormData::Change::Cells, QStringLiteral("印刷用紙の設定"));
+}
+
 void TFormPreView::SrcPreViewStart()
 {
+    // The printer is shared with the document, which puts its own paper on it: the roster's
+    // paper goes back on before anything is measured.
+    applyRosterPaper();
     readPrinter();
     const std::optional<printing::RosterPaper> paper = printing::rosterPaperFromPrinter(
         QPoint(LOGX, LOGY), QSize(ppsize.x(), ppsize.y()), platform::screenPixelsPerInch());
@@ -292,9 +339,12 @@ void TFormPreView::ToolButton1Click()
 {
     platform::PrintRange offer;
     offer.maxPage = std::max(1, pageCount());
+    applyRosterPaper();
     if (!m_printer.printDialog(this, offer))
         return;
-    // The printer chosen in the dialog may have another paper: the pages follow it.
+    // A paper or printer the user picked in the dialog becomes the roster's paper, and the
+    // pages follow it.
+    takePrinterPaper();
     SrcPreViewStart();
     if (m_model.TableData.Col.empty() || pages.empty())
         return;
@@ -309,8 +359,13 @@ void TFormPreView::ToolButton1Click()
                           platform::Icon::Error);
         return;
     }
+    // The window repaints and takes a cancel while the pages go out; its own commands wait, so
+    // that a click meanwhile does not start a second job.
+    const ToolBarAsleep asleep({ToolButton1, ToolButton3, ToolButton2});
+    const int total = int(pages.size());
+    widgets::RunProgress progress(this, QStringLiteral("印刷しています..."), total);
     bool sent = true;
-    for (size_t i = 0; i < pages.size() && sent; ++i) {
+    for (int i = 0; i < total && sent; ++i) {
         if (i > 0)
             sent = m_printer.newSheet();
         if (!sent)
@@ -320,8 +375,11 @@ void TFormPreView::ToolButton1Click()
         if (m_input.paperWidth > 0 && m_input.paperHeight > 0)
             painter->scale(target.width() / m_input.paperWidth,
                            target.height() / m_input.paperHeight);
-        render::paintRosterPage(*painter, m_input, m_layout, pages[i]);
+        render::paintRosterPage(*painter, m_input, m_layout, pages[size_t(i)]);
         painter->restore();
+        // Cancelled, the job ends with the pages already given to it.
+        if (!progress(i + 1, total))
+            break;
     }
     if (!m_printer.endJob() || !sent)
         m_dialogs.message(QStringLiteral("印刷できませんでした。"), platform::Buttons::Ok,
@@ -337,23 +395,13 @@ void TFormPreView::ToolButton2Click()
 
 void TFormPreView::ToolButton3Click()
 {
-    // Confirmed or cancelled, the preview is composed again for the printer's paper as it is.
-    m_printer.pageSetupDialog(this);
+    applyRosterPaper();
+    if (m_printer.pageSetupDialog(this))
+        takePrinterPaper();
+    // Cancelled, the roster's paper goes back on the printer whatever the dialog left there.
     SrcPreViewStart();
     SetPanelTop();
     MoveForm();
-}
-
-void TFormPreView::SetPrinterSet()
-{
-    readPrinter();
-    RPaperSettingTexts& set = m_model.ListSetting;
-    set.MemoPaperSize = QString::number(m_printer.paperCode());
-    set.MemoPaperOri = QString::number(m_printer.orientationCode());
-    m_model.ListSize.WidthMM = render::millimetresFromDevice(ppsize.x(), LOGX);
-    m_model.ListSize.HeightMM = render::millimetresFromDevice(ppsize.y(), LOGY);
-    set.MemoWmm = m_model.ListSize.WidthMM.toString();
-    set.MemoHmm = m_model.ListSize.HeightMM.toString();
 }
 
 void TFormPreView::SetPageSize()

@@ -64,7 +64,8 @@ public:
     // Everything StartPreView does but the modal showing (tests show the window themselves).
     void OpenPreView();
 
-    // Derives the roster paper and the printer fields from the printer, then rebuilds.
+    // Puts the roster's print paper on the printer, derives the roster paper's sizes and the
+    // printer fields from it, then rebuilds.
     void SrcPreViewStart();
     // Composes the pages again and lays the window out.
     void SrcPreView();
@@ -80,9 +81,6 @@ public:
     void ToolButton2Click(); // "キャンセル"
     void ToolButton3Click(); // "用紙設定"
 
-    // Before saving: the printer's paper code, orientation and millimetres into the roster print
-    // settings the file carries.
-    void SetPrinterSet();
     // After reading: the file's roster print paper applied to the printer, and the preview rebuilt.
     void SetPageSize();
 
@@ -125,6 +123,11 @@ private:
     render::RosterPrintInput printInput() const;
     // Reads the printer's resolution, sheet and offset into the fields above.
     void readPrinter();
+    // The roster's print paper (ListSetting) onto the shared printer.
+    void applyRosterPaper();
+    // After a confirmed dialog: a paper other than the roster's becomes the roster's print paper,
+    // a step of its own in the file's history.
+    void takePrinterPaper();
     void forgetPageImages();
 
     Model& m_model;

@@ -404,6 +404,25 @@ TEST_F(CommandLine, PrintsTheRosterAsPages)
     const int pages = pdfPageCount(readAll(pdf));
     EXPECT_GT(pages, 1);
     EXPECT_LT(pages, 10);
+    EXPECT_TRUE(err.isEmpty()) << "a short run stays quiet";
+}
+
+TEST_F(CommandLine, ALongRosterPrintReportsItsProgress)
+{
+    Model big = members();
+    fillRoster(big, 2, 240);
+    for (int& h : big.TableData.Row)
+        h = 600; // a row a page
+    const QString bigTvd = path("long.tvd");
+    writeAll(bigTvd, WriteTvd(big));
+    ASSERT_EQ(run({"--print-roster", path("roster.pdf"), bigTvd}), 0)
+        << err.join('\n').toStdString();
+    const int pages = pdfPageCount(readAll(path("roster.pdf")));
+    ASSERT_GE(pages, 200);
+    const QString last = QStringLiteral("%1 / %1 ページ").arg(pages);
+    ASSERT_FALSE(err.isEmpty());
+    EXPECT_EQ(err.first(), QStringLiteral("100 / %1 ページ").arg(pages));
+    EXPECT_EQ(err.last(), last);
 }
 
 TEST_F(CommandLine, CsvOutAndBackIntoTheDocument)

@@ -255,11 +255,29 @@ TEST_F(StartUpTest, TypingIntoARosterCellRedrawsTheDocumentShowingIt)
               before.copy(0, 0, before.width(), field.Y1));
 }
 
-TEST_F(StartUpTest, ASavedFileCarriesTheRosterPrintPaperAndOpeningItSetsThePrinter)
+TEST_F(StartUpTest, TheRostersPrintPaperIsSavedWhateverTheDocumentLeftOnThePrinter)
 {
     TForm99 app(&dialogs, &printer);
     app.start({QStringLiteral("tavelin")});
-    printer.setPaper(8, 2); // A3 landscape chosen somewhere before the save
+    // The roster's paper turned in its preview.
+    app.FormPreView->OpenPreView();
+    printer.onPageSetup = [](platform::FakePrinter& p) {
+        p.setPaper(8, 2);
+        return true;
+    };
+    app.FormPreView->ToolButton3Click();
+    // The document's print dialog puts A4 portrait on the printer and is cancelled; its paper
+    // setup opens on the document's own paper and is confirmed as it was.
+    app.FormPaper->PrinterOut();
+    int setupOpenedOn = 0;
+    printer.onPageSetup = [&setupOpenedOn](platform::FakePrinter& p) {
+        setupOpenedOn = p.orientationCode();
+        return true;
+    };
+    app.FormPaper->N12Click();
+    EXPECT_EQ(setupOpenedOn, 1);
+    EXPECT_EQ(app.model.PaperSetting.MemoPaperOri, QStringLiteral("1"));
+
     const QString path = dir.filePath(QStringLiteral("landscape.tvd"));
     ASSERT_TRUE(app.data().FileSaveAll(path));
     QFile f(path);
@@ -269,6 +287,7 @@ TEST_F(StartUpTest, ASavedFileCarriesTheRosterPrintPaperAndOpeningItSetsThePrint
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->ListSetting.MemoPaperSize, QStringLiteral("8"));
     EXPECT_EQ(content->ListSetting.MemoPaperOri, QStringLiteral("2"));
+    EXPECT_EQ(content->PaperSetting.MemoPaperOri, QStringLiteral("1"));
 
     printer.setPaper(9, 1);
     ASSERT_TRUE(app.data().FileLoadAll(path));

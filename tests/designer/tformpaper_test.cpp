@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 namespace {
@@ -289,6 +290,42 @@ TEST_F(Designer, PaperSetupTakesTheNewPaperOnlyWhenConfirmed)
     EXPECT_EQ(form.page()->size(), QSize(1122, 793));
     EXPECT_EQ(model.PaperSetting.MemoPaperOri, "2");
     EXPECT_EQ(model.PaperSetting.MemoWmm, "297");
+}
+
+TEST_F(Designer, PaperSetupOpensOnTheDocumentsPaperAndLeavesTheRostersAlone)
+{
+    model.ListSetting.MemoPaperSize = QStringLiteral("8");
+    model.ListSetting.MemoPaperOri = QStringLiteral("2");
+    data.startHistory(); // as a file opened with these papers
+    const RPaperSettingTexts roster = model.ListSetting;
+    printer.setPaper(8, 2); // left on the printer by the roster's preview
+    int openedOn = 0;
+    printer.onPageSetup = [&openedOn](platform::FakePrinter& p) {
+        openedOn = p.orientationCode();
+        return true;
+    };
+    form.N12Click();
+    EXPECT_EQ(openedOn, 1);
+    EXPECT_EQ(form.page()->size(), QSize(793, 1122));
+    EXPECT_EQ(model.PaperSetting.MemoPaperOri, "1");
+    EXPECT_FALSE(model.FileData.HensyuB) << "confirmed as it was";
+
+    // Turned and undone: the document's paper comes back, the roster's was never touched.
+    printer.onPageSetup = [](platform::FakePrinter& p) {
+        p.setPaper(9, 2);
+        return true;
+    };
+    form.N12Click();
+    EXPECT_EQ(form.page()->size(), QSize(1122, 793));
+    EXPECT_TRUE(model.FileData.HensyuB);
+    data.history().undo();
+    EXPECT_EQ(model.PaperSetting.MemoPaperOri, "1");
+    EXPECT_EQ(model.PaperSetting.MemoWmm, "210");
+    EXPECT_EQ(form.page()->size(), QSize(793, 1122));
+    EXPECT_FALSE(model.FileData.HensyuB);
+    EXPECT_EQ(model.ListSetting.MemoPaperSize, roster.MemoPaperSize);
+    EXPECT_EQ(model.ListSetting.MemoPaperOri, roster.MemoPaperOri);
+    EXPECT_EQ(model.ListSetting.MemoWmm, roster.MemoWmm);
 }
 
 TEST_F(Designer, PaperSetupDialogIsOwnedOutsideTheDisabledDocumentWindow)

@@ -5,12 +5,17 @@
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
 #include "platform/widgets/vclscrollbar.h"
+#include "widgets/runprogress.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
@@ -110,6 +115,56 @@ TEST_F(PreviewFixture, PrintingSendsEveryPageWhateverRangeTheDialogAsksFor)
     EXPECT_EQ(dialogs.verify(), QString());
 }
 
+TEST_F(PreviewFixture, AClickWhilePagesGoOutStartsNoSecondJob)
+{
+    build(150);
+    preview->OpenPreView();
+    answerPrintDialog(platform::PrintRange{});
+    QWindow* w = shown();
+    QWidget* button = nullptr;
+    for (QToolBar* bar : preview->findChildren<QToolBar*>())
+        if ((button = bar->widgetForAction(preview->ToolButton1)))
+            break;
+    ASSERT_NE(button, nullptr);
+    // The click waits in the queue until the run takes the user's events.
+    bool clicked = false;
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(w, Qt::LeftButton, {},
+                          button->mapTo(preview.get(), button->rect().center()));
+        clicked = true;
+    });
+    preview->ToolButton1Click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clicked) << "the run took no events";
+    EXPECT_EQ(printer.printDialogCount, 1);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(int(printer.jobs[0].sheets.size()), preview->pageCount());
+    EXPECT_TRUE(preview->ToolButton1->isEnabled());
+}
+
+TEST_F(PreviewFixture, ALongPrintShowsItsProgressAndCancellingEndsTheJob)
+{
+    build(widgets::RunProgress::AtOnce + 20);
+    for (int& h : model.TableData.Row)
+        h = 600; // a row a page
+    preview->OpenPreView();
+    ASSERT_GE(preview->pageCount(), widgets::RunProgress::AtOnce);
+    answerPrintDialog(platform::PrintRange{});
+    bool progressShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(progress, nullptr);
+        progressShown = progress->isVisible();
+        progress->cancel();
+    });
+    preview->ToolButton1Click();
+    EXPECT_TRUE(progressShown);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_TRUE(printer.jobs[0].ended);
+    EXPECT_LT(int(printer.jobs[0].sheets.size()), preview->pageCount());
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
 TEST_F(PreviewFixture, CancellingThePrintDialogPrintsNothing)
 {
     build(3);
@@ -131,37 +186,87 @@ TEST_F(PreviewFixture, APrinterThatRefusesTheJobGivesAMessage)
     EXPECT_EQ(dialogs.verify(), QString());
 }
 
-TEST_F(PreviewFixture, PaperSetupRecomposesEvenWhenCancelled)
+TEST_F(PreviewFixture, PaperSetupConfirmedIsAStepOfTheFileAndCancelledKeepsTheRostersPaper)
 {
     build(80); // two pages upright, three across
     preview->OpenPreView();
     const int portraitPages = preview->pageCount();
+
+    // Cancelled after turning the paper: the roster keeps its paper, and so does the printer.
     printer.onPageSetup = [](platform::FakePrinter& p) {
         p.setPaper(9, 2);
         return false;
     };
     preview->ToolButton3Click();
     EXPECT_EQ(printer.pageSetupCount, 1);
-    EXPECT_GT(model.ListSize.WidthSrc, model.ListSize.HeightSrc);
-    EXPECT_GT(preview->pageCount(), portraitPages);
-}
+    EXPECT_EQ(printer.orientationCode(), 1);
+    EXPECT_EQ(preview->pageCount(), portraitPages);
+    EXPECT_EQ(model.ListSetting.MemoPaperOri, QStringLiteral("1"));
+    EXPECT_FALSE(model.FileData.HensyuB);
 
-TEST_F(PreviewFixture, SavedSettingsComeFromThePrinterAndLoadedOnesGoToIt)
-{
-    build(3);
-    printer.setPaper(8, 2);
-    preview->SetPrinterSet();
-    EXPECT_EQ(model.ListSetting.MemoPaperSize, QStringLiteral("8"));
+    // Confirmed as it was: nothing to mark.
+    printer.onPageSetup = [](platform::FakePrinter&) { return true; };
+    preview->ToolButton3Click();
+    EXPECT_FALSE(model.FileData.HensyuB);
+
+    // Confirmed landscape: the roster's paper, marked, and undone like any command.
+    printer.onPageSetup = [](platform::FakePrinter& p) {
+        p.setPaper(9, 2);
+        return true;
+    };
+    preview->ToolButton3Click();
+    EXPECT_EQ(model.ListSetting.MemoPaperSize, QStringLiteral("9"));
     EXPECT_EQ(model.ListSetting.MemoPaperOri, QStringLiteral("2"));
     EXPECT_EQ(model.ListSetting.MemoWmm, QStringLiteral("297"));
     EXPECT_EQ(model.ListSetting.MemoHmm, QStringLiteral("210"));
+    EXPECT_GT(preview->pageCount(), portraitPages);
+    EXPECT_TRUE(model.FileData.HensyuB);
+    data.history().undo();
+    EXPECT_EQ(model.ListSetting.MemoPaperOri, QStringLiteral("1"));
+    EXPECT_EQ(model.ListSetting.MemoWmm, QStringLiteral("210"));
+    EXPECT_FALSE(model.FileData.HensyuB);
+    preview->OpenPreView();
+    EXPECT_EQ(preview->pageCount(), portraitPages);
+}
 
-    printer.setPaper(9, 1);
+TEST_F(PreviewFixture, APaperPickedInThePrintDialogBecomesTheRostersAndIsPrintedOn)
+{
+    build(80);
+    preview->OpenPreView();
+    printer.onPrintDialog = [](platform::FakePrinter& p, const platform::PrintRange& offer) {
+        p.setPaper(9, 2);
+        return std::optional<platform::PrintRange>(offer);
+    };
+    preview->ToolButton1Click();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(int(printer.jobs[0].sheets.size()), preview->pageCount());
+    EXPECT_EQ(model.ListSetting.MemoPaperOri, QStringLiteral("2"));
+    EXPECT_TRUE(model.FileData.HensyuB);
+}
+
+TEST_F(PreviewFixture, ThePreviewPutsTheRostersPaperOnThePrinterTheDocumentLeftItsOwnOn)
+{
+    build(3);
     model.ListSetting.MemoPaperSize = QStringLiteral("9");
+    model.ListSetting.MemoPaperOri = QStringLiteral("2");
+    printer.setPaper(9, 1); // the document's paper, left by its print
+    bool openedLandscape = false;
+    printer.onPageSetup = [&openedLandscape](platform::FakePrinter& p) {
+        openedLandscape = p.orientationCode() == 2;
+        return false;
+    };
+    preview->OpenPreView();
+    EXPECT_GT(model.ListSize.WidthSrc, model.ListSize.HeightSrc);
+    printer.setPaper(9, 1);
+    preview->ToolButton3Click();
+    EXPECT_TRUE(openedLandscape);
+
+    // After reading a file the roster's paper goes to the printer at once.
+    printer.setPaper(9, 1);
     model.ListSetting.MemoPaperOri = QStringLiteral("2");
     preview->SetPageSize();
     EXPECT_EQ(printer.orientationCode(), 2);
-    EXPECT_GT(model.ListSize.WidthSrc, model.ListSize.HeightSrc) << "the next preview is landscape";
+    EXPECT_FALSE(model.FileData.HensyuB);
 }
 
 TEST_F(PreviewFixture, PagesStackInTheWindowAndTheWheelScrollsThem)

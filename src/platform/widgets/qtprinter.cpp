@@ -2,6 +2,8 @@
 
 #include "platform/widgets/modalguard.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPageLayout>
@@ -11,6 +13,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
+#include <QSet>
 
 namespace platform {
 
@@ -26,6 +30,91 @@ QPrinterInfo chosenPrinter()
     }
     return info;
 }
+
+// Follows one of Qt's paper or print dialogs while it is up. Qt fills a paper box with the CUPS
+// queue's default size rather than the printer's paper (the print dialog makes its box only when
+// its properties are opened, or when it is confirmed), so each paper box is set to the printer's
+// paper when it appears, and the boxes, orientation buttons and printer list the user works are
+// noted for paperAfterDialog. The names are those of Qt's own dialog forms.
+class DialogWatch : public QObject
+{
+public:
+    DialogWatch(QDialog& dialog, const QPageSize& paper) : m_dialog(dialog), m_paper(paper)
+    {
+        take(dialog);
+        qApp->installEventFilter(this);
+    }
+    ~DialogWatch() override { qApp->removeEventFilter(this); }
+
+    DialogChoices picked;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && inside(watched))
+            take(*static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    // The properties window of the print dialog is a window of its own, so isAncestorOf, which
+    // stops at a window, does not reach it.
+    bool inside(const QObject* object) const
+    {
+        for (; object; object = object->parent())
+            if (object == &m_dialog)
+                return true;
+        return false;
+    }
+
+    void take(QWidget& root)
+    {
+        QList<QComboBox*> boxes = root.findChildren<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        if (auto* box = qobject_cast<QComboBox*>(&root);
+            box && box->objectName() == QStringLiteral("pageSizeCombo"))
+            boxes.append(box);
+        for (QComboBox* box : boxes) {
+            if (!firstTime(box))
+                continue;
+            showPaper(*box);
+            connect(box, &QComboBox::activated, this, [this] { picked.paper = true; });
+        }
+        for (const QString& name : {QStringLiteral("portrait"), QStringLiteral("landscape")})
+            for (QRadioButton* button : root.findChildren<QRadioButton*>(name))
+                if (firstTime(button))
+                    connect(button, &QRadioButton::clicked, this,
+                            [this] { picked.orientation = true; });
+        for (QComboBox* list : root.findChildren<QComboBox*>(QStringLiteral("printers")))
+            if (firstTime(list))
+                connect(list, &QComboBox::activated, this, [this] { picked.printer = true; });
+    }
+
+    bool firstTime(QObject* object)
+    {
+        if (m_seen.contains(object))
+            return false;
+        m_seen.insert(object);
+        return true;
+    }
+
+    // Setting the box as a program (not the user) does not count as a pick, and Qt takes the
+    // size shown into what the dialog applies when confirmed.
+    void showPaper(QComboBox& box) const
+    {
+        for (int i = 0; i < box.count(); ++i) {
+            const QVariant data = box.itemData(i);
+            if (data.canConvert<QPageSize>() && data.value<QPageSize>().isEquivalentTo(m_paper)) {
+                if (box.currentIndex() != i)
+                    box.setCurrentIndex(i);
+                return;
+            }
+        }
+    }
+
+    QDialog& m_dialog;
+    QPageSize m_paper;
+    QSet<QObject*> m_seen;
+};
 
 } // namespace
 
@@ -103,8 +192,21 @@ bool QtPrinter::pageSetupDialog(QWidget* parent)
     for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
         if (group->title() == orientation)
             group->setTitle(QStringLiteral("用紙の向き"));
+    const PaperChoice opened{paperCode(), orientationCode()};
+    DialogWatch watch(dialog, m_printer->pageLayout().pageSize());
     const ModalScope scope;
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    keepPaper(opened, watch.picked);
+    return true;
+}
+
+void QtPrinter::keepPaper(const PaperChoice& opened, const DialogChoices& picked)
+{
+    const PaperChoice confirmed{paperCode(), orientationCode()};
+    const PaperChoice kept = paperAfterDialog(opened, confirmed, picked);
+    if (kept != confirmed)
+        setPaper(kept.paperCode, kept.orientationCode);
 }
 
 std::optional<PrintRange> QtPrinter::printDialog(QWidget* parent, const PrintRange& offer)
@@ -119,9 +221,12 @@ std::optional<PrintRange> QtPrinter::printDialog(QWidget* parent, const PrintRan
     } else {
         m_printer->setPrintRange(QPrinter::AllPages);
     }
+    const PaperChoice opened{paperCode(), orientationCode()};
+    DialogWatch watch(dialog, m_printer->pageLayout().pageSize());
     const ModalScope scope;
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    keepPaper(opened, watch.picked);
     PrintRange chosen = offer;
     if (m_printer->printRange() == QPrinter::PageRange) {
         chosen.fromPage = m_printer->fromPage();

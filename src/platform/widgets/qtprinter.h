@@ -33,6 +33,9 @@ public:
     QPrinter& qprinter() { return *m_printer; }
 
 private:
+    // After a confirmed dialog: the paper it opened with, unless the user picked another.
+    void keepPaper(const PaperChoice& opened, const DialogChoices& picked);
+
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
 };

@@ -1,12 +1,19 @@
 #include "platform/fakeprinter.h"
 #include "platform/widgets/qtprinter.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -49,6 +56,93 @@ TEST(QtPrinter, PaperCodesAreWindowsPaperNumbers)
     const QPoint offset = p.printableOffset();
     EXPECT_GE(offset.x(), 0);
     EXPECT_GE(offset.y(), 0);
+}
+
+TEST(PaperAfterDialog, KeepsThePaperTheDialogOpenedWithUnlessTheUserPickedAnother)
+{
+    // The dialogs of a CUPS queue confirm the queue's default (A4 portrait here) over an A3
+    // landscape file unless the user picked something.
+    const PaperChoice a3Landscape{8, 2};
+    const PaperChoice a4Portrait{9, 1};
+    struct Case
+    {
+        const char* what;
+        DialogChoices picked;
+        PaperChoice kept;
+    };
+    const Case cases[] = {
+        {"nothing picked", {}, a3Landscape},
+        {"a size picked", {true, false, false}, PaperChoice{9, 2}},
+        {"a turn picked", {false, true, false}, PaperChoice{8, 1}},
+        {"size and turn picked", {true, true, false}, a4Portrait},
+        {"another printer picked", {false, false, true}, a4Portrait},
+    };
+    for (const Case& c : cases) {
+        const PaperChoice kept = paperAfterDialog(a3Landscape, a4Portrait, c.picked);
+        EXPECT_EQ(kept.paperCode, c.kept.paperCode) << c.what;
+        EXPECT_EQ(kept.orientationCode, c.kept.orientationCode) << c.what;
+    }
+}
+
+namespace {
+
+// Runs action on Qt's paper setup dialog once it is up.
+void onDialog(std::function<void(QDialog&)> action, int triesLeft = 200)
+{
+    QTimer::singleShot(5, [action, triesLeft] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog && triesLeft > 0) {
+            onDialog(action, triesLeft - 1);
+            return;
+        }
+        ASSERT_NE(dialog, nullptr);
+        action(*dialog);
+    });
+}
+
+} // namespace
+
+TEST(QtPrinter, ThePaperSetupDialogShowsThePrintersPaperAndKeepsWhatTheUserPicks)
+{
+    QtPrinter p;
+    p.qprinter().setOutputFormat(QPrinter::PdfFormat);
+    p.setPaper(8, 2);
+
+    // Confirmed untouched: the paper shown is the printer's, and stays.
+    QString shown;
+    onDialog([&shown](QDialog& d) {
+        const auto boxes = d.findChildren<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        if (!boxes.isEmpty())
+            shown = boxes.front()->currentText();
+        d.accept();
+    });
+    ASSERT_TRUE(p.pageSetupDialog(nullptr));
+    EXPECT_EQ(shown, QPageSize(QPageSize::A3).name());
+    EXPECT_EQ(p.paperCode(), 8);
+    EXPECT_EQ(p.orientationCode(), 2);
+
+    // The next size and portrait picked through the window, as the user does: both kept. Were
+    // the picks not noticed, the dialog's paper would be taken back to A3 landscape.
+    int picked = 0;
+    onDialog([&picked](QDialog& d) {
+        QComboBox* box = d.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        QRadioButton* portrait = d.findChild<QRadioButton*>(QStringLiteral("portrait"));
+        if (!box || !portrait) {
+            d.reject();
+            return;
+        }
+        d.activateWindow();
+        box->setFocus();
+        QTest::keyClick(d.windowHandle(), Qt::Key_Down);
+        picked = box->currentData().value<QPageSize>().windowsId();
+        QTest::mouseClick(d.windowHandle(), Qt::LeftButton, {},
+                          portrait->mapTo(&d, QPoint(4, portrait->height() / 2)));
+        d.accept();
+    });
+    ASSERT_TRUE(p.pageSetupDialog(nullptr)) << "the dialog has no paper box or no portrait button";
+    EXPECT_NE(picked, 8);
+    EXPECT_EQ(p.paperCode(), picked);
+    EXPECT_EQ(p.orientationCode(), 1);
 }
 
 TEST(QtPrinter, WithoutInstalledPrintersStartsWithA4Portrait)
