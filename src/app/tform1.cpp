@@ -53,7 +53,7 @@ TForm1::TForm1(TFormData& data, platform::Dialogs& dialogs, QWidget* parent)
     save->setObjectName(QStringLiteral("ToolButtonSave"));
     if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(save)))
         button->setFixedWidth(51);
-    connect(save, &QAction::triggered, this, [this] { m_data.FileSaveStart(); });
+    connect(save, &QAction::triggered, this, [this] { m_data.FileSave(); });
     // Anywhere in the frame, whichever child window has the focus.
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     save->setToolTip(QStringLiteral("保存 (Ctrl+S)"));

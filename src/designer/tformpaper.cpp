@@ -166,7 +166,7 @@ void TFormPaper::FileNewItemClick()
                               platform::Buttons::YesNoCancel, platform::Icon::Question);
         if (answer == platform::Answer::Cancel)
             return;
-        if (answer == platform::Answer::Yes && !m_data.FileSaveStart())
+        if (answer == platform::Answer::Yes && !m_data.FileSave())
             return;
     }
     FileNew(1);

@@ -180,9 +180,16 @@ void TFormData::setDirty(bool dirty)
         hooks.fileStateChanged();
 }
 
-void TFormData::startHistory(const QString& path)
+void TFormData::setShownPath(const QString& path)
 {
     m_shownPath = path;
+    // The commands that propose a name of their own (the PDF of every row) read it from the model.
+    m_model.FileData.FileName = path;
+}
+
+void TFormData::startHistory(const QString& path)
+{
+    setShownPath(path);
     m_pendingRoster.reset();
     m_history->clear();
     m_history->setClean();
@@ -322,7 +329,7 @@ bool TFormData::AskSaveChanges()
     switch (m_dialogs.message(QStringLiteral("変更内容を保存しますか？"),
                               platform::Buttons::YesNoCancel, platform::Icon::Question)) {
     case platform::Answer::Yes:
-        return FileSaveStart();
+        return FileSave();
     case platform::Answer::No:
         return true;
     default:
@@ -334,9 +341,11 @@ bool TFormData::FileSaveStart()
 {
     platform::FileRequest request;
     request.filter = platform::TvdFilter;
-    if (!SaveDialogPath.isEmpty()) {
-        request.folder = folderOf(SaveDialogPath);
-        request.fileName = fileNameOf(SaveDialogPath);
+    // The name last typed into this dialog, else the open file's.
+    const QString proposal = SaveDialogPath.isEmpty() ? m_shownPath : SaveDialogPath;
+    if (!proposal.isEmpty()) {
+        request.folder = folderOf(proposal);
+        request.fileName = fileNameOf(proposal);
     } else {
         request.folder = m_model.MyDir;
     }
@@ -355,10 +364,32 @@ bool TFormData::FileSaveStart()
     }
     if (!FileSaveAll(path))
         return false;
-    m_shownPath = path;
+    savedTo(path);
+    return true;
+}
+
+bool TFormData::FileSave()
+{
+    if (m_shownPath.isEmpty())
+        return FileSaveStart();
+    const QFileInfo open(m_shownPath);
+    // The save writes a temporary file beside the target, so it is the folder that must be
+    // writable. A read-only one is proposed in the working folder under the same name.
+    if (!QFileInfo(open.absolutePath()).isWritable()) {
+        SaveDialogPath = m_model.MyDir + QLatin1Char('/') + open.fileName();
+        return FileSaveStart();
+    }
+    if (!FileSaveAll(m_shownPath))
+        return false;
+    savedTo(m_shownPath);
+    return true;
+}
+
+void TFormData::savedTo(const QString& path)
+{
+    setShownPath(path);
     m_history->setClean();
     setDirty(false);
-    return true;
 }
 
 bool TFormData::FileSaveAll(const QString& path)

@@ -1,6 +1,7 @@
 #include "app/tform1.h"
 
 #include "model/tformdata.h"
+#include "model/tvdformat.h"
 #include "platform/scripteddialogs.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using platform::Answer;
@@ -92,6 +95,28 @@ TEST_F(FrameTest, EndProgramSavesThenClosesWithoutASecondQuestion)
     frame.EndProgram();
     EXPECT_FALSE(frame.isVisible());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("end.tvd"))));
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(FrameTest, CtrlSWritesTheOpenFileWithoutADialog)
+{
+    const QString path = dir.filePath(QStringLiteral("会員証.tvd"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WriteTvd(model));
+    }
+    ASSERT_TRUE(data.FileLoadAll(path));
+    model.Roster.Title = QStringLiteral("変えた題名");
+    data.markChanged(TFormData::Change::Cells);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.activateWindow();
+    QTest::keyClick(frame.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(model.FileData.HensyuB);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), WriteTvd(model));
+    EXPECT_TRUE(dialogs.fileRequests.empty());
     EXPECT_EQ(dialogs.verify(), QString());
 }
 

@@ -2,6 +2,7 @@
 #include "designer/fillrowsdialog.h"
 #include "designer/tformpaper.h"
 #include "model/tformdata.h"
+#include "model/tvdformat.h"
 #include "pagefixtures.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
@@ -155,6 +156,25 @@ TEST_F(FillRowsCommands, WritesTheChosenRangeToAPdfFromTheMenu)
     // The extension is added; empty rows are in since the box was cleared.
     EXPECT_EQ(pdfPageCount(pdf + ".pdf"), 3);
     EXPECT_TRUE(printer.jobs.empty());
+}
+
+TEST_F(FillRowsCommands, ThePdfIsProposedBesideTheOpenFileUnderItsName)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("会員"));
+    const QString tvd = dir.filePath(QStringLiteral("会員/会員証.tvd"));
+    {
+        QFile f(tvd);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WriteTvd(model));
+    }
+    ASSERT_TRUE(data.FileLoadAll(tvd));
+    dialogs.expectSaveFile(std::nullopt);
+    onNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    designer::FillRows(model, dialogs, printer, &form).exportPdf(1);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].folder, dir.filePath(QStringLiteral("会員")));
+    EXPECT_EQ(dialogs.fileRequests[0].fileName, QStringLiteral("会員証.pdf"));
+    EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
 }
 
 TEST_F(FillRowsCommands, CancelsAndRefusalsWriteNothing)
