@@ -143,18 +143,9 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::EndProgram()
 {
-    switch (m_dialogs.message(QStringLiteral("ファイルを保存しますか。"),
-                              platform::Buttons::YesNoCancel, platform::Icon::Question)) {
-    case platform::Answer::Yes:
-        if (m_data.FileSaveStart())
-            close();
-        break;
-    case platform::Answer::No:
-        close();
-        break;
-    default:
-        break;
-    }
+    // The close query asks about saving exactly when something is unsaved; a question of its
+    // own here would ask on an unchanged file, and twice on a changed one.
+    close();
 }
 
 void TForm1::tile(bool sideBySide)

@@ -55,7 +55,7 @@ public:
     void updateCaption();
     // The first command-line argument, or the empty text.
     static QString FCommand(const QStringList& arguments);
-    // "終了": always asks whether to save, then closes through the close query.
+    // "終了": closes through the close query, which asks only when something is unsaved.
     void EndProgram();
     // The close query: asks about unsaved changes; true when the frame may close.
     bool CloseQuery();

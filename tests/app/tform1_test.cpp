@@ -18,7 +18,6 @@ using platform::Answer;
 
 namespace {
 
-const QString EndQuestion = QStringLiteral("ファイルを保存しますか。");
 const QString ChangesQuestion = QStringLiteral("変更内容を保存しますか？");
 
 class FrameTest : public ::testing::Test
@@ -60,41 +59,37 @@ protected:
 
 } // namespace
 
-TEST_F(FrameTest, EndProgramOnAnUnchangedFileAsksOnce)
+TEST_F(FrameTest, EndProgramAsksOnlyWhenSomethingIsUnsaved)
 {
-    dialogs.expectMessage(EndQuestion, Answer::No);
+    // Unchanged: no question at all.
     frame.EndProgram();
     EXPECT_FALSE(frame.isVisible());
     EXPECT_EQ(dialogs.verify(), QString());
 }
 
-TEST_F(FrameTest, EndProgramOnAChangedFileAsksAgainAndCancelKeepsTheFrame)
+TEST_F(FrameTest, EndProgramOnAChangedFileAsksOnce)
 {
     model.FileData.HensyuB = true;
-    dialogs.expectMessage(EndQuestion, Answer::No);
     dialogs.expectMessage(ChangesQuestion, Answer::Cancel);
     frame.EndProgram();
     EXPECT_TRUE(frame.isVisible());
 
-    dialogs.expectMessage(EndQuestion, Answer::Cancel);
-    frame.EndProgram();
-    EXPECT_TRUE(frame.isVisible());
-    EXPECT_EQ(dialogs.verify(), QString());
-}
-
-TEST_F(FrameTest, EndProgramSavesThenClosesWithoutASecondQuestion)
-{
-    model.FileData.HensyuB = true;
-    dialogs.expectMessage(EndQuestion, Answer::Yes);
+    dialogs.expectMessage(ChangesQuestion, Answer::Yes);
     dialogs.expectSaveFile(std::nullopt); // cancelled: nothing closes
     frame.EndProgram();
     EXPECT_TRUE(frame.isVisible());
 
-    dialogs.expectMessage(EndQuestion, Answer::Yes);
+    dialogs.expectMessage(ChangesQuestion, Answer::Yes);
     dialogs.expectSaveFile(dir.filePath(QStringLiteral("end")));
     frame.EndProgram();
     EXPECT_FALSE(frame.isVisible());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("end.tvd"))));
+
+    frame.show();
+    model.FileData.HensyuB = true;
+    dialogs.expectMessage(ChangesQuestion, Answer::No);
+    frame.EndProgram();
+    EXPECT_FALSE(frame.isVisible());
     EXPECT_EQ(dialogs.verify(), QString());
 }
 
