@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 Q_DECLARE_METATYPE(QList<QMenu*>)
 
 void KeptSubWindow::closeEvent(QCloseEvent* event)
@@ -177,16 +179,45 @@ void TForm1::tile(bool sideBySide)
     }
 }
 
+void TForm1::maximize()
+{
+    if (!isMaximized())
+        m_maximizing = true;
+    showMaximized();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!std::exchange(m_maximizing, false))
+        return;
+    // The workspace has taken the frame's new size in this same event.
+    switch (std::exchange(m_arrangeWhenResized, Arrangement::None)) {
+    case Arrangement::SideBySide:
+        TileSideBySide();
+        break;
+    case Arrangement::Stacked:
+        TileStacked();
+        break;
+    case Arrangement::None:
+        break;
+    }
+}
+
 void TForm1::TileSideBySide()
 {
     tile(true);
     WindowListPaper();
+    if (m_maximizing)
+        m_arrangeWhenResized = Arrangement::SideBySide;
 }
 
 void TForm1::TileStacked()
 {
     tile(false);
     WindowListPaperV();
+    if (m_maximizing)
+        m_arrangeWhenResized = Arrangement::Stacked;
 }
 
 void TForm1::WindowListPaper()

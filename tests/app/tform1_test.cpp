@@ -147,6 +147,21 @@ TEST_F(FrameTest, ArrangementsPutTheRosterFirst)
     EXPECT_EQ(paper->geometry(), p);
 }
 
+TEST_F(FrameTest, TilingAskedWhileMaximisingFillsTheMaximisedFrame)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.resize(500, 400);
+    QTRY_COMPARE(frame.size(), QSize(500, 400));
+    // What opening a file from the navigator with its maximise box ticked does.
+    frame.maximize();
+    frame.TileSideBySide();
+    QTRY_VERIFY(frame.width() > 500);
+    const QRect area = frame.mdiArea()->viewport()->rect();
+    EXPECT_EQ(roster->geometry(), QRect(0, 0, area.width() / 2, area.height()));
+    EXPECT_EQ(paper->geometry().right(), area.right());
+    EXPECT_EQ(paper->height(), area.height());
+}
+
 TEST_F(FrameTest, WindowListPaperSwapsLeftEdges)
 {
     roster->setGeometry(300, 10, 200, 100);
