@@ -98,7 +98,9 @@ public:
     bool mergeWith(const QUndoCommand* other) override
     {
         const auto* later = static_cast<const HistoryStep*>(other);
-        if (later->mergeKey != mergeKey || later->roster.has_value() != roster.has_value())
+        // A step taken back and given again is closed: typing after a redo is a step of its own.
+        if (m_replayed || later->mergeKey != mergeKey ||
+            later->roster.has_value() != roster.has_value())
             return false;
         if (roster) {
             // Only the same cells can be folded: the earlier state of other cells would be lost.
@@ -132,16 +134,27 @@ public:
         }
         if (what != later->what)
             what = TFormData::Change::RosterShape;
+        // Typing erased again, a drag brought back to its start: the step changes nothing and
+        // leaves the history, so that a file back at its saved state is unchanged again.
+        if (!document && (!roster || undo::samePart(roster->first, roster->second)) &&
+            (!look || undo::sameLook(look->first, look->second)))
+            setObsolete(true);
         return true;
     }
 
-    void undo() override { m_data.replay(*this, false); }
+    void undo() override
+    {
+        m_replayed = true;
+        m_data.replay(*this, false);
+    }
 
     void redo() override
     {
         // The command has already done its work when it is pushed.
-        if (m_done)
+        if (m_done) {
+            m_replayed = true;
             m_data.replay(*this, true);
+        }
         m_done = true;
     }
 
@@ -149,6 +162,7 @@ public:
     TFormData::Change what;
     int mergeKey;
     bool m_done = false;
+    bool m_replayed = false;
     std::optional<std::pair<undo::RosterPart, undo::RosterPart>> roster;
     std::optional<std::pair<undo::RosterLook, undo::RosterLook>> look;
     std::optional<undo::DocumentDiff> document;
