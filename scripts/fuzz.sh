@@ -33,8 +33,10 @@ fi
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 [ "$seconds" -gt 0 ] || exit 0
 
-# Qt's font and image plug-ins are not instrumented; leaks inside them are not ours to find.
-export ASAN_OPTIONS="detect_leaks=0"
+# Leaks are looked for, so a long run also fails on memory the program loses, but not inside the
+# system's font libraries, whose caches live until the process ends (fuzz/lsan.supp).
+export ASAN_OPTIONS="detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp:print_suppressions=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 # From inside the build folder, where parallel jobs leave their fuzz-N.log files.

@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 Q_DECLARE_METATYPE(QList<QMenu*>)
 
 void KeptSubWindow::closeEvent(QCloseEvent* event)
@@ -53,7 +55,7 @@ TForm1::TForm1(TFormData& data, platform::Dialogs& dialogs, QWidget* parent)
     save->setObjectName(QStringLiteral("ToolButtonSave"));
     if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(save)))
         button->setFixedWidth(51);
-    connect(save, &QAction::triggered, this, [this] { m_data.FileSaveStart(); });
+    connect(save, &QAction::triggered, this, [this] { m_data.FileSave(); });
     // Anywhere in the frame, whichever child window has the focus.
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     save->setToolTip(QStringLiteral("保存 (Ctrl+S)"));
@@ -143,18 +145,9 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::EndProgram()
 {
-    switch (m_dialogs.message(QStringLiteral("ファイルを保存しますか。"),
-                              platform::Buttons::YesNoCancel, platform::Icon::Question)) {
-    case platform::Answer::Yes:
-        if (m_data.FileSaveStart())
-            close();
-        break;
-    case platform::Answer::No:
-        close();
-        break;
-    default:
-        break;
-    }
+    // The close query asks about saving exactly when something is unsaved; a question of its
+    // own here would ask on an unchanged file, and twice on a changed one.
+    close();
 }
 
 void TForm1::tile(bool sideBySide)
@@ -186,16 +179,45 @@ void TForm1::tile(bool sideBySide)
     }
 }
 
+void TForm1::maximize()
+{
+    if (!isMaximized())
+        m_maximizing = true;
+    showMaximized();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!std::exchange(m_maximizing, false))
+        return;
+    // The workspace has taken the frame's new size in this same event.
+    switch (std::exchange(m_arrangeWhenResized, Arrangement::None)) {
+    case Arrangement::SideBySide:
+        TileSideBySide();
+        break;
+    case Arrangement::Stacked:
+        TileStacked();
+        break;
+    case Arrangement::None:
+        break;
+    }
+}
+
 void TForm1::TileSideBySide()
 {
     tile(true);
     WindowListPaper();
+    if (m_maximizing)
+        m_arrangeWhenResized = Arrangement::SideBySide;
 }
 
 void TForm1::TileStacked()
 {
     tile(false);
     WindowListPaperV();
+    if (m_maximizing)
+        m_arrangeWhenResized = Arrangement::Stacked;
 }
 
 void TForm1::WindowListPaper()

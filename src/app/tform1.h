@@ -55,10 +55,13 @@ public:
     void updateCaption();
     // The first command-line argument, or the empty text.
     static QString FCommand(const QStringList& arguments);
-    // "終了": always asks whether to save, then closes through the close query.
+    // "終了": closes through the close query, which asks only when something is unsaved.
     void EndProgram();
     // The close query: asks about unsaved changes; true when the frame may close.
     bool CloseQuery();
+    // Maximises the frame. The window manager gives it its new size later; an arrangement
+    // asked for before then is made again once the size has come.
+    void maximize();
     // Side by side and one above the other, with the roster moved first.
     void TileSideBySide();
     void TileStacked();
@@ -70,10 +73,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showMenusOf(QMdiSubWindow* child);
     void tile(bool sideBySide);
+
+    enum class Arrangement { None, SideBySide, Stacked };
+    // Between maximize() and the frame's next resize: the arrangement to make again then.
+    bool m_maximizing = false;
+    Arrangement m_arrangeWhenResized = Arrangement::None;
 
     TFormData& m_data;
     platform::Dialogs& m_dialogs;

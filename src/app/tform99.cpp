@@ -120,7 +120,7 @@ void TForm99::wire()
     TFormNavi::Hooks& n = navi->hooks;
     n.resetRosterSelection = [list] { list->SyokiFileData(); };
     n.refreshRoster = [list] { list->SrcImageP(false); };
-    n.maximizeFrame = [frame] { frame->showMaximized(); };
+    n.maximizeFrame = [frame] { frame->maximize(); };
     n.tileSideBySide = [frame] { frame->TileSideBySide(); };
     n.stepRow = [paper](int step) {
         // The row box's entries are the roster's rows in order: one step is one entry, held

@@ -11,6 +11,7 @@
 #include "platform/desktop.h"
 #include "platform/printer.h"
 #include "render/pagegeometry.h"
+#include "widgets/fieldundo.h"
 #include "widgets/tformfontname.h"
 
 #include <QApplication>
@@ -114,6 +115,10 @@ void TFormPaper::buildControls()
     MemoB = new QLineEdit(this);
     MemoB->setGeometry(0, 0, 0, 0);
     MemoB->setFrame(false);
+    // The focus sink is a line edit only so that the page can take keys: its own undo must not
+    // hide the document's.
+    new widgets::FieldUndo(this, m_data.history());
+    widgets::FieldUndo::fileStepsOnly(MemoB);
 
     Timer1.setInterval(600);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
@@ -166,7 +171,7 @@ void TFormPaper::FileNewItemClick()
                               platform::Buttons::YesNoCancel, platform::Icon::Question);
         if (answer == platform::Answer::Cancel)
             return;
-        if (answer == platform::Answer::Yes && !m_data.FileSaveStart())
+        if (answer == platform::Answer::Yes && !m_data.FileSave())
             return;
     }
     FileNew(1);
@@ -574,14 +579,6 @@ void TFormPaper::SetPaperData(int R)
 
 bool TFormPaper::eventFilter(QObject* watched, QEvent* event)
 {
-    // The focus sink is a line edit only so that the page can take keys: its own undo must not
-    // hide the document's.
-    if (event->type() == QEvent::ShortcutOverride && watched == MemoB) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-            key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y))
-            return true;
-    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         // Seen once, at the control that has the focus, and never consumed.
         QWidget* target = focusWidget() ? focusWidget() : this;

@@ -4,6 +4,7 @@
 #include "designer/colorswatch.h"
 #include "designer/tformkomoku.h"
 #include "designer/tformpaper.h"
+#include "widgets/fieldundo.h"
 #include "widgets/tformfontname.h"
 
 #include <QComboBox>
@@ -59,6 +60,9 @@ void TFormPaper::SetFontHeight()
     if (RPaperData* e = selectedElement()) {
         e->FontHeight = FVal(PanelFont->MemoFontHeight->text());
         documentChanged(QStringLiteral("フォントサイズの変更"), m_fieldKey);
+        // From here the file's history undoes it; the field's own undo would only show the
+        // earlier size beside an element that keeps the new one.
+        widgets::FieldUndo::forgetOwnUndo(PanelFont->MemoFontHeight);
     } else {
         SrcImageP(false);
     }
@@ -74,6 +78,7 @@ void TFormPaper::SetLineWidth()
     if (RPaperData* e = selectedElement()) {
         e->LineSize = FVal(PanelLinePic->MemoLineWidth->text());
         documentChanged(QStringLiteral("線の太さの変更"), m_fieldKey);
+        widgets::FieldUndo::forgetOwnUndo(PanelLinePic->MemoLineWidth);
     } else {
         SrcImageP(false);
     }

@@ -58,7 +58,9 @@ public:
     bool mergeWith(const QUndoCommand* other) override
     {
         const auto* later = static_cast<const HistoryStep*>(other);
-        if (later->mergeKey != mergeKey || later->roster.has_value() != roster.has_value())
+        // A step taken back and given again is closed: typing after a redo is a step of its own.
+        if (m_replayed || later->mergeKey != mergeKey ||
+            later->roster.has_value() != roster.has_value())
             return false;
         if (roster) {
             // Only the same cells can be folded: the earlier state of other cells would be lost.
@@ -92,16 +94,27 @@ public:
         }
         if (what != later->what)
             what = TFormData::Change::RosterShape;
+        // Typing erased again, a drag brought back to its start: the step changes nothing and
+        // leaves the history, so that a file back at its saved state is unchanged again.
+        if (!document && (!roster || undo::samePart(roster->first, roster->second)) &&
+            (!look || undo::sameLook(look->first, look->second)))
+            setObsolete(true);
         return true;
     }
 
-    void undo() override { m_data.replay(*this, false); }
+    void undo() override
+    {
+        m_replayed = true;
+        m_data.replay(*this, false);
+    }
 
     void redo() override
     {
         // The command has already done its work when it is pushed.
-        if (m_done)
+        if (m_done) {
+            m_replayed = true;
             m_data.replay(*this, true);
+        }
         m_done = true;
     }
 
@@ -109,6 +122,7 @@ public:
     TFormData::Change what;
     int mergeKey;
     bool m_done = false;
+    bool m_replayed = false;
     std::optional<std::pair<undo::RosterPart, undo::RosterPart>> roster;
     std::optional<std::pair<undo::RosterLook, undo::RosterLook>> look;
     std::optional<undo::DocumentDiff> document;
@@ -140,9 +154,16 @@ void TFormData::setDirty(bool dirty)
         hooks.fileStateChanged();
 }
 
-void TFormData::startHistory(const QString& path)
+void TFormData::setShownPath(const QString& path)
 {
     m_shownPath = path;
+    // The commands that propose a name of their own (the PDF of every row) read it from the model.
+    m_model.FileData.FileName = path;
+}
+
+void TFormData::startHistory(const QString& path)
+{
+    setShownPath(path);
     m_pendingRoster.reset();
     m_history->clear();
     m_history->setClean();
@@ -282,7 +303,7 @@ bool TFormData::AskSaveChanges()
     switch (m_dialogs.message(QStringLiteral("変更内容を保存しますか？"),
                               platform::Buttons::YesNoCancel, platform::Icon::Question)) {
     case platform::Answer::Yes:
-        return FileSaveStart();
+        return FileSave();
     case platform::Answer::No:
         return true;
     default:
@@ -294,9 +315,11 @@ bool TFormData::FileSaveStart()
 {
     platform::FileRequest request;
     request.filter = platform::TvdFilter;
-    if (!SaveDialogPath.isEmpty()) {
-        request.folder = folderOf(SaveDialogPath);
-        request.fileName = fileNameOf(SaveDialogPath);
+    // The name last typed into this dialog, else the open file's.
+    const QString proposal = SaveDialogPath.isEmpty() ? m_shownPath : SaveDialogPath;
+    if (!proposal.isEmpty()) {
+        request.folder = folderOf(proposal);
+        request.fileName = fileNameOf(proposal);
     } else {
         request.folder = m_model.MyDir;
     }
@@ -315,10 +338,32 @@ bool TFormData::FileSaveStart()
     }
     if (!FileSaveAll(path))
         return false;
-    m_shownPath = path;
+    savedTo(path);
+    return true;
+}
+
+bool TFormData::FileSave()
+{
+    if (m_shownPath.isEmpty())
+        return FileSaveStart();
+    const QFileInfo open(m_shownPath);
+    // The save writes a temporary file beside the target, so it is the folder that must be
+    // writable. A read-only one is proposed in the working folder under the same name.
+    if (!QFileInfo(open.absolutePath()).isWritable()) {
+        SaveDialogPath = m_model.MyDir + QLatin1Char('/') + open.fileName();
+        return FileSaveStart();
+    }
+    if (!FileSaveAll(m_shownPath))
+        return false;
+    savedTo(m_shownPath);
+    return true;
+}
+
+void TFormData::savedTo(const QString& path)
+{
+    setShownPath(path);
     m_history->setClean();
     setDirty(false);
-    return true;
 }
 
 bool TFormData::FileSaveAll(const QString& path)

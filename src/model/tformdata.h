@@ -34,8 +34,13 @@ public:
     // Creates SSDir, DataDir, its installed-files folder and MyDir.
     void CheckDir();
 
-    // Runs the save dialog and writes the file; true only when the file was written.
+    // "名前を付けて保存": runs the save dialog and writes the file; true only when the file was
+    // written.
     bool FileSaveStart();
+    // "保存": writes the open file where it was read or last saved, without a dialog. A file
+    // never saved, or one in a folder that cannot be written (the installed samples), is named
+    // through the save dialog instead. True only when the file was written.
+    bool FileSave();
     // Asks about unsaved changes, runs the open dialog and reads the chosen file.
     void FileLoadStart();
     // Reads a file by path and refreshes the windows; true when the file's content was taken.
@@ -68,7 +73,8 @@ public:
     // A file was opened (path) or made new (empty): the history starts empty, at the unchanged
     // state.
     void startHistory(const QString& path = {});
-    // The file the frame's caption names: the one opened or last saved, empty for a new one.
+    // The file the frame's caption names and "保存" writes: the one opened or last saved, empty
+    // for a new one. The model's FileData.FileName follows it.
     const QString& shownPath() const { return m_shownPath; }
 
     // Asks "変更内容を保存しますか？" when the file is dirty. True when the caller may go on
@@ -122,6 +128,8 @@ private:
     void refreshAfterRead();
     void notify(Change what);
     void setDirty(bool dirty);
+    void setShownPath(const QString& path);
+    void savedTo(const QString& path);
     void replay(const class HistoryStep& step, bool after);
 
     std::unique_ptr<QUndoStack> m_history;

@@ -63,4 +63,16 @@ std::vector<int> search(const std::vector<ListEntry>& entries, const QString& na
     return found;
 }
 
+QString unreadableNotice(const QStringList& unreadable)
+{
+    constexpr qsizetype shown = 10;
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("ファイルが壊れています。読み込むことができません。");
+    for (qsizetype i = 0; i < std::min(shown, unreadable.size()); ++i)
+        text += crlf + unreadable.at(i);
+    if (unreadable.size() > shown)
+        text += crlf + QStringLiteral("ほか %1 件").arg(unreadable.size() - shown);
+    return text;
+}
+
 } // namespace navigator

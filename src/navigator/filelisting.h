@@ -31,6 +31,11 @@ struct Listing
 // goes on with the others.
 Listing makeListing(const QString& folder);
 
+// The notice about the files makeListing could not read: the first few by name, one a line, and
+// how many more there are, so that a folder full of damaged files still gives a box that fits
+// on the screen with its button.
+QString unreadableNotice(const QStringList& unreadable);
+
 // The indices of the entries whose file name contains `nameText` and whose title contains
 // `titleText`, in listing order. An empty text matches everything. Plain, case-sensitive
 // substring tests.

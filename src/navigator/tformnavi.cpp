@@ -405,13 +405,10 @@ void TFormNavi::MakeList(const QString& path)
     folder = path;
     Listing result = makeListing(path);
     listing = std::move(result.entries);
-    // One message for the whole folder, naming every file that could not be read; they are
+    // One message for the whole folder, naming the files that could not be read; they are
     // listed all the same, and the others are not held up by them.
     if (!result.unreadable.isEmpty())
-        m_dialogs.message(QStringLiteral("ファイルが壊れています。読み込むことができません。") +
-                              QStringLiteral("\r\n") +
-                              result.unreadable.join(QStringLiteral("\r\n")),
-                          platform::Buttons::Ok);
+        m_dialogs.message(unreadableNotice(result.unreadable), platform::Buttons::Ok);
     ListKensaku();
     SrcImageKensaku();
     SrcImageList();

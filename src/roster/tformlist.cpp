@@ -13,6 +13,7 @@
 #include "roster/tformhelp.h"
 #include "roster/tformlistpic.h"
 #include "roster/tformnew.h"
+#include "widgets/fieldundo.h"
 #include "widgets/picturefile.h"
 #include "widgets/tformfontname.h"
 
@@ -320,6 +321,12 @@ void TFormList::buildControls()
     for (QWidget* w : {static_cast<QWidget*>(MemoN), static_cast<QWidget*>(MemoTitle),
                        static_cast<QWidget*>(MemoFontSize), static_cast<QWidget*>(MemoFontName)})
         w->installEventFilter(this);
+    // Typing into these is reported as steps of the file as it happens, so their undo is the
+    // file's: a field's own would restore the text without the history knowing.
+    new widgets::FieldUndo(this, m_data.history());
+    for (QWidget* w : {static_cast<QWidget*>(MemoN), static_cast<QWidget*>(MemoTitle),
+                       static_cast<QWidget*>(MemoFontSize)})
+        widgets::FieldUndo::fileStepsOnly(w);
 }
 
 void TFormList::buildMenus()
@@ -838,28 +845,13 @@ bool TFormList::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    // Each visit to the title is its own step: typing after a click elsewhere is no longer
+    // folded into the typing before it.
+    if (watched == MemoTitle && event->type() == QEvent::FocusIn)
+        m_titleKey = m_data.newMergeKey();
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(ke->keyCombination());
-        // A field undoes its own typing first; once it has nothing left of its own, the keys
-        // take back the file's steps, so that a click into a cell does not disable them.
-        const bool undoKey = UndoItem->shortcuts().contains(pressed);
-        const bool redoKey = RedoItem->shortcuts().contains(pressed);
-        if (undoKey || redoKey) {
-            bool own = false;
-            if (auto* edit = qobject_cast<QLineEdit*>(watched))
-                own = undoKey ? edit->isUndoAvailable() : edit->isRedoAvailable();
-            else if (auto* text = qobject_cast<QPlainTextEdit*>(watched))
-                own = undoKey ? text->document()->isUndoAvailable()
-                              : text->document()->isRedoAvailable();
-            if (!own) {
-                QAction* a = undoKey ? UndoItem : RedoItem;
-                if (a->isEnabled())
-                    a->trigger();
-                return true;
-            }
-            return false;
-        }
         for (QAction* a : {CutItem, CopyItem, PasteItem, DeleteItem}) {
             if (a && pressed == a->shortcut()) {
                 if (a->isEnabled())

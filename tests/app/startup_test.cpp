@@ -454,7 +454,12 @@ TEST_F(StartUpTest, MixedEditsUndoneToTheStartGiveTheOpenedFileAndTheCaptionFoll
     list->SetFontName(QStringLiteral("IPAMincho"));
     const QString other = dir.filePath(QStringLiteral("名簿2.tvd"));
     dialogs.expectSaveFile(other);
-    QTest::keyClick(app.Form1->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QAction* saveAs = nullptr;
+    for (QAction* a : list->findChildren<QAction*>())
+        if (a->text() == QStringLiteral("名前を付けて保存"))
+            saveAs = a;
+    ASSERT_NE(saveAs, nullptr);
+    saveAs->trigger();
     EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("名簿2.tvd - Vantory Tavelin"));
     app.FormPaper->Menus.UndoItem->trigger();
     EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("名簿2.tvd* - Vantory Tavelin"));

@@ -1,6 +1,7 @@
 #include "app/tform1.h"
 
 #include "model/tformdata.h"
+#include "model/tvdformat.h"
 #include "platform/scripteddialogs.h"
 
 #include <QCoreApplication>
@@ -9,13 +10,14 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using platform::Answer;
 
 namespace {
 
-const QString EndQuestion = QStringLiteral("ファイルを保存しますか。");
 const QString ChangesQuestion = QStringLiteral("変更内容を保存しますか？");
 
 class FrameTest : public ::testing::Test
@@ -57,41 +59,59 @@ protected:
 
 } // namespace
 
-TEST_F(FrameTest, EndProgramOnAnUnchangedFileAsksOnce)
+TEST_F(FrameTest, EndProgramAsksOnlyWhenSomethingIsUnsaved)
 {
-    dialogs.expectMessage(EndQuestion, Answer::No);
+    // Unchanged: no question at all.
     frame.EndProgram();
     EXPECT_FALSE(frame.isVisible());
     EXPECT_EQ(dialogs.verify(), QString());
 }
 
-TEST_F(FrameTest, EndProgramOnAChangedFileAsksAgainAndCancelKeepsTheFrame)
+TEST_F(FrameTest, EndProgramOnAChangedFileAsksOnce)
 {
     model.FileData.HensyuB = true;
-    dialogs.expectMessage(EndQuestion, Answer::No);
     dialogs.expectMessage(ChangesQuestion, Answer::Cancel);
     frame.EndProgram();
     EXPECT_TRUE(frame.isVisible());
 
-    dialogs.expectMessage(EndQuestion, Answer::Cancel);
-    frame.EndProgram();
-    EXPECT_TRUE(frame.isVisible());
-    EXPECT_EQ(dialogs.verify(), QString());
-}
-
-TEST_F(FrameTest, EndProgramSavesThenClosesWithoutASecondQuestion)
-{
-    model.FileData.HensyuB = true;
-    dialogs.expectMessage(EndQuestion, Answer::Yes);
+    dialogs.expectMessage(ChangesQuestion, Answer::Yes);
     dialogs.expectSaveFile(std::nullopt); // cancelled: nothing closes
     frame.EndProgram();
     EXPECT_TRUE(frame.isVisible());
 
-    dialogs.expectMessage(EndQuestion, Answer::Yes);
+    dialogs.expectMessage(ChangesQuestion, Answer::Yes);
     dialogs.expectSaveFile(dir.filePath(QStringLiteral("end")));
     frame.EndProgram();
     EXPECT_FALSE(frame.isVisible());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("end.tvd"))));
+
+    frame.show();
+    model.FileData.HensyuB = true;
+    dialogs.expectMessage(ChangesQuestion, Answer::No);
+    frame.EndProgram();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(FrameTest, CtrlSWritesTheOpenFileWithoutADialog)
+{
+    const QString path = dir.filePath(QStringLiteral("会員証.tvd"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WriteTvd(model));
+    }
+    ASSERT_TRUE(data.FileLoadAll(path));
+    model.Roster.Title = QStringLiteral("変えた題名");
+    data.markChanged(TFormData::Change::Cells);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.activateWindow();
+    QTest::keyClick(frame.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(model.FileData.HensyuB);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), WriteTvd(model));
+    EXPECT_TRUE(dialogs.fileRequests.empty());
     EXPECT_EQ(dialogs.verify(), QString());
 }
 
@@ -125,6 +145,21 @@ TEST_F(FrameTest, ArrangementsPutTheRosterFirst)
     frame.WindowListPaperV();
     EXPECT_EQ(roster->geometry(), r);
     EXPECT_EQ(paper->geometry(), p);
+}
+
+TEST_F(FrameTest, TilingAskedWhileMaximisingFillsTheMaximisedFrame)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.resize(500, 400);
+    QTRY_COMPARE(frame.size(), QSize(500, 400));
+    // What opening a file from the navigator with its maximise box ticked does.
+    frame.maximize();
+    frame.TileSideBySide();
+    QTRY_VERIFY(frame.width() > 500);
+    const QRect area = frame.mdiArea()->viewport()->rect();
+    EXPECT_EQ(roster->geometry(), QRect(0, 0, area.width() / 2, area.height()));
+    EXPECT_EQ(paper->geometry().right(), area.right());
+    EXPECT_EQ(paper->height(), area.height());
 }
 
 TEST_F(FrameTest, WindowListPaperSwapsLeftEdges)

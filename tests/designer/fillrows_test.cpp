@@ -3,6 +3,7 @@
 #include "designer/tformpaper.h"
 #include "model/outputfile.h"
 #include "model/tformdata.h"
+#include "model/tvdformat.h"
 #include "outputtargets.h"
 #include "pagefixtures.h"
 #include "platform/fakeprinter.h"
@@ -187,6 +188,25 @@ TEST_F(FillRowsCommands, APdfOntoAFullDiskSaysWhyAndKeepsTheEarlierFile)
     EXPECT_EQ(f.readAll(), "earlier");
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files),
               QStringList{"out.pdf"});
+}
+
+TEST_F(FillRowsCommands, ThePdfIsProposedBesideTheOpenFileUnderItsName)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("会員"));
+    const QString tvd = dir.filePath(QStringLiteral("会員/会員証.tvd"));
+    {
+        QFile f(tvd);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WriteTvd(model));
+    }
+    ASSERT_TRUE(data.FileLoadAll(tvd));
+    dialogs.expectSaveFile(std::nullopt);
+    onNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    designer::FillRows(model, dialogs, printer, &form).exportPdf(1);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].folder, dir.filePath(QStringLiteral("会員")));
+    EXPECT_EQ(dialogs.fileRequests[0].fileName, QStringLiteral("会員証.pdf"));
+    EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
 }
 
 TEST_F(FillRowsCommands, CancelsAndRefusalsWriteNothing)

@@ -1170,6 +1170,74 @@ TEST_F(Editing, PlacedAndDraggedBoxIsGoneAfterCtrlZTwice)
     EXPECT_EQ(model.PaperData[0].X1, 100);
 }
 
+TEST_F(Editing, CtrlZAndCtrlYReachTheHistoryFromTheSizeAndValueFields)
+{
+    fillRoster(model, 3, 5);
+    RPaperData big = text(100, 100, QStringLiteral("文字"));
+    big.FontHeight = 44;
+    model.PaperData = {big};
+    form.SrcImageP(false);
+    data.startHistory();
+    const QByteArray start = fileState(model);
+    QLineEdit* size = form.PanelFont->MemoFontHeight;
+    auto clickOn = [&](QWidget* w) {
+        QTest::mouseClick(window(), Qt::LeftButton, {}, w->mapTo(&form, QPoint(5, 5)));
+    };
+
+    // Two edits: a move on the page, then a size typed and entered.
+    windowPress(onPage({110, 110}));
+    windowMove(onPage({120, 115}));
+    windowMove(onPage({130, 120}));
+    windowRelease(onPage({130, 120}));
+    ASSERT_EQ(model.PaperData[0].X1, 120);
+    ASSERT_EQ(size->text(), "44");
+    clickOn(size);
+    ASSERT_TRUE(size->hasFocus());
+    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window(), '3');
+    QTest::keyClick(window(), '0');
+    QTest::keyClick(window(), Qt::Key_Return);
+    ASSERT_EQ(model.PaperData[0].FontHeight, 30);
+    EXPECT_EQ(data.history().count(), 2);
+
+    // The field has nothing of its own left: each Ctrl+Z takes back one of the file's steps,
+    // and the field shows what the element holds.
+    size->setFocus();
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(model.PaperData[0].FontHeight, 44);
+    EXPECT_EQ(size->text(), "44");
+    size->setFocus();
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(fileState(model), start);
+    EXPECT_FALSE(model.FileData.HensyuB);
+    size->setFocus();
+    QTest::keyClick(window(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(window(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(model.PaperData[0].X1, 120);
+    EXPECT_EQ(model.PaperData[0].FontHeight, 30);
+    EXPECT_EQ(size->text(), "30");
+
+    // Typing not yet entered is the field's own to take back first.
+    clickOn(size);
+    QTest::keyClick(window(), Qt::Key_End);
+    QTest::keyClick(window(), '5');
+    ASSERT_EQ(size->text(), "305");
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(size->text(), "30");
+    EXPECT_EQ(model.PaperData[0].FontHeight, 30);
+    EXPECT_EQ(data.history().index(), 2);
+
+    // The row box "値" of the data display passes the keys on too.
+    clickOn(form.SpeedButtonKirikae);
+    QComboBox* values = form.Browse->ComboBoxKensaku2;
+    ASSERT_TRUE(values->isVisible());
+    clickOn(values);
+    ASSERT_TRUE(values->hasFocus() || values->lineEdit()->hasFocus());
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(model.PaperData[0].FontHeight, 44);
+    expectNoStrayDialogs();
+}
+
 TEST_F(Editing, ARunOfArrowKeysIsOneStep)
 {
     model.PaperData = {text(100, 100, QStringLiteral("文字"))};

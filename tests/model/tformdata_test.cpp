@@ -138,6 +138,61 @@ TEST_F(FileServiceTest, SaveAppendsTheExtensionAndAsksBeforeOverwriting)
     EXPECT_EQ(dialogs.verify(), QString());
 }
 
+TEST_F(FileServiceTest, SaveWritesTheOpenFileWithoutAskingAndSaveAsStillAsks)
+{
+    // An opened file is written where it was read, and the model names it for the commands
+    // that propose a file of their own.
+    const QString other = otherFile();
+    ASSERT_TRUE(data.FileLoadAll(other));
+    EXPECT_EQ(model.FileData.FileName, other);
+    model.Roster.Title = QStringLiteral("changed title");
+    data.markChanged(TFormData::Change::Cells);
+    EXPECT_TRUE(data.FileSave());
+    EXPECT_FALSE(model.FileData.HensyuB);
+    EXPECT_EQ(readAll(other), WriteTvd(model));
+    EXPECT_TRUE(dialogs.fileRequests.empty());
+
+    // "名前を付けて保存" asks, proposing the open file.
+    dialogs.expectSaveFile(std::nullopt);
+    EXPECT_FALSE(data.FileSaveStart());
+    EXPECT_EQ(dialogs.fileRequests.back().folder, dir.path());
+    EXPECT_EQ(dialogs.fileRequests.back().fileName, QStringLiteral("other.tvd"));
+
+    // A new file: "保存" names it through the dialog, and from then on writes to it.
+    data.startHistory();
+    EXPECT_EQ(model.FileData.FileName, QString());
+    model.Roster.Title = QStringLiteral("new title");
+    data.markChanged(TFormData::Change::Cells);
+    dialogs.expectSaveFile(path(QStringLiteral("new")));
+    EXPECT_TRUE(data.FileSave());
+    EXPECT_EQ(data.shownPath(), path(QStringLiteral("new.tvd")));
+    model.Roster.Title = QStringLiteral("second");
+    data.markChanged(TFormData::Change::Cells);
+    EXPECT_TRUE(data.FileSave());
+    EXPECT_EQ(readAll(path(QStringLiteral("new.tvd"))), WriteTvd(model));
+    EXPECT_FALSE(model.FileData.HensyuB);
+    EXPECT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(FileServiceTest, SaveOfAFileWhoseFolderCannotBeWrittenAsksForANameInTheWorkingFolder)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("gone"));
+    const QString inGone = path(QStringLiteral("gone/会員証.tvd"));
+    writeAll(inGone, WriteTvd(model));
+    ASSERT_TRUE(data.FileLoadAll(inGone));
+    QDir(path(QStringLiteral("gone"))).removeRecursively();
+    model.Roster.Title = QStringLiteral("changed");
+    data.markChanged(TFormData::Change::Cells);
+    dialogs.expectSaveFile(path(QStringLiteral("会員証.tvd")));
+    EXPECT_TRUE(data.FileSave());
+    EXPECT_EQ(dialogs.fileRequests.back().folder, dir.path());
+    EXPECT_EQ(dialogs.fileRequests.back().fileName, QStringLiteral("会員証.tvd"));
+    EXPECT_EQ(readAll(path(QStringLiteral("会員証.tvd"))), WriteTvd(model));
+    EXPECT_EQ(data.shownPath(), path(QStringLiteral("会員証.tvd")));
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
 TEST_F(FileServiceTest, CapitalExtensionGetsTheLowerCaseOneAppended)
 {
     dialogs.expectSaveFile(path(QStringLiteral("A.TVD")));

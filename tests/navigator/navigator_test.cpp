@@ -238,6 +238,47 @@ TEST_F(NavigatorWindow, ADamagedFileGivesOneMessageNamingItAndIsStillListed)
     EXPECT_EQ(dialogs.verify(), QString());
 }
 
+TEST(FileListing, TheDamagedFilesNoticeNamesTheFirstTenAndCountsTheRest)
+{
+    const QString head = QStringLiteral("ファイルが壊れています。読み込むことができません。");
+    auto names = [](int n) {
+        QStringList list;
+        for (int i = 1; i <= n; ++i)
+            list << QStringLiteral("%1.tvd").arg(i, 3, 10, QLatin1Char('0'));
+        return list;
+    };
+    struct Case
+    {
+        int files;
+        QString expected;
+    };
+    const QString ten = names(10).join(QStringLiteral("\r\n"));
+    const Case cases[] = {
+        {1, head + QStringLiteral("\r\n001.tvd")},
+        {10, head + QStringLiteral("\r\n") + ten},
+        {11, head + QStringLiteral("\r\n") + ten + QStringLiteral("\r\nほか 1 件")},
+        {200, head + QStringLiteral("\r\n") + ten + QStringLiteral("\r\nほか 190 件")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unreadableNotice(names(c.files)), c.expected) << c.files;
+}
+
+TEST_F(NavigatorWindow, AFolderOfManyDamagedFilesGivesANoticeOfTwelveLines)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 30; ++i)
+        writeFile(dir.filePath(QStringLiteral("%1.tvd").arg(i, 2, 10, QLatin1Char('0'))), "short");
+    QStringList lines{QStringLiteral("ファイルが壊れています。読み込むことができません。")};
+    for (int i = 0; i < 10; ++i)
+        lines << QStringLiteral("%1.tvd").arg(i, 2, 10, QLatin1Char('0'));
+    lines << QStringLiteral("ほか 20 件");
+    dialogs.expectMessage(lines.join(QStringLiteral("\r\n")), platform::Answer::Ok);
+    navi->SyokiForm();
+    navi->MakeList(dir.path());
+    EXPECT_EQ(navi->found.size(), 30u);
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
 TEST_F(NavigatorWindow, HomePageButtonsListTheirFoldersAndTheBackButtonReturns)
 {
     navi->SyokiForm();

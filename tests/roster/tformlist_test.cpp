@@ -1009,6 +1009,73 @@ TEST_F(RosterWindow, CtrlZThroughTheWindowBringsPastedOverCellsBack)
     EXPECT_TRUE(model.FileData.HensyuB);
 }
 
+TEST_F(RosterWindow, TheTitlesUndoIsTheFilesAndEachVisitToItIsOneStep)
+{
+    model.Roster.Title = "会員";
+    list->SetXY();
+    data.startHistory();
+    auto type = [&](const char* keys) {
+        for (const char* k = keys; *k; ++k)
+            QTest::keyClick(window(), *k);
+    };
+    clickWidget(list->MemoTitle);
+    list->MemoTitle->end(false);
+    type("ab");
+    clickThroughWindow(2, 2);
+    clickWidget(list->MemoTitle);
+    list->MemoTitle->end(false);
+    type("cd");
+    ASSERT_EQ(model.Roster.Title, "会員abcd");
+    EXPECT_EQ(data.history().count(), 2);
+
+    // Each Ctrl+Z in the field takes back one visit, and back at the saved title the file is
+    // unchanged again.
+    keyThroughWindow(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(list->MemoTitle->text(), "会員ab");
+    EXPECT_EQ(model.Roster.Title, "会員ab");
+    ASSERT_TRUE(list->MemoTitle->hasFocus());
+    keyThroughWindow(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(model.Roster.Title, "会員");
+    EXPECT_EQ(list->MemoTitle->text(), "会員");
+    EXPECT_FALSE(model.FileData.HensyuB);
+
+    // Ctrl+Y in the field, and the file's redo from its menu, give the typing back.
+    keyThroughWindow(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(list->MemoTitle->text(), "会員ab");
+    EXPECT_TRUE(model.FileData.HensyuB);
+    list->RedoItem->trigger();
+    EXPECT_EQ(list->MemoTitle->text(), "会員abcd");
+    EXPECT_EQ(model.Roster.Title, "会員abcd");
+
+    // Typed and erased again: no step is left, and the file is unchanged.
+    data.startHistory();
+    type("x");
+    EXPECT_TRUE(model.FileData.HensyuB);
+    keyThroughWindow(Qt::Key_Backspace);
+    EXPECT_EQ(model.Roster.Title, "会員abcd");
+    EXPECT_FALSE(model.FileData.HensyuB);
+    EXPECT_FALSE(data.history().canUndo());
+}
+
+TEST_F(RosterWindow, CtrlZAndCtrlYInTheCellEditorTakeBackAndGiveAgainTheTyping)
+{
+    table().ListCell[2][2].TextData = "old";
+    data.startHistory();
+    clickThroughWindow(2, 2);
+    ASSERT_TRUE(list->MemoN->isVisible());
+    QTest::keyClick(window(), 'x');
+    QTest::keyClick(window(), 'y');
+    ASSERT_EQ(text(2, 2), "oldxy");
+    ASSERT_TRUE(list->MemoN->hasFocus());
+    keyThroughWindow(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(2, 2), "old");
+    EXPECT_FALSE(model.FileData.HensyuB);
+    EXPECT_FALSE(list->MemoN->isVisible());
+    keyThroughWindow(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(text(2, 2), "oldxy");
+    EXPECT_TRUE(model.FileData.HensyuB);
+}
+
 TEST_F(RosterWindow, UndoingAGrownPasteShrinksTheTableAndItsScrollRange)
 {
     data.startHistory();
