@@ -11,6 +11,7 @@
 #include "pagefixtures.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
+#include "platform/widgets/modalguard.h"
 #include "widgets/tformfontname.h"
 
 #include <QApplication>
@@ -64,10 +65,18 @@ void answerTextDialog(TFormMoji* dialog, const QString& typed, bool ok)
         if (!dialog->isVisible())
             return;
         QTest::keyClicks(dialog->Memo1, typed);
-        if (ok)
-            QTest::mouseClick(dialog->Button1, Qt::LeftButton);
-        else
+        if (!ok) {
             dialog->reject();
+            return;
+        }
+        // Through the dialog's window, as the user's click arrives.
+        QPushButton* button = dialog->Button1;
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(dialog, button->rect().center()));
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "決定 took no click";
+            dialog->reject();
+        }
     });
 }
 
@@ -98,7 +107,10 @@ protected:
         data.hooks.rebuildDesignerPage = [this] { form.RebuildPage(); };
         data.hooks.showDesigner = [this] { form.ShowAfterRead(); };
         form.SpeedButtonKirikae->click(); // edit mode
+        // As in the program: every modal window disables the document window while it is up.
+        platform::ModalGuard::setGuardedWidget(&form);
     }
+    ~Editing() override { platform::ModalGuard::setGuardedWidget(nullptr); }
 
     QWidget* image() { return form.page()->Image; }
     void press(int x, int y) { QTest::mousePress(image(), Qt::LeftButton, {}, QPoint(x, y)); }
