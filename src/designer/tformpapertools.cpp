@@ -95,6 +95,7 @@ RPaperData* TFormPaper::selectedElement()
 
 void TFormPaper::clearSelection()
 {
+    m_fontPanelBeforePick.reset();
     Session.clearSelection();
 }
 
@@ -185,6 +186,8 @@ void TFormPaper::pickElement(int i, int x, int y)
     }
     Session.pick(i, e, x, y, W, H);
     if (Session.MCXY.Syu == designer::CaretKind::Frame) {
+        if (!m_fontPanelBeforePick)
+            m_fontPanelBeforePick = fontPanelValues();
         LoadPanelFont(e);
         Handles.PanelPSVF();
         PanelFont->show();

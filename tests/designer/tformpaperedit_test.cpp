@@ -1195,3 +1195,34 @@ TEST_F(Editing, ARunOfArrowKeysIsOneStep)
     data.history().undo();
     EXPECT_EQ(model.PaperData[0].X1, 100);
 }
+
+TEST_F(Editing, DeletingATextOrListFieldGivesTheFontPanelBackWhatItShowedBefore)
+{
+    RPaperData styledText = text(100, 100, QStringLiteral("消す"));
+    RPaperData styledField = listField(100, 100, 120, 40, 1);
+    for (RPaperData* e : {&styledText, &styledField}) {
+        e->FontHeight = 36;
+        e->FontName = QStringLiteral("IPAMincho");
+        e->FontBold = 1;
+        e->ForeColor = Red;
+        e->BackColor = Blue;
+        e->BackColorB = 1;
+    }
+    FontPanel* panel = form.PanelFont;
+    for (const RPaperData& styled : {styledText, styledField}) {
+        SCOPED_TRACE(styled.Syu == ElementKind::Text ? "text" : "list field");
+        model.PaperData = {styled};
+        form.SrcImageP(false);
+        windowClick(onPage(QPoint(105, 110)));
+        ASSERT_EQ(panel->MemoFontHeight->text(), "36"); // the panel shows the picked element
+
+        windowClick(panel->SpeedButtonSakujoMoji->mapTo(&form, QPoint(5, 5)));
+        ASSERT_TRUE(model.PaperData[0].Syu == ElementKind::Deleted);
+        EXPECT_EQ(panel->MemoFontHeight->text(), "20");
+        EXPECT_EQ(panel->MemoFontName->text(), "ＭＳ Ｐゴシック");
+        EXPECT_FALSE(panel->SpeedButtonFontBold->isChecked());
+        EXPECT_EQ(panel->ImageFCMo->color(), 0);
+        EXPECT_TRUE(panel->ImageBCMo->touka());
+    }
+    expectNoStrayDialogs();
+}
