@@ -1196,6 +1196,18 @@ TEST_F(Editing, ARunOfArrowKeysIsOneStep)
     EXPECT_EQ(model.PaperData[0].X1, 100);
 }
 
+TEST_F(Editing, ThePrintButtonGivesWayToTheEditToolbar)
+{
+    // Both bars stand at one place; in edit mode only the edit tools may show there.
+    EXPECT_FALSE(form.ToolButtonPrint->isVisibleTo(&form));
+    EXPECT_TRUE(form.ToolButtonMoji->isVisibleTo(&form));
+    windowClick(form.SpeedButtonKirikae->mapTo(&form, QPoint(5, 5))); // display mode
+    EXPECT_TRUE(form.ToolButtonPrint->isVisibleTo(&form));
+    EXPECT_FALSE(form.ToolButtonMoji->isVisibleTo(&form));
+    windowClick(form.SpeedButtonKirikae->mapTo(&form, QPoint(5, 5))); // edit mode again
+    EXPECT_FALSE(form.ToolButtonPrint->isVisibleTo(&form));
+}
+
 TEST_F(Editing, DeletingATextOrListFieldGivesTheFontPanelBackWhatItShowedBefore)
 {
     RPaperData styledText = text(100, 100, QStringLiteral("消す"));
