@@ -92,6 +92,9 @@ QMdiSubWindow* TForm1::addChild(QWidget* widget, const QString& caption, const Q
     child->setWindowIcon(programIcon());
     child->setProperty("tavelinMenus", QVariant::fromValue(menus));
     m_mdi->addSubWindow(child);
+    // The two windows live as long as the program: their title bars offer no close box, which
+    // could only minimise them (the frame's own close box ends the program).
+    child->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     child->show();
     return child;
 }

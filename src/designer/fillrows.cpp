@@ -26,7 +26,10 @@ QSize pageOf(const Model& model)
 
 FillRows::FillRows(Model& model, platform::Dialogs& dialogs, platform::Printer& printer,
                    QWidget* parent)
-    : m_model(model), m_dialogs(dialogs), m_printer(printer), m_parent(parent)
+    // The row, print and progress dialogs belong to the frame: opened over the document window,
+    // which is disabled while they are up, they would be disabled with it.
+    : m_model(model), m_dialogs(dialogs), m_printer(printer),
+      m_parent(platform::ModalGuard::dialogParent(parent))
 {
 }
 

@@ -45,6 +45,8 @@ void TFormMoji::showEvent(QShowEvent* event)
 
 bool TFormMoji::Run(QWidget* owner)
 {
+    // Kept above the frame, and usable while the document window is disabled behind it.
+    platform::ModalGuard::adoptDialog(this, owner);
     if (owner) {
         const QRect over(owner->mapToGlobal(QPoint(0, 0)), owner->size());
         move(over.center() - QPoint(width() / 2, height() / 2));

@@ -505,6 +505,8 @@ void TFormPaper::HensyuMode()
 {
     keepFocusOutOf({Browse->PanelListData});
     LabelKirikae->setText(QStringLiteral("編集"));
+    // The edit toolbar takes the print bar's place; the print button would show through it.
+    PanelTool1->hide();
     PanelToolHen->show();
     PanelToolHen->raise();
     PanelFont->show();
@@ -518,6 +520,7 @@ void TFormPaper::HyojiMode()
     keepFocusOutOf({PanelFont, PanelLinePic});
     LabelKirikae->setText(QStringLiteral("データ表示"));
     Browse->PanelListData->show();
+    PanelTool1->show();
     PanelToolHen->hide();
     PanelFont->hide();
     PanelLinePic->hide();

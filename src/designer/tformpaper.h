@@ -24,6 +24,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFrame;
@@ -313,6 +314,8 @@ private:
     render::CompositionState compositionState() const;
     // Moves the keyboard focus to the sink when it is inside one of the panels about to hide.
     void keepFocusOutOf(std::initializer_list<QWidget*> leaving);
+    // The font panel's values as an element would take them.
+    RPaperData fontPanelValues() const;
 
     Model& m_model;
     TFormData& m_data;
@@ -320,6 +323,10 @@ private:
     platform::Printer& m_printer;
     std::unique_ptr<TFormMoji> m_formMoji;
     std::unique_ptr<TFormKomoku> m_formKomoku;
+    // What the font panel showed before a picked text or list field loaded its own values into
+    // it; a delete puts it back, so that the panel does not go on showing an element that is
+    // gone. Forgotten once the selection ends any other way.
+    std::optional<RPaperData> m_fontPanelBeforePick;
     // The edit toolbar wraps in a narrow window.
     BarFlow m_toolFlow;
 };

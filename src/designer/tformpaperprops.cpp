@@ -31,6 +31,23 @@ void TFormPaper::LoadPanelFont(const RPaperData& e)
         PanelFont->SpeedButtonLockMoji->setChecked(e.Lock == 1);
 }
 
+RPaperData TFormPaper::fontPanelValues() const
+{
+    RPaperData e;
+    e.Syu = ElementKind::Text;
+    e.FontHeight = IVal(PanelFont->MemoFontHeight->text());
+    e.FontName = PanelFont->MemoFontName->text();
+    e.FontBold = GetFontBold();
+    e.FontItalic = GetFontItalic();
+    e.FontUnderLine = GetFontUnderLine();
+    e.FontStrike = GetFontStrike();
+    e.ForeColor = PanelFont->ImageFCMo->color();
+    e.BackColor = PanelFont->ImageBCMo->color();
+    e.BackColorB = PanelFont->ImageBCMo->touka() ? 0 : 1;
+    e.Lock = PanelFont->SpeedButtonLockMoji->isChecked() ? 1 : 0;
+    return e;
+}
+
 int TFormPaper::GetFontBold() const
 {
     return PanelFont->SpeedButtonFontBold->isChecked() ? 1 : 0;
@@ -221,7 +238,10 @@ void TFormPaper::SpeedButtonLockLineClick()
 void TFormPaper::PaperDataSakujo()
 {
     if (RPaperData* e = selectedElement()) {
+        const bool textKind = e->Syu == ElementKind::Text || e->Syu == ElementKind::List;
         e->Syu = ElementKind::Deleted;
+        if (textKind && m_fontPanelBeforePick)
+            LoadPanelFont(*m_fontPanelBeforePick);
         documentChanged(QStringLiteral("削除"));
         closeKomokuOn(Session.SelectData.No);
         // The selection frame or handles of the deleted element would otherwise go on

@@ -10,6 +10,7 @@
 #include "model/tformdata.h"
 #include "platform/dialogs.h"
 #include "platform/imagecodec.h"
+#include "platform/widgets/modalguard.h"
 
 #include "widgets/picturefile.h"
 
@@ -94,6 +95,7 @@ RPaperData* TFormPaper::selectedElement()
 
 void TFormPaper::clearSelection()
 {
+    m_fontPanelBeforePick.reset();
     Session.clearSelection();
 }
 
@@ -184,6 +186,8 @@ void TFormPaper::pickElement(int i, int x, int y)
     }
     Session.pick(i, e, x, y, W, H);
     if (Session.MCXY.Syu == designer::CaretKind::Frame) {
+        if (!m_fontPanelBeforePick)
+            m_fontPanelBeforePick = fontPanelValues();
         LoadPanelFont(e);
         Handles.PanelPSVF();
         PanelFont->show();
@@ -291,8 +295,10 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
 
 void TFormPaper::showKomoku()
 {
-    // Centred over the designer when it comes up; left where the user put it while open.
+    // Centred over the designer when it comes up; left where the user put it while open. It
+    // belongs to the frame, so that the desktop keeps it above the frame while it is open.
     if (!m_formKomoku->isVisible()) {
+        platform::ModalGuard::adoptDialog(m_formKomoku.get(), this);
         const QRect over(mapToGlobal(QPoint(0, 0)), size());
         m_formKomoku->move(over.center() -
                            QPoint(m_formKomoku->width() / 2, m_formKomoku->height() / 2));

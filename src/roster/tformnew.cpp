@@ -4,6 +4,7 @@
 #include "platform/widgets/modalguard.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,10 +28,17 @@ TFormNew::TFormNew(QWidget* parent) : QDialog(parent)
     grid->addWidget(new QLabel(QStringLiteral("列数"), this), 1, 0);
     grid->addWidget(MemoCols, 1, 1);
     layout->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    layout->addLayout(buttons);
     SyokiForm();
 }
 

@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 #include "app/tform99.h"
+#include "designer/tformkomoku.h"
 #include "designer/tformpaper.h"
 #include "designer/tmypanel.h"
 #include "model/tvdformat.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -30,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -516,4 +519,95 @@ TEST_F(StartUpTest, TheUsualShortcutsReachTheActiveWindowsCommands)
     dialogs.expectOpenFile(std::nullopt);
     QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(dialogs.verify(), QString());
+}
+
+// The program's designer in edit mode with one text marked by a click through the frame.
+class MarkedText : public StartUpTest
+{
+protected:
+    void SetUp() override
+    {
+        StartUpTest::SetUp();
+        app = std::make_unique<TForm99>(&dialogs, &printer);
+        app->start({QStringLiteral("tavelin")});
+        window = app->Form1->windowHandle();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        TFormPaper* paper = app->FormPaper;
+        click(paper->SpeedButtonKirikae); // edit mode
+        RPaperData text;
+        text.Syu = ElementKind::Text;
+        text.X1 = 40;
+        text.Y1 = 40;
+        text.Text = QStringLiteral("見出し");
+        text.FontHeight = 20;
+        text.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+        app->model.PaperData = {text};
+        paper->SrcImageP(false);
+        click(paper->page()->Image, QPoint(45, 50));
+        ASSERT_EQ(app->model.PaperData[0].Select, 1);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        StartUpTest::TearDown();
+    }
+    void click(QWidget* w, QPoint at = QPoint(5, 5))
+    {
+        QTest::mouseClick(window, Qt::LeftButton, {}, w->mapTo(app->Form1, at));
+    }
+    // Presses "決定" of the text dialog through its window once it is up.
+    static void confirmTextDialogWhenShown()
+    {
+        auto* poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [poll] {
+            auto* dialog = qobject_cast<TFormMoji*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            QPushButton* ok = dialog->Button1;
+            QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                              ok->mapTo(dialog, ok->rect().center()));
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "決定 took no click";
+                dialog->reject();
+            }
+        });
+        poll->start();
+    }
+
+    std::unique_ptr<TForm99> app;
+    QWindow* window = nullptr;
+};
+
+TEST_F(MarkedText, AfterTheTextDialogTheKeysReachTheDesignerAgain)
+{
+    TFormPaper* paper = app->FormPaper;
+    const QString title = app->FormList->MemoTitle->text();
+    confirmTextDialogWhenShown();
+    click(paper->PanelFont->SpeedButton1); // 修正
+    ASSERT_TRUE(paper->isEnabled());
+
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(QPoint(app->model.PaperData[0].X1, app->model.PaperData[0].Y1), QPoint(41, 41));
+    QTest::keyClick(window, Qt::Key_X);
+    EXPECT_EQ(app->FormList->MemoTitle->text(), title);
+    EXPECT_EQ(app->Form1->mdiArea()->activeSubWindow(), app->paperWindow);
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(MarkedText, TheListFieldDialogBelongsToTheFrame)
+{
+    TFormPaper* paper = app->FormPaper;
+    click(paper->ToolButtonList);
+    click(paper->page()->Image, QPoint(300, 300));
+    TFormKomoku* dialog = paper->formKomoku();
+    ASSERT_TRUE(dialog->isVisible());
+    // The desktop keeps a window above the one it is transient for: the frame.
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), window);
+    EXPECT_TRUE(dialog->isEnabled());
+    dialog->close();
 }

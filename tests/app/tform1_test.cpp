@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -184,6 +186,33 @@ TEST_F(FrameTest, ChildrenAreNeverDestroyedAndShowTheirMenus)
     ASSERT_TRUE(watched);
     EXPECT_TRUE(paper->isMinimized());
     EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 2);
+}
+
+TEST_F(FrameTest, TheChildrenOfferNoCloseBox)
+{
+    // Where the style puts each child's close box, normal and minimised: nowhere.
+    for (QMdiSubWindow* child : {roster, paper}) {
+        for (bool minimised : {false, true}) {
+            SCOPED_TRACE(child->windowTitle().toStdString() + (minimised ? " minimised" : ""));
+            if (minimised)
+                child->showMinimized();
+            QStyleOptionTitleBar title;
+            title.initFrom(child);
+            title.rect = QRect(0, 0, child->width(), 30);
+            title.subControls = QStyle::SC_All;
+            title.titleBarFlags = child->windowFlags();
+            title.titleBarState = uint(child->windowState());
+            const QRect close = child->style()->subControlRect(
+                QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarCloseButton, child);
+            EXPECT_TRUE(close.isEmpty());
+            // The other buttons stay.
+            EXPECT_FALSE(child->style()
+                             ->subControlRect(QStyle::CC_TitleBar, &title,
+                                              QStyle::SC_TitleBarMaxButton, child)
+                             .isEmpty());
+        }
+        child->showNormal();
+    }
 }
 
 TEST(FrameCommand, OnlyTheFirstArgumentIsAFile)

@@ -4,6 +4,7 @@
 #include "pagefixtures.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
+#include "platform/widgets/modalguard.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -86,7 +87,10 @@ protected:
             form.NewPaper();
         };
         form.SyokiForm();
+        // As in the program: every modal window disables the document window while it is up.
+        platform::ModalGuard::setGuardedWidget(&form);
     }
+    ~DocumentPrint() override { platform::ModalGuard::setGuardedWidget(nullptr); }
 
     // A text, a line, an outlined box, a picture and a list field, each in its own part of the
     // page, with the page rectangle where each must leave ink.

@@ -8,6 +8,7 @@
 #include "pagefixtures.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
+#include "platform/widgets/modalguard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,11 +52,26 @@ void clickThroughWindow(QWidget* button)
                       button->mapTo(top, button->rect().center()));
 }
 
+// Presses the dialog's button through its window. A dialog the modal guard disabled along with
+// the document window ignores the click: that fails the test, and the dialog is closed so that
+// the run does not wait for ever.
+void pressButton(QDialog* dialog, const QString& text)
+{
+    QPushButton* button = nullptr;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == text)
+            button = b;
+    ASSERT_NE(button, nullptr) << text.toStdString();
+    clickThroughWindow(button);
+    if (dialog->isVisible()) {
+        ADD_FAILURE() << "\"" << text.toStdString() << "\" did not close the dialog";
+        dialog->reject();
+    }
+}
+
 void pressOk(designer::FillRowsDialog* dialog)
 {
-    for (QPushButton* b : dialog->findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("OK"))
-            clickThroughWindow(b);
+    pressButton(dialog, QStringLiteral("OK"));
 }
 
 int pdfPageCount(const QString& path)
@@ -84,7 +100,10 @@ protected:
         form.SyokiForm();
         model.PaperData = {listField(10, 50, 200, 30, 1)};
         form.show();
+        // As in the program: every modal window disables the document window while it is up.
+        platform::ModalGuard::setGuardedWidget(&form);
     }
+    ~FillRowsCommands() override { platform::ModalGuard::setGuardedWidget(nullptr); }
 
     // Opens the designer's file menu and clicks the entry through the menu's window.
     void chooseFromFileMenu(const QString& text)
@@ -264,7 +283,12 @@ TEST_F(FillRowsCommands, ALongRunShowsItsProgressAndCancellingLeavesNoFile)
             auto* progress = qobject_cast<QProgressDialog*>(p);
             ASSERT_NE(progress, nullptr);
             progressShown = true;
-            progress->cancel();
+            for (QPushButton* b : progress->findChildren<QPushButton*>())
+                clickThroughWindow(b);
+            if (!progress->wasCanceled()) {
+                ADD_FAILURE() << "the progress dialog's cancel button did not react";
+                progress->cancel();
+            }
         });
     });
     commands.exportPdf(1);

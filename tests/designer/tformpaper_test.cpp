@@ -4,6 +4,7 @@
 #include "pagefixtures.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
+#include "platform/widgets/modalguard.h"
 #include "platform/widgets/vclscrollbar.h"
 
 #include <QComboBox>
@@ -31,7 +32,10 @@ protected:
             form.NewPaper();
         };
         form.SyokiForm();
+        // As in the program: every modal window disables the document window while it is up.
+        platform::ModalGuard::setGuardedWidget(&form);
     }
+    ~Designer() override { platform::ModalGuard::setGuardedWidget(nullptr); }
 
     QImage pageImage() { return form.page()->Image->bitmap; }
 

@@ -11,6 +11,7 @@
 #include "pagefixtures.h"
 #include "platform/fakeprinter.h"
 #include "platform/scripteddialogs.h"
+#include "platform/widgets/modalguard.h"
 #include "widgets/tformfontname.h"
 
 #include <QApplication>
@@ -64,10 +65,18 @@ void answerTextDialog(TFormMoji* dialog, const QString& typed, bool ok)
         if (!dialog->isVisible())
             return;
         QTest::keyClicks(dialog->Memo1, typed);
-        if (ok)
-            QTest::mouseClick(dialog->Button1, Qt::LeftButton);
-        else
+        if (!ok) {
             dialog->reject();
+            return;
+        }
+        // Through the dialog's window, as the user's click arrives.
+        QPushButton* button = dialog->Button1;
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(dialog, button->rect().center()));
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "決定 took no click";
+            dialog->reject();
+        }
     });
 }
 
@@ -98,7 +107,10 @@ protected:
         data.hooks.rebuildDesignerPage = [this] { form.RebuildPage(); };
         data.hooks.showDesigner = [this] { form.ShowAfterRead(); };
         form.SpeedButtonKirikae->click(); // edit mode
+        // As in the program: every modal window disables the document window while it is up.
+        platform::ModalGuard::setGuardedWidget(&form);
     }
+    ~Editing() override { platform::ModalGuard::setGuardedWidget(nullptr); }
 
     QWidget* image() { return form.page()->Image; }
     void press(int x, int y) { QTest::mousePress(image(), Qt::LeftButton, {}, QPoint(x, y)); }
@@ -1250,4 +1262,47 @@ TEST_F(Editing, ARunOfArrowKeysIsOneStep)
     EXPECT_EQ(data.history().count(), 1);
     data.history().undo();
     EXPECT_EQ(model.PaperData[0].X1, 100);
+}
+
+TEST_F(Editing, ThePrintButtonGivesWayToTheEditToolbar)
+{
+    // Both bars stand at one place; in edit mode only the edit tools may show there.
+    EXPECT_FALSE(form.ToolButtonPrint->isVisibleTo(&form));
+    EXPECT_TRUE(form.ToolButtonMoji->isVisibleTo(&form));
+    windowClick(form.SpeedButtonKirikae->mapTo(&form, QPoint(5, 5))); // display mode
+    EXPECT_TRUE(form.ToolButtonPrint->isVisibleTo(&form));
+    EXPECT_FALSE(form.ToolButtonMoji->isVisibleTo(&form));
+    windowClick(form.SpeedButtonKirikae->mapTo(&form, QPoint(5, 5))); // edit mode again
+    EXPECT_FALSE(form.ToolButtonPrint->isVisibleTo(&form));
+}
+
+TEST_F(Editing, DeletingATextOrListFieldGivesTheFontPanelBackWhatItShowedBefore)
+{
+    RPaperData styledText = text(100, 100, QStringLiteral("消す"));
+    RPaperData styledField = listField(100, 100, 120, 40, 1);
+    for (RPaperData* e : {&styledText, &styledField}) {
+        e->FontHeight = 36;
+        e->FontName = QStringLiteral("IPAMincho");
+        e->FontBold = 1;
+        e->ForeColor = Red;
+        e->BackColor = Blue;
+        e->BackColorB = 1;
+    }
+    FontPanel* panel = form.PanelFont;
+    for (const RPaperData& styled : {styledText, styledField}) {
+        SCOPED_TRACE(styled.Syu == ElementKind::Text ? "text" : "list field");
+        model.PaperData = {styled};
+        form.SrcImageP(false);
+        windowClick(onPage(QPoint(105, 110)));
+        ASSERT_EQ(panel->MemoFontHeight->text(), "36"); // the panel shows the picked element
+
+        windowClick(panel->SpeedButtonSakujoMoji->mapTo(&form, QPoint(5, 5)));
+        ASSERT_TRUE(model.PaperData[0].Syu == ElementKind::Deleted);
+        EXPECT_EQ(panel->MemoFontHeight->text(), "20");
+        EXPECT_EQ(panel->MemoFontName->text(), "ＭＳ Ｐゴシック");
+        EXPECT_FALSE(panel->SpeedButtonFontBold->isChecked());
+        EXPECT_EQ(panel->ImageFCMo->color(), 0);
+        EXPECT_TRUE(panel->ImageBCMo->touka());
+    }
+    expectNoStrayDialogs();
 }

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -769,6 +770,31 @@ TEST_F(RosterWindow, NewCommandCancelledChangesNothing)
     EXPECT_EQ(table().colCount(), 4);
     EXPECT_EQ(newPapers, 1);
     EXPECT_FALSE(model.FileData.HensyuB);
+}
+
+TEST_F(RosterWindow, TheNewRosterDialogsCancelKeepsTheRoster)
+{
+    table().ListCell[1][1].TextData = "data";
+    const int rows = table().rowCount();
+    bool offered = false;
+    onNextModal([&offered](QWidget* w) {
+        auto* dlg = static_cast<TFormNew*>(w);
+        dlg->MemoRows->setText("5");
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("キャンセル")) {
+                offered = true;
+                QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {},
+                                  b->mapTo(dlg, b->rect().center()));
+            }
+        if (dlg->isVisible()) {
+            ADD_FAILURE() << "no キャンセル closed the dialog";
+            dlg->reject();
+        }
+    });
+    list->FileNewItemClick();
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(table().rowCount(), rows);
+    EXPECT_EQ(text(1, 1), "data");
 }
 
 TEST_F(RosterWindow, RefreshAfterReadingShowsTheModel)

@@ -15,6 +15,16 @@ public:
     static QWidget* guardedWidget();
     static int depth();
 
+    // The window a dialog opened from `from` belongs to. Qt disables a dialog together with
+    // its parent, so a dialog parented to the guarded window (or to a window inside it) could
+    // not be used while the guard is on: it belongs to the nearest window above that the guard
+    // leaves enabled, the frame in the program, or to no window when there is none.
+    static QWidget* dialogParent(QWidget* from);
+    // Gives a dialog that is made once and shown many times the parent dialogParent(from),
+    // so that it stays above that window and is never disabled with the guarded one. Only
+    // while the dialog is hidden: a new parent hides a window.
+    static void adoptDialog(QWidget* dialog, QWidget* from);
+
 private:
     friend class ModalScope;
     static void enter();

@@ -185,7 +185,7 @@ QPoint QtPrinter::printableOffset() const
 
 bool QtPrinter::pageSetupDialog(QWidget* parent)
 {
-    QPageSetupDialog dialog(m_printer.get(), parent);
+    QPageSetupDialog dialog(m_printer.get(), ModalGuard::dialogParent(parent));
     dialog.setWindowTitle(QStringLiteral("用紙設定"));
     // The orientation group carries the program's own caption, whatever Qt's translation says.
     const QString orientation = QCoreApplication::translate("QPageSetupWidget", "Orientation");
@@ -211,7 +211,7 @@ void QtPrinter::keepPaper(const PaperChoice& opened, const DialogChoices& picked
 
 std::optional<PrintRange> QtPrinter::printDialog(QWidget* parent, const PrintRange& offer)
 {
-    QPrintDialog dialog(m_printer.get(), parent);
+    QPrintDialog dialog(m_printer.get(), ModalGuard::dialogParent(parent));
     dialog.setWindowTitle(QStringLiteral("印刷"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setMinMax(offer.minPage, offer.maxPage);

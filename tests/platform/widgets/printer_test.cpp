@@ -1,18 +1,22 @@
 #include "platform/fakeprinter.h"
+#include "platform/widgets/modalguard.h"
 #include "platform/widgets/qtprinter.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -195,4 +199,54 @@ TEST(FakePrinter, RecordsEachSheetOfEachJobWithItsTitle)
 
     p.refuseJobs = true;
     EXPECT_EQ(p.beginJob(QStringLiteral("x")), nullptr);
+}
+
+namespace {
+
+// Runs action on the next modal window once it is shown.
+void onNextModal(std::function<void(QWidget*)> action, int triesLeft = 200)
+{
+    QTimer::singleShot(triesLeft == 200 ? 0 : 5, [action, triesLeft] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && triesLeft > 0) {
+            onNextModal(action, triesLeft - 1);
+            return;
+        }
+        ASSERT_NE(modal, nullptr);
+        action(modal);
+    });
+}
+
+} // namespace
+
+TEST(QtPrinter, ThePrintDialogOpenedFromTheGuardedDocumentWindowCanBeAnswered)
+{
+    // The frame and, inside it, the document window the modal guard disables.
+    QWidget frame;
+    auto* layout = new QVBoxLayout(&frame);
+    auto* document = new QWidget(&frame);
+    layout->addWidget(document);
+    frame.resize(400, 300);
+    frame.show();
+    ModalGuard::setGuardedWidget(document);
+
+    QtPrinter printer;
+    onNextModal([](QWidget* w) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+        ASSERT_NE(cancel, nullptr);
+        // Clicked through the dialog's window, as the user's click arrives.
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                          cancel->mapTo(dialog, cancel->rect().center()));
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the print dialog took no click: it is disabled with the document";
+            dialog->reject();
+        }
+    });
+    EXPECT_FALSE(printer.printDialog(document, PrintRange{1, 3, 0, 0}).has_value());
+    EXPECT_TRUE(document->isEnabled());
+    ModalGuard::setGuardedWidget(nullptr);
 }
