@@ -1,6 +1,7 @@
 #include "designer/fillrows.h"
 #include "designer/fillrowsdialog.h"
 #include "designer/tformpaper.h"
+#include "modalwaits.h"
 #include "model/outputfile.h"
 #include "model/tformdata.h"
 #include "model/tvdformat.h"
@@ -29,20 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs action on the next modal window once it is shown.
-void onNextModal(std::function<void(QWidget*)> action, int triesLeft = 200)
-{
-    QTimer::singleShot(triesLeft == 200 ? 0 : 5, [action, triesLeft] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal && triesLeft > 0) {
-            onNextModal(action, triesLeft - 1);
-            return;
-        }
-        ASSERT_NE(modal, nullptr);
-        action(modal);
-    });
-}
 
 // Presses a button of a dialog through its window, as the user's click arrives.
 void clickThroughWindow(QWidget* button)

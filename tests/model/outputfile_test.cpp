@@ -2,6 +2,7 @@
 #include "model/tformdata.h"
 
 #include "outputtargets.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,23 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
 
 TEST(OutputFile, APipeIsWrittenIntoAndStaysAPipe)
 {

@@ -5,6 +5,7 @@
 #include "outputtargets.h"
 #include "platform/imagecodec.h"
 #include "platform/scripteddialogs.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,19 +39,6 @@ public:
 namespace {
 
 const QString SaveQuestion = QStringLiteral("変更内容を保存しますか？");
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 class FileServiceTest : public ::testing::Test
 {

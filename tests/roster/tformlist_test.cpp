@@ -1,3 +1,4 @@
+#include "modalwaits.h"
 #include "model/tformdata.h"
 #include "model/tvdformat.h"
 #include "platform/clipboard.h"
@@ -113,21 +114,6 @@ protected:
     QTemporaryDir dir;
     int paperRepaints = 0;
 };
-
-// Runs `action` on the next modal window once it is shown. Events sent through the window are
-// processed before the press that opens it, so it is looked for until it is there.
-void onNextModal(std::function<void(QWidget*)> action, int triesLeft = 200)
-{
-    QTimer::singleShot(triesLeft == 200 ? 0 : 5, [action, triesLeft] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal && triesLeft > 0) {
-            onNextModal(action, triesLeft - 1);
-            return;
-        }
-        ASSERT_NE(modal, nullptr);
-        action(modal);
-    });
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "modalwaits.h"
 #include "platform/fakeprinter.h"
 #include "platform/widgets/modalguard.h"
 #include "platform/widgets/qtprinter.h"
@@ -200,24 +201,6 @@ TEST(FakePrinter, RecordsEachSheetOfEachJobWithItsTitle)
     p.refuseJobs = true;
     EXPECT_EQ(p.beginJob(QStringLiteral("x")), nullptr);
 }
-
-namespace {
-
-// Runs action on the next modal window once it is shown.
-void onNextModal(std::function<void(QWidget*)> action, int triesLeft = 200)
-{
-    QTimer::singleShot(triesLeft == 200 ? 0 : 5, [action, triesLeft] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal && triesLeft > 0) {
-            onNextModal(action, triesLeft - 1);
-            return;
-        }
-        ASSERT_NE(modal, nullptr);
-        action(modal);
-    });
-}
-
-} // namespace
 
 TEST(QtPrinter, ThePrintDialogOpenedFromTheGuardedDocumentWindowCanBeAnswered)
 {
