@@ -90,6 +90,16 @@ bool EditSession::dragElementTo(RPaperData& e, int x, int y)
     return e.X1 != before.X1 || e.Y1 != before.Y1 || e.X2 != before.X2 || e.Y2 != before.Y2;
 }
 
+void EditSession::followSelected(const RPaperData& e)
+{
+    MCXY.X1 = e.X1;
+    MCXY.Y1 = e.Y1;
+    if (MCXY.Syu != CaretKind::Frame) {
+        MCXY.X2 = e.X2;
+        MCXY.Y2 = e.Y2;
+    }
+}
+
 bool EditSession::pressCorner(int x, int y)
 {
     MCXY.B = true;

@@ -99,6 +99,9 @@ public:
     // Moves the dragged element so that it keeps its offset from the pointer at (x, y).
     // True when its position changed.
     bool dragElementTo(RPaperData& e, int x, int y);
+    // The selected element was moved by other means (the arrow keys): the caret goes with it,
+    // because a later modification writes the element back at the caret's corner.
+    void followSelected(const RPaperData& e);
     // The press of a box or line tool at (x, y): the first gives the start corner, the second
     // the end corner. True on the second, when the element is ready to be written.
     bool pressCorner(int x, int y);

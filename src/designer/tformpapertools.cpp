@@ -394,10 +394,17 @@ void TFormPaper::FormKeyDown(int Key, Qt::KeyboardModifiers)
         e.Y2 += dy;
         moved = true;
     }
-    if (moved)
-        documentChanged(QStringLiteral("移動"), m_keyMoveKey);
-    else
+    if (!moved) {
         SrcImageP(false);
+        return;
+    }
+    if (const RPaperData* e = selectedElement(); e && e->Select == 1) {
+        Session.followSelected(*e);
+        if (e->Syu == ElementKind::Box || e->Syu == ElementKind::Line ||
+            e->Syu == ElementKind::Picture)
+            Handles.PanelPSVT();
+    }
+    documentChanged(QStringLiteral("移動"), m_keyMoveKey);
 }
 
 // ---------------------------------------------------------------- commits

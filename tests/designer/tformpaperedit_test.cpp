@@ -566,8 +566,10 @@ TEST_F(Editing, LockClearsTheSelectionSoDeleteDeletesNothing)
     EXPECT_TRUE(form.PanelFont->SpeedButtonLockMoji->isChecked());
 }
 
-TEST_F(Editing, ModifyAfterNudgeReturnsToThePickedPosition)
+TEST_F(Editing, ModifyAfterNudgeKeepsTheNudgedPosition)
 {
+    // The modification writes the text back at the caret's corner: the caret follows the keys,
+    // or the text would jump back to where it was picked.
     model.PaperData = {text(100, 100, QStringLiteral("文字"))};
     form.SrcImageP(false);
     click(110, 110);
@@ -578,7 +580,8 @@ TEST_F(Editing, ModifyAfterNudgeReturnsToThePickedPosition)
     model.FileData.HensyuB = false;
     answerTextDialog(form.formMoji(), QStringLiteral("xy"), true);
     form.PanelFont->SpeedButton1->click();
-    EXPECT_EQ(model.PaperData[0].X1, 100);
+    EXPECT_EQ(model.PaperData[0].X1, 103);
+    EXPECT_EQ(form.Session.MCXY.X1, 103);
     EXPECT_EQ(model.PaperData[0].Text, "xy文字");
     EXPECT_TRUE(model.FileData.HensyuB);
     ASSERT_EQ(model.PaperData.size(), 1u);
