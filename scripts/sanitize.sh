@@ -21,6 +21,10 @@ if [ ! -f build-asan/CMakeCache.txt ]; then
 fi
 cmake --build build-asan -j"$(nproc)"
 
-export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+# intercept_tls_get_addr=0: the leak checker of Debian's GCC 12 follows the dynamic thread-local
+# blocks it saw handed out, and with Debian 12's glibc it can meet a stale one at exit and crash
+# ("Tracer caught signal 11", "DTLS ... at 0x4e3") after every test passed, depending only on how
+# the test program happens to be laid out. Without the tracking, leaks are still found.
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
