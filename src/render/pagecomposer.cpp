@@ -164,10 +164,25 @@ void drawPictureElement(const Model& model, int r, PageCanvas& canvas)
                       model.PicData[e.PicNo]->image(canvas.deviceSize(e.W, e.H)));
 }
 
+namespace {
+
+// A text or a list field is laid out from its corner by adding sizes to it. A file may put that
+// corner anywhere an int reaches; one further out than any paper is not drawn nor sized, so no
+// sum can run past the int range.
+bool placedWithinReach(const RPaperData& e)
+{
+    constexpr int Reach = 1'000'000;
+    return e.X1 >= -Reach && e.X1 <= Reach && e.Y1 >= -Reach && e.Y1 <= Reach;
+}
+
+} // namespace
+
 void composePage(const Model& model, PageCanvas& canvas, const CompositionState& state)
 {
     for (int r = 0; r < int(model.PaperData.size()); ++r) {
         const RPaperData& e = model.PaperData[r];
+        if ((e.Syu == ElementKind::Text || e.Syu == ElementKind::List) && !placedWithinReach(e))
+            continue;
         if (e.Syu == ElementKind::Text)
             drawFixedText(model, r, canvas);
         else if (e.Syu == ElementKind::List)
@@ -185,7 +200,7 @@ void composePage(const Model& model, PageCanvas& canvas, const CompositionState&
 void fillListFieldSizes(Model& model, const CompositionState& state)
 {
     for (RPaperData& e : model.PaperData) {
-        if (e.Syu != ElementKind::List)
+        if (e.Syu != ElementKind::List || !placedWithinReach(e))
             continue;
         const std::optional<ListFieldCells> cells = listFieldCells(model, e, state);
         // A picture cell is fitted into the box as it stands, so it sizes nothing.

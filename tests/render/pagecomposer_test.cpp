@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -95,6 +96,28 @@ TEST(PageComposer, NewListFieldTakesItsColumnNameSizeAndKeepsIt)
     EXPECT_EQ(e.Y2, 10 + name.H);
     fillListFieldSizes(model, {false, 2});
     EXPECT_EQ(e.W, name.W);
+}
+
+TEST(PageComposer, FieldsPlacedBeyondAnyPaperAreNeitherSizedNorDrawn)
+{
+    // A file can place an element anywhere an int reaches; adding a size to such a corner
+    // overflowed. The page drawn is the page without them.
+    for (const int at : {INT_MAX, INT_MIN, 1'000'001}) {
+        Model model;
+        fillRoster(model, 3, 2);
+        RPaperData text;
+        text.Syu = ElementKind::Text;
+        text.X1 = text.Y1 = at;
+        text.Text = QStringLiteral("遠く");
+        text.FontHeight = 20;
+        model.PaperData = {listField(at, at, 0, 0, 1), text};
+        fillListFieldSizes(model, {false, 1});
+        EXPECT_EQ(model.PaperData[0].W, 0) << at;
+        EXPECT_EQ(model.PaperData[0].X2, 0) << at;
+        const QImage blank = compose(Model(), {true, 1});
+        EXPECT_EQ(compose(model, {true, 1}), blank) << at;
+        EXPECT_EQ(compose(model, {false, 1}), blank) << at;
+    }
 }
 
 TEST(PageComposer, ListFieldSizesAreFilledOnlyWhereTheFieldIsDrawnAsText)
