@@ -1,6 +1,6 @@
 #include "common/defaults.h"
 #include "model/picturecache.h"
-#include "model/records.h"
+#include "model/roster.h"
 #include "platform/imagecodec.h"
 #include "render/rosterpages.h"
 

@@ -18,9 +18,7 @@ struct TvdContent
     QString FileHeaderVer;
     std::optional<QString> Title; // absent when the header has only two lines
 
-    RTableData TableData;
-    QString FontSize;
-    QString FontName;
+    Roster roster; // with the font the file names; title and print paper are taken apart
 
     std::vector<RPaperData> PaperData;
     std::vector<PictureRef> PicData;

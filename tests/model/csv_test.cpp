@@ -28,7 +28,7 @@ RTableData rosterOf(const Records& rows)
     return t;
 }
 
-Records textsOf(const RTableData& t)
+Records textsOf(const Roster& t)
 {
     Records out;
     for (const auto& row : t.ListCell) {

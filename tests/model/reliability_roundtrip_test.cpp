@@ -160,7 +160,7 @@ TEST(RoundTrip, RandomFilesReadBackAsWritten)
 
         EXPECT_EQ(c->Title, expectedBack(m.Roster.Title));
         EXPECT_EQ(c->FontSize, m.Roster.FontSize);
-        const RTableData& t = c->TableData;
+        const Roster& t = c->TableData;
         ASSERT_EQ(t.rowCount(), m.TableData.rowCount());
         ASSERT_EQ(t.colCount(), m.TableData.colCount());
         EXPECT_EQ(t.Row[0], headerHeight);

@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(dialogs.verify(), QString()); }
 
-    RTableData& table() { return model.TableData; }
+    Roster& table() { return model.TableData; }
     Records texts() const
     {
         Records out;

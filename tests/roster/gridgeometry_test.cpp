@@ -16,7 +16,7 @@ RTableData newTable(int rows = 30, int cols = 10)
     return t;
 }
 
-GridView viewOf(const RTableData& t, int posH = 0, int posV = 0)
+GridView viewOf(const Roster& t, int posH = 0, int posV = 0)
 {
     return GridView{&t, posH, posV, 20, tableWidth(t), tableHeight(t)};
 }

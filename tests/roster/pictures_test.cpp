@@ -96,7 +96,7 @@ TEST_F(PictureFiles, ATransparentPictureLooksTheSameBeforeAndAfterSaving)
 namespace {
 
 // A roster of one picture column drawn as the window draws it.
-QImage paintRoster(const RTableData& t, QSize visible)
+QImage paintRoster(const Roster& t, QSize visible)
 {
     roster::GridPaintInput in;
     in.table = &t;

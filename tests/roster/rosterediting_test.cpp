@@ -9,7 +9,7 @@ using namespace roster;
 namespace {
 
 // A paste without a copied picture buffer.
-PasteResult PasteText(RTableData& t, int x, int y, const QString& text, RCopyData&& copy)
+PasteResult PasteText(Roster& t, int x, int y, const QString& text, RCopyData&& copy)
 {
     return roster::PasteText(t, x, y, text, copy);
 }
@@ -21,12 +21,12 @@ RTableData newTable(int rows = 30, int cols = 10)
     return t;
 }
 
-QString text(const RTableData& t, int x, int y)
+QString text(const Roster& t, int x, int y)
 {
     return t.ListCell[size_t(y)][size_t(x)].TextData;
 }
 
-void setText(RTableData& t, int x, int y, const QString& s)
+void setText(Roster& t, int x, int y, const QString& s)
 {
     t.ListCell[size_t(y)][size_t(x)].TextData = s;
 }

@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(dialogs.verify(), QString()); }
 
-    RTableData& table() { return model.TableData; }
+    Roster& table() { return model.TableData; }
     QString text(int x, int y) { return table().ListCell[size_t(y)][size_t(x)].TextData; }
     // A click on a cell as a user makes it: press and release at the cell's middle.
     void clickCell(int x, int y)
