@@ -571,7 +571,9 @@ TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight)
         readPictureStore(in, c);
         readPrinterBlock(in, c.MemoPrinterNamePaper, c.PaperSetting);
         if (headerVersion >= CVal(QStringLiteral("0.2"))) {
-            readPrinterBlock(in, c.MemoPrinterNameList, c.ListSetting);
+            RPaperSettingTexts list;
+            readPrinterBlock(in, c.MemoPrinterNameList, list);
+            c.roster.setPrintPaper(list);
             c.hasListSetting = true;
         }
     } catch (const Damaged&) {
@@ -599,7 +601,7 @@ void TakeTvdContent(TvdContent&& c, Model& model)
     };
     takeTexts(model.PaperSetting, c.PaperSetting);
     if (c.hasListSetting)
-        takeTexts(printPaper, c.ListSetting);
+        takeTexts(printPaper, c.roster.printPaper());
     r.setPrintPaper(printPaper);
     model.roster = std::move(r);
 }
