@@ -65,9 +65,9 @@ public:
             return false;
         if (roster) {
             // Only the same cells can be folded: the earlier state of other cells would be lost.
+            // Row heights may differ in their runs (one row dragged, then all set on release).
             const auto sameRects = [](const undo::RosterPart& a, const undo::RosterPart& b) {
-                if (a.blocks.size() != b.blocks.size() || a.heightsFrom != b.heightsFrom ||
-                    a.heights.size() != b.heights.size() || a.rows != b.rows || a.cols != b.cols)
+                if (a.blocks.size() != b.blocks.size() || a.rows != b.rows || a.cols != b.cols)
                     return false;
                 for (size_t i = 0; i < a.blocks.size(); ++i) {
                     const undo::CellRect& x = a.blocks[i].rect;
@@ -77,9 +77,20 @@ public:
                 }
                 return true;
             };
-            if (!sameRects(roster->second, later->roster->first))
+            // Runs apart would leave the heights between them unknown.
+            const auto touching = [](const undo::RosterPart& a, const undo::RosterPart& b) {
+                return a.heights.empty() || b.heights.empty() ||
+                       (a.heightsFrom <= b.heightsFrom + int(b.heights.size()) &&
+                        b.heightsFrom <= a.heightsFrom + int(a.heights.size()));
+            };
+            if (!sameRects(roster->second, later->roster->first) ||
+                roster->first.rows != roster->second.rows ||
+                !touching(roster->first, later->roster->first))
                 return false;
-            roster->second = later->roster->second;
+            undo::joinHeights(roster->first, later->roster->first);
+            undo::RosterPart after = later->roster->second;
+            undo::joinHeights(after, roster->second);
+            roster->second = std::move(after);
         }
         if (later->look) {
             if (!look)

@@ -130,6 +130,27 @@ RosterPart captureRosterAfter(const Roster& t, const RosterScope& scope,
     return captureRoster(t, grown);
 }
 
+void joinHeights(RosterPart& part, const RosterPart& other)
+{
+    if (other.heights.empty())
+        return;
+    if (part.heights.empty()) {
+        part.heightsFrom = other.heightsFrom;
+        part.heights = other.heights;
+        return;
+    }
+    const int from = std::min(part.heightsFrom, other.heightsFrom);
+    const int to = std::max(part.heightsFrom + int(part.heights.size()),
+                            other.heightsFrom + int(other.heights.size()));
+    std::vector<int> joined(size_t(to - from), 0);
+    for (size_t i = 0; i < other.heights.size(); ++i)
+        joined[size_t(other.heightsFrom - from) + i] = other.heights[i];
+    for (size_t i = 0; i < part.heights.size(); ++i)
+        joined[size_t(part.heightsFrom - from) + i] = part.heights[i];
+    part.heightsFrom = from;
+    part.heights = std::move(joined);
+}
+
 bool samePart(const RosterPart& a, const RosterPart& b)
 {
     const auto sameCell = [](const std::pair<int, RListCell>& x,

@@ -52,6 +52,9 @@ RosterPart captureRoster(const Roster& t, const RosterScope& scope);
 // beyond before's size, so that a redo can grow the table again.
 RosterPart captureRosterAfter(const Roster& t, const RosterScope& scope,
                               const RosterPart& before);
+// Widens part's run of row heights to cover other's too, taking the heights part lacks from
+// other: for two captures of one state, or of states that differ only where part has its own.
+void joinHeights(RosterPart& part, const RosterPart& other);
 // True when two captures of the same scope hold the same size, cells and heights.
 bool samePart(const RosterPart& a, const RosterPart& b);
 // Gives the table the part's size and puts its cells and heights back.

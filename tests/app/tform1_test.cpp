@@ -31,6 +31,7 @@ protected:
         model.roster.resize(2, 2);
         model.roster.setRowHeight(0, 20);
         model.roster.setRowHeight(1, 20);
+        data.startHistory(); // as a file opened
         rosterMenu = new QMenu(QStringLiteral("名簿メニュー"), &frame);
         paperMenu = new QMenu(QStringLiteral("書類メニュー"), &frame);
         roster = frame.addChild(new QWidget, QStringLiteral("名簿"), {rosterMenu});

@@ -1080,12 +1080,12 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
         reported.clear();
         const QByteArray before = fileState(model);
         c.command();
-        EXPECT_TRUE(model.FileData.HensyuB);
         EXPECT_NE(std::find(reported.begin(), reported.end(), TFormData::Change::Document),
                   reported.end());
         // One step, which undo and redo take back and give again exactly. A colour set to the
-        // one the element has changes nothing and leaves no step.
+        // one the element has changes nothing, leaves no step and leaves the file unmarked.
         const QByteArray after = fileState(model);
+        EXPECT_EQ(model.FileData.HensyuB, after != before);
         if (after != before) {
             EXPECT_EQ(data.history().count(), 1);
             data.history().undo();

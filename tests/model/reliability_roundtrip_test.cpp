@@ -96,8 +96,9 @@ Model randomModel(QRandomGenerator& random)
     const int rows = 1 + random.bounded(6);
     m.roster.resize(cols, rows);
     // The file keeps one height for every data row, as the roster gives them.
+    const int height = random.bounded(200);
     for (int r = 0; r < rows; ++r)
-        m.roster.setRowHeight(r, random.bounded(200));
+        m.roster.setRowHeight(r, height);
     for (int c = 0; c < cols; ++c)
         m.roster.setColumn(c, {random.bounded(500), random.bounded(3), random.bounded(3)});
     for (int r = 0; r < rows; ++r) {

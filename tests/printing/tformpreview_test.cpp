@@ -40,6 +40,7 @@ struct PreviewFixture : ::testing::Test
         for (int c = 0; c < model.roster.colCount(); ++c)
             model.roster.setColumn(c, {80, model.roster.column(c).Align, model.roster.column(c).TCB});
         model.roster.setTitle(QStringLiteral("会員名簿"));
+        data.startHistory(); // as a file opened
         data.hooks.headerRowHeight = [] { return 20; };
         preview = std::make_unique<TFormPreView>(model, data, dialogs, printer);
         preview->SyokiForm();
@@ -247,16 +248,11 @@ TEST_F(PreviewFixture, APaperPickedInThePrintDialogBecomesTheRostersAndIsPrinted
 TEST_F(PreviewFixture, ThePreviewPutsTheRostersPaperOnThePrinterTheDocumentLeftItsOwnOn)
 {
     build(3);
-    {
-        RPaperSettingTexts paper = model.roster.printPaper();
-        paper.MemoPaperSize = QStringLiteral("9");
-        model.roster.setPrintPaper(paper);
-    }
-    {
-        RPaperSettingTexts paper = model.roster.printPaper();
-        paper.MemoPaperOri = QStringLiteral("2");
-        model.roster.setPrintPaper(paper);
-    }
+    RPaperSettingTexts paper = model.roster.printPaper();
+    paper.MemoPaperSize = QStringLiteral("9");
+    paper.MemoPaperOri = QStringLiteral("2");
+    model.roster.setPrintPaper(paper);
+    data.startHistory(); // as a file opened with that paper
     printer.setPaper(9, 1); // the document's paper, left by its print
     bool openedLandscape = false;
     printer.onPageSetup = [&openedLandscape](platform::FakePrinter& p) {
@@ -271,11 +267,6 @@ TEST_F(PreviewFixture, ThePreviewPutsTheRostersPaperOnThePrinterTheDocumentLeftI
 
     // After reading a file the roster's paper goes to the printer at once.
     printer.setPaper(9, 1);
-    {
-        RPaperSettingTexts paper = model.roster.printPaper();
-        paper.MemoPaperOri = QStringLiteral("2");
-        model.roster.setPrintPaper(paper);
-    }
     preview->SetPageSize();
     EXPECT_EQ(printer.orientationCode(), 2);
     EXPECT_FALSE(model.FileData.HensyuB);
