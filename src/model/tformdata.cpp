@@ -280,8 +280,19 @@ void TFormData::willChangeCells(const Roster& roster, const CellRect& cells)
         m_edit.before.rows = roster.rowCount();
         m_edit.sized = true;
     }
-    if (cells.cols > 0 && cells.rows > 0)
-        undo::addBlock(m_edit.before.blocks, undo::takeBlock(roster, cells));
+    if (cells.cols <= 0 || cells.rows <= 0)
+        return;
+    // Cells named again (changed twice in one edit) keep their first state, so that an edit
+    // that ends where it began is seen to change nothing. Only the last few blocks are looked
+    // at: an edit's cells come in runs, and a cell taken twice still undoes right.
+    const auto& blocks = m_edit.before.blocks;
+    for (size_t i = blocks.size(), seen = 0; i-- > 0 && seen < 8; ++seen) {
+        const CellRect& b = blocks[i].rect;
+        if (cells.col >= b.col && cells.row >= b.row && cells.col + cells.cols <= b.col + b.cols &&
+            cells.row + cells.rows <= b.row + b.rows)
+            return;
+    }
+    undo::addBlock(m_edit.before.blocks, undo::takeBlock(roster, cells));
 }
 
 void TFormData::willChangeHeights(const Roster& roster, int from, int to)

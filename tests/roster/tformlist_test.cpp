@@ -389,6 +389,13 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
              list->SpeedButtonFontNameMouseDown({5, 5});
          },
          [&] { list->fontPicker()->Image1MouseUp(25); }, Change::Cells},
+        {"font name typed",
+         [&] {
+             QTest::mouseClick(window(), Qt::LeftButton, {},
+                               list->MemoFontName->mapTo(list.get(), QPoint(5, 5)));
+             list->MemoFontName->end(false);
+         },
+         [&] { typeThroughWindow("ABC"); }, Change::Cells},
         {"picture loaded",
          [&] {
              clickThroughWindow(4, 4);
@@ -456,6 +463,7 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
     EXPECT_EQ(text(1, 3), "");
     EXPECT_EQ(text(5, 5), "");
     EXPECT_EQ(model.roster.fontSize(), "152");
+    EXPECT_TRUE(model.roster.fontName().endsWith("ABC")) << model.roster.fontName().toStdString();
     EXPECT_EQ(table().kind(4, 4), 1);
     EXPECT_EQ(table().kind(6, 4), 1);
     EXPECT_EQ(table().picture(3, 3)->width(), 40);
@@ -949,6 +957,12 @@ TEST_F(RosterWindow, EachKindOfCommandIsUndoneAndRedoneExactly)
          }},
         {"font size", [&] { list->UpDownFSMoClick(true); }},
         {"font name", [&] { list->SetFontName("IPAMincho"); }},
+        {"font name typed",
+         [&] {
+             list->MemoFontName->setFocus();
+             list->MemoFontName->end(false);
+             QTest::keyClicks(list->MemoFontName, "ABC");
+         }},
         {"title", [&] { QTest::keyClicks(list->MemoTitle, "ab"); }},
         {"row drag",
          [&] {
@@ -1125,4 +1139,29 @@ TEST_F(RosterWindow, ANewRosterStartsAnEmptyHistory)
     list->FileNewItemClick();
     EXPECT_FALSE(data.history().canUndo());
     EXPECT_FALSE(model.FileData.HensyuB);
+}
+
+TEST_F(RosterWindow, EachVisitToATextFieldIsAStepOfItsOwn)
+{
+    data.startHistory();
+    auto typeThroughWindow = [this](const char* keys) {
+        for (const char* c = keys; *c; ++c)
+            QTest::keyClick(window(), *c);
+    };
+    const std::pair<const char*, QLineEdit*> fields[] = {
+        {"title", list->MemoTitle}, {"font size", list->MemoFontSize}, {"font", list->MemoFontName}};
+    for (const auto& [name, field] : fields) {
+        SCOPED_TRACE(name);
+        const int steps = data.history().index();
+        for (const char* keys : {"12", "3"}) {
+            clickThroughWindow(2, 2);
+            QTest::mouseClick(window(), Qt::LeftButton, {}, field->mapTo(list.get(), QPoint(5, 5)));
+            field->end(false);
+            typeThroughWindow(keys);
+        }
+        // Typing after a visit elsewhere is not folded into the typing before it.
+        EXPECT_EQ(data.history().index(), steps + 2);
+        data.history().undo();
+        EXPECT_TRUE(field->text().endsWith("12")) << field->text().toStdString();
+    }
 }
