@@ -370,10 +370,23 @@ void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeigh
         const int kindRows = FVal(lineAt(lines, next++));
         if (kindRows < 0 || kindRows > rows)
             throw Damaged{};
+        // Nearly every kind is 0, which the roster holds without a word: only the others are
+        // read as numbers.
         for (int r = 0; r < kindRows; ++r) {
-            const QStringList f = fieldsOf(lineAt(lines, next++));
-            for (int i = 0; i < cols && i < f.size(); ++i)
-                t.setKind(r, i, FVal(f[i]));
+            if (next >= lines.size())
+                throw Damaged{};
+            const QStringView line = lines.views[size_t(next++)];
+            qsizetype start = 0;
+            int i = 0;
+            for (qsizetype j = 0; j < line.size() && i < cols; ++j) {
+                if (line[j] != QLatin1Char(','))
+                    continue;
+                const QStringView field = line.sliced(start, j - start);
+                if (field != u"0")
+                    t.setKind(r, i, FVal(field.toString()));
+                ++i;
+                start = j + 1;
+            }
         }
     }
     // The cell lines are most of a file: each row's fields are unescaped straight into the
@@ -382,7 +395,8 @@ void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeigh
     for (int r = 0; r < rows && next < lines.size(); ++r) {
         const QStringView line = lines.views[size_t(next++)];
         QString texts;
-        texts.reserve(line.size());
+        // The row's text is the line without its commas, unless escapes shorten it.
+        texts.reserve(line.size() - line.count(QLatin1Char(',')));
         qsizetype start = 0;
         int i = 0;
         for (qsizetype j = 0; j < line.size() && i < cols; ++j) {
@@ -393,7 +407,8 @@ void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeigh
             start = j + 1;
         }
         std::fill(ends.begin() + i, ends.end(), uint32_t(texts.size()));
-        texts.squeeze();
+        if (texts.capacity() > texts.size() + 64)
+            texts.squeeze();
         t.setRowTexts(r, std::move(texts), ends);
     }
 }
