@@ -20,9 +20,9 @@ namespace app {
 namespace {
 
 // A roster taken in from CSV gets the sizes a new roster has.
-constexpr int NewColumnWidth = 90;
-constexpr int NewRowHeight = 20;
-constexpr int HeaderRowHeight = 20;
+constexpr int NewColumnWidth = DefaultColumnWidth;
+constexpr int NewRowHeight = DefaultRowHeight;
+constexpr int HeaderRowHeight = DefaultRowHeight;
 
 // The roster print's paper on the command line: A4 portrait, the whole sheet printable.
 const QSizeF RosterPaperMm(210, 297);

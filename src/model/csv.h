@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/defaults.h"
 #include "model/roster.h"
 
 #include <QByteArray>
@@ -36,7 +37,7 @@ struct ReadInfo
 
 // The most cells a roster taken from CSV may have (rows times columns, the number column
 // included): every cell costs memory, and a new roster is bounded alike.
-constexpr qint64 MaxCells = 20'000'000;
+constexpr qint64 MaxCells = MaxRosterCells;
 // The reason given when a file passes MaxCells.
 QString tooManyCellsMessage();
 

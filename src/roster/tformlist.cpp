@@ -427,8 +427,8 @@ void TFormList::SyokiForm()
     syncWidgetsFromModel();
     PanelListWidth = 0;
     PanelListHeight = 0;
-    DWidth = 90;
-    DHeight = 20;
+    DWidth = DefaultColumnWidth;
+    DHeight = DefaultRowHeight;
     {
         const QSignalBlocker block(MemoN);
         MemoN->clear();
@@ -1065,9 +1065,8 @@ void TFormList::FileNew(int Syu)
     const int R = std::max(IVal(m_formNew->MemoRows->text()), 0);
     const int C = std::max(IVal(m_formNew->MemoCols->text()), 0);
     // Every cell costs memory: a count typed by mistake must not exhaust it.
-    constexpr int64_t MaxCells = 20'000'000;
-    if ((int64_t(R) + 1) * (int64_t(C) + 1) > MaxCells) {
-        m_dialogs.message(QStringLiteral("行数または列数が大きすぎます。"), platform::Buttons::Ok,
+    if ((int64_t(R) + 1) * (int64_t(C) + 1) > csv::MaxCells) {
+        m_dialogs.message(csv::tooManyCellsMessage(), platform::Buttons::Ok,
                           platform::Icon::Warning);
         return;
     }

@@ -140,8 +140,8 @@ public:
     int MDX1 = 0, MDX2 = 0, MDY1 = 0, MDY2 = 0;
     bool MouseDownList = false;
     bool MouseUpCancel = false;
-    int DHeight = 20;
-    int DWidth = 90;
+    int DHeight = DefaultRowHeight;
+    int DWidth = DefaultColumnWidth;
     struct RXY
     {
         std::vector<int> X;
