@@ -313,8 +313,7 @@ int Run::importCsv(const QString& csvPath, const QString& out) const
         warn(QStringLiteral("\"%1\": %2").arg(csvPath, lossy));
     std::optional<Model> base;
     if (m_parser.isSet(QStringLiteral("into"))) {
-        std::optional<Model> loaded =
-            loadDocument(m_parser.value(QStringLiteral("into")), &error);
+        std::optional<Model> loaded = loadDocument(m_parser.value(QStringLiteral("into")), &error);
         if (!loaded)
             return fail(error);
         base.emplace(std::move(*loaded));

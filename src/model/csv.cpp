@@ -521,8 +521,7 @@ QStringList RosterRecords::header() const
     return names;
 }
 
-void RosterRecords::takeInto(Roster& table, int defaultWidth, int defaultHeight,
-                             int headerHeight)
+void RosterRecords::takeInto(Roster& table, int defaultWidth, int defaultHeight, int headerHeight)
 {
     const int cols = int(m_fields) + 1;
     const int rows = std::max(int(m_rows.size()), 1);

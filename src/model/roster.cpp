@@ -186,9 +186,8 @@ void Roster::setKind(int row, int col, int kind)
 
 void Roster::setCell(int row, int col, int kind, QStringView text, const PictureRef& picture)
 {
-    if (!contains(row, col) ||
-        (this->kind(row, col) == kind && this->text(row, col) == text &&
-         this->picture(row, col) == picture))
+    if (!contains(row, col) || (this->kind(row, col) == kind && this->text(row, col) == text &&
+                                this->picture(row, col) == picture))
         return;
     willChange(row, col, 1, 1);
     writeText(row, col, text);

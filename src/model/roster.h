@@ -119,20 +119,26 @@ private:
     Roster& operator=(const Roster& other);
     Roster& operator=(Roster&& other) noexcept;
 
-    static uint64_t key(int row, int col) { return (uint64_t(uint32_t(row)) << 32) | uint32_t(col); }
+    static uint64_t key(int row, int col)
+    {
+        return (uint64_t(uint32_t(row)) << 32) | uint32_t(col);
+    }
     uint32_t begin(int row, int col) const
     {
         return col == 0 ? 0 : m_ends[size_t(row) * m_cols.size() + size_t(col) - 1];
     }
-    uint32_t end(int row, int col) const { return m_ends[size_t(row) * m_cols.size() + size_t(col)]; }
+    uint32_t end(int row, int col) const
+    {
+        return m_ends[size_t(row) * m_cols.size() + size_t(col)];
+    }
     void willChange(int row, int col, int rows, int cols);
     void changed(bool shape);
     void writeText(int row, int col, QStringView text);
     void takeValues(const Roster& other);
 
-    std::vector<QString> m_rows;                   // each row's texts end to end
-    std::vector<uint32_t> m_ends;                  // row by row, where each cell's text ends
-    std::unordered_map<uint64_t, int> m_kinds;     // cells whose kind is not 0
+    std::vector<QString> m_rows;               // each row's texts end to end
+    std::vector<uint32_t> m_ends;              // row by row, where each cell's text ends
+    std::unordered_map<uint64_t, int> m_kinds; // cells whose kind is not 0
     std::unordered_map<uint64_t, PictureRef> m_pictures;
     std::vector<int> m_heights;
     std::vector<RColSet> m_cols;

@@ -112,8 +112,7 @@ RosterPart captureRoster(const Roster& t, const RosterScope& scope)
     return part;
 }
 
-RosterPart captureRosterAfter(const Roster& t, const RosterScope& scope,
-                              const RosterPart& before)
+RosterPart captureRosterAfter(const Roster& t, const RosterScope& scope, const RosterPart& before)
 {
     RosterScope grown = scope;
     // New rows whole, and the new columns of the rows that were there already.

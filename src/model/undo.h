@@ -50,8 +50,7 @@ void addBlock(std::vector<CellBlock>& blocks, CellBlock&& block);
 RosterPart captureRoster(const Roster& t, const RosterScope& scope);
 // The same scope after the command, together with every cell and row height the table gained
 // beyond before's size, so that a redo can grow the table again.
-RosterPart captureRosterAfter(const Roster& t, const RosterScope& scope,
-                              const RosterPart& before);
+RosterPart captureRosterAfter(const Roster& t, const RosterScope& scope, const RosterPart& before);
 // Widens part's run of row heights to cover other's too, taking the heights part lacks from
 // other: for two captures of one state, or of states that differ only where part has its own.
 void joinHeights(RosterPart& part, const RosterPart& other);

@@ -109,8 +109,7 @@ TextMetrics GetTextWidthHeight(const Model& model, int r, bool byName, int curre
     if (e.Syu == ElementKind::List) {
         if (!byName && currentRow < 1)
             return {};
-        const std::optional<RListCell> cell =
-            rosterCell(model, byName ? 0 : currentRow, e.ListCol);
+        const std::optional<RListCell> cell = rosterCell(model, byName ? 0 : currentRow, e.ListCol);
         return cell ? measureElement(e, cell->TextData) : TextMetrics{};
     }
     return {};

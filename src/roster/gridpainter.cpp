@@ -19,7 +19,6 @@ QString unowned(QStringView text)
     return QString::fromRawData(text.data(), text.size());
 }
 
-
 void drawPicture(QPainter& p, const PictureRef& pic, const QRect& target)
 {
     if (target.width() <= 0 || target.height() <= 0)
@@ -68,9 +67,11 @@ bool PaintGrid(QImage& image, const GridPaintInput& in)
     const Selection& s = in.sel;
     if (s.valid() && std::max(s.SY1, s.SY2) >= 1) {
         const int l = cellLeft(t, in.PosH, std::min(s.SX1, s.SX2));
-        const int tp = cellTop(t, in.PosV, std::min(s.SY1, s.SY2), (t.rowCount() == 0) ? 0 : t.rowHeight(0));
+        const int tp =
+            cellTop(t, in.PosV, std::min(s.SY1, s.SY2), (t.rowCount() == 0) ? 0 : t.rowHeight(0));
         const int r = cellRight(t, in.PosH, std::max(s.SX1, s.SX2));
-        const int b = cellBottom(t, in.PosV, std::max(s.SY1, s.SY2), (t.rowCount() == 0) ? 0 : t.rowHeight(0));
+        const int b = cellBottom(t, in.PosV, std::max(s.SY1, s.SY2),
+                                 (t.rowCount() == 0) ? 0 : t.rowHeight(0));
         const QRect rect = ltrb(l, tp, std::min(r, W + 1), std::min(b, H + 1));
         if (rect.isValid()) {
             p.fillRect(rect, platform::toQColor(platform::SysColor::GradientInactiveCaption));
@@ -115,8 +116,7 @@ bool PaintGrid(QImage& image, const GridPaintInput& in)
     // Header row.
     const int headerRowH = (t.rowCount() == 0) ? 0 : t.rowHeight(0);
     if (rows > 0) {
-        DrawText(p, rosterFont, unowned(t.text(0, 0)), ltrb(3, 2, w0 - 3, in.DHeight - 2),
-                 centred);
+        DrawText(p, rosterFont, unowned(t.text(0, 0)), ltrb(3, 2, w0 - 3, in.DHeight - 2), centred);
         int64_t x = w0;
         for (int i = in.PosH + 1; x < W && i < cols; ++i) {
             const int cw = t.column(i).Width;
@@ -135,8 +135,7 @@ bool PaintGrid(QImage& image, const GridPaintInput& in)
                 DrawText(p, f, name, ltrb(int(x) + 3, 2, int(x) + cw - 3, in.DHeight - 2), centred);
             } else if (kind == 1 && picture) {
                 if (auto fit = fitPicture(picture->width(), picture->height(), cw, headerRowH))
-                    drawPicture(p, picture,
-                                ltrb(int(x) + 1, 2, int(x) + fit->w, in.DHeight - 2));
+                    drawPicture(p, picture, ltrb(int(x) + 1, 2, int(x) + fit->w, in.DHeight - 2));
             }
             x += cw;
         }
@@ -198,8 +197,7 @@ bool PaintGrid(QImage& image, const GridPaintInput& in)
     return true;
 }
 
-void PaintSelectionFrame(QPainter& painter, const Roster& t, int PosH, int PosV,
-                         const Selection& s)
+void PaintSelectionFrame(QPainter& painter, const Roster& t, int PosH, int PosV, const Selection& s)
 {
     if (!s.valid())
         return;

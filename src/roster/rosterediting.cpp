@@ -96,8 +96,7 @@ QString CopySelection(const Roster& t, const Selection& s, RCopyData& copy)
     for (int y = s.SY1; y <= s.SY2; ++y)
         for (int x = s.SX1; x <= s.SX2; ++x)
             if (inTable(t, y, x) && t.kind(y, x) == 1)
-                copy.BMData[size_t(y - s.SY1)][size_t(x - s.SX1)] =
-                    t.picture(y, x);
+                copy.BMData[size_t(y - s.SY1)][size_t(x - s.SX1)] = t.picture(y, x);
     return text;
 }
 

@@ -463,8 +463,6 @@ void TFormList::syncWidgetsFromModel()
         MemoFontName->setText(r.FontName);
 }
 
-
-
 void TFormList::SetXY()
 {
     const Roster& t = m_model.roster;
@@ -901,8 +899,7 @@ void TFormList::SetMemoN()
     MemoN->setGeometry(left, top, t.column(SX1).Width + 1, t.rowHeight(SY1) + 1);
     {
         const QSignalBlocker block(MemoN);
-        MemoN->setPlainText(
-            roster::toEditorLineBreaks(t.text(SY1, SX1).toString()));
+        MemoN->setPlainText(roster::toEditorLineBreaks(t.text(SY1, SX1).toString()));
         MemoN->moveCursor(QTextCursor::End);
     }
     // The editor shows the text as the grid does: the roster face at the roster's cell height.

@@ -62,8 +62,8 @@ csv::ParseError errorOf(const QByteArray& bytes)
 TEST(Csv, WritesQuotedFieldsWithBomAndCrLfAndLeavesOutNumbersAndPictures)
 {
     Roster t = rosterOf({{"氏名", "住所, 番地", "備考"},
-                             {"山田", "say \"hi\"", "two\r\nlines"},
-                             {"", "lone\nLF", ""}});
+                         {"山田", "say \"hi\"", "two\r\nlines"},
+                         {"", "lone\nLF", ""}});
     t.setKind(2, 1, 1); // a picture cell: its text, if any, is not what it shows
     t.setText(2, 1, QStringLiteral("ignored"));
     const QByteArray expected = Bom + QStringLiteral("氏名,\"住所, 番地\",備考\r\n"

@@ -225,8 +225,7 @@ TEST(RoundTrip, RandomRosterTextsSurviveCsvExportAndImport)
                 const RListCell was = m.roster.cell(r, col);
                 // CSV is UTF-8: every character survives; picture cells come back empty.
                 const QString expected = was.Syu == 0 ? lineBreaksAsCrLf(was.TextData) : QString();
-                EXPECT_EQ(back.text(r, col), expected)
-                    << "cell " << r << "," << col;
+                EXPECT_EQ(back.text(r, col), expected) << "cell " << r << "," << col;
             }
         }
     }

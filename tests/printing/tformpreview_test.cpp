@@ -38,7 +38,8 @@ struct PreviewFixture : ::testing::Test
         for (int r = 0; r < model.roster.rowCount(); ++r)
             model.roster.setRowHeight(r, 20);
         for (int c = 0; c < model.roster.colCount(); ++c)
-            model.roster.setColumn(c, {80, model.roster.column(c).Align, model.roster.column(c).TCB});
+            model.roster.setColumn(c,
+                                   {80, model.roster.column(c).Align, model.roster.column(c).TCB});
         model.roster.setTitle(QStringLiteral("会員名簿"));
         data.startHistory(); // as a file opened
         data.hooks.headerRowHeight = [] { return 20; };
@@ -252,7 +253,7 @@ TEST_F(PreviewFixture, ThePreviewPutsTheRostersPaperOnThePrinterTheDocumentLeftI
     paper.MemoPaperSize = QStringLiteral("9");
     paper.MemoPaperOri = QStringLiteral("2");
     model.roster.setPrintPaper(paper);
-    data.startHistory(); // as a file opened with that paper
+    data.startHistory();    // as a file opened with that paper
     printer.setPaper(9, 1); // the document's paper, left by its print
     bool openedLandscape = false;
     printer.onPageSetup = [&openedLandscape](platform::FakePrinter& p) {

@@ -1148,8 +1148,9 @@ TEST_F(RosterWindow, EachVisitToATextFieldIsAStepOfItsOwn)
         for (const char* c = keys; *c; ++c)
             QTest::keyClick(window(), *c);
     };
-    const std::pair<const char*, QLineEdit*> fields[] = {
-        {"title", list->MemoTitle}, {"font size", list->MemoFontSize}, {"font", list->MemoFontName}};
+    const std::pair<const char*, QLineEdit*> fields[] = {{"title", list->MemoTitle},
+                                                         {"font size", list->MemoFontSize},
+                                                         {"font", list->MemoFontName}};
     for (const auto& [name, field] : fields) {
         SCOPED_TRACE(name);
         const int steps = data.history().index();
