@@ -58,7 +58,7 @@ void BM_ReadLargeCsvIntoRoster(benchmark::State& state)
         csv::RosterRecords records;
         const auto read = csv::read(
             file, [&records](QStringList&& record, int) { return records.add(std::move(record)); });
-        RTableData table;
+        Roster table;
         records.takeInto(table, 90, 20, 20);
         benchmark::DoNotOptimize(table);
         state.counters["file_MB"] = double(file.size()) / 1e6;

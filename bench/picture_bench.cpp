@@ -25,11 +25,13 @@ QByteArray photoJpeg()
 QByteArray rosterFile(int pictures, const QByteArray& jpeg)
 {
     Model m;
-    ResizeTable(m.TableData, 2, pictures + 1);
-    m.TableData.Row.assign(size_t(pictures) + 1, 60);
-    m.TableData.Col = {{36, 0, 0}, {80, 0, 0}};
+    m.roster.resize(2, pictures + 1);
+    for (int r = 0; r <= pictures; ++r)
+        m.roster.setRowHeight(r, 60);
+    m.roster.setColumn(0, RColSet{36, 0, 0});
+    m.roster.setColumn(1, RColSet{80, 0, 0});
     for (int r = 1; r <= pictures; ++r)
-        m.TableData.ListCell[size_t(r)][1] = RListCell{1, {}, Picture::fromJpeg(jpeg)};
+        m.roster.setPicture(r, 1, Picture::fromJpeg(jpeg));
     return WriteTvd(m);
 }
 
@@ -56,8 +58,8 @@ void BM_OpenAndPaintPhotos(benchmark::State& state)
             break;
         }
         roster::GridPaintInput in;
-        in.table = &content->TableData;
-        in.XY = roster::columnEdges(content->TableData);
+        in.table = &content->roster;
+        in.XY = roster::columnEdges(content->roster);
         in.visible = QSize(1000, 700);
         in.fontName = QStringLiteral("IPAPGothic");
         roster::PaintGrid(grid, in);

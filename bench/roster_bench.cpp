@@ -10,19 +10,23 @@
 
 namespace {
 
-struct Roster
+struct RosterWindow
 {
-    explicit Roster(int rows)
+    explicit RosterWindow(int rows)
     {
         list.resize(1000, 700);
         list.show();
         list.SyokiForm();
         list.formNew()->MemoRows->setText(QString::number(rows));
         list.FileNew(0);
-        for (int r = 1; r < model.TableData.rowCount(); ++r)
-            for (int c = 1; c < model.TableData.colCount(); ++c)
-                model.TableData.ListCell[size_t(r)][size_t(c)].TextData =
-                    QStringLiteral("名前%1-%2").arg(r).arg(c);
+        {
+            auto e = data.edit(QStringLiteral("入力"));
+            for (int r = 1; r < model.roster.rowCount(); ++r)
+                for (int c = 1; c < model.roster.colCount(); ++c)
+                    model.roster.setText(r, c, QStringLiteral("名前%1-%2").arg(r).arg(c));
+        }
+        // The measured edits start from a file as just opened: nothing to undo, unchanged.
+        data.startHistory();
     }
     Model model;
     platform::ScriptedDialogs dialogs;
@@ -33,7 +37,7 @@ struct Roster
 // One keystroke in the cell editor: the cell is stored and the grid repainted.
 void BM_RepaintAfterKeystroke(benchmark::State& state)
 {
-    Roster roster(int(state.range(0)));
+    RosterWindow roster(int(state.range(0)));
     roster.list.ImageListMouseDown(Qt::LeftButton, 60, 30);
     roster.list.ImageListMouseUp(Qt::LeftButton, 60, 30);
     int n = 0;
@@ -51,14 +55,14 @@ void BM_Paste10000Lines(benchmark::State& state)
         clip += QStringLiteral("a%1\tb\tc\td\te\n").arg(i);
     for (auto _ : state) {
         state.PauseTiming();
-        auto roster = std::make_unique<Roster>(int(state.range(0)));
+        auto roster = std::make_unique<RosterWindow>(int(state.range(0)));
         platform::setClipboardText(clip);
         roster->list.SX1 = roster->list.SX2 = 1;
-        roster->list.SY1 = roster->list.SY2 = roster->model.TableData.rowCount() - 1;
+        roster->list.SY1 = roster->list.SY2 = roster->model.roster.rowCount() - 1;
         state.ResumeTiming();
         roster->list.PasteItemClick();
         state.PauseTiming();
-        if (roster->model.TableData.rowCount() != int(state.range(0)) + 10000)
+        if (roster->model.roster.rowCount() != int(state.range(0)) + 10000)
             state.SkipWithError("paste did not grow the table");
         roster.reset();
         state.ResumeTiming();

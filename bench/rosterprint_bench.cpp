@@ -1,6 +1,6 @@
 #include "common/defaults.h"
 #include "model/picturecache.h"
-#include "model/records.h"
+#include "model/roster.h"
 #include "platform/imagecodec.h"
 #include "render/rosterpages.h"
 
@@ -36,22 +36,24 @@ struct PrintRoster
     explicit PrintRoster(int rows)
     {
         constexpr int cols = 12;
-        ResizeTable(table, cols, rows + 1);
-        table.Row.assign(size_t(rows) + 1, 30);
-        table.Col.assign(cols, RColSet{80, 0, 1});
-        table.Col[0].Width = 40;
-        table.Col[3] = RColSet{60, 1, 1};
+        table.resize(cols, rows + 1);
+        for (int r = 0; r <= rows; ++r)
+            table.setRowHeight(r, 30);
+        for (int c = 0; c < cols; ++c)
+            table.setColumn(c, RColSet{80, 0, 1});
+        table.setColumn(0, RColSet{40, 0, 1});
+        table.setColumn(3, RColSet{60, 1, 1});
         PictureRef photos[4];
         for (int i = 0; i < 4; ++i)
             photos[i] = smallPhoto(i);
         for (int c = 0; c < cols; ++c)
-            table.ListCell[0][size_t(c)].TextData = QStringLiteral("項目%1").arg(c);
+            table.setText(0, c, QStringLiteral("項目%1").arg(c));
         for (int r = 1; r <= rows; ++r) {
-            auto& line = table.ListCell[size_t(r)];
-            line[0].TextData = QString::number(r);
+            table.setText(r, 0, QString::number(r));
             for (int c = 1; c < cols; ++c)
-                line[size_t(c)].TextData = QStringLiteral("名前%1-%2").arg(r).arg(c);
-            line[3] = RListCell{1, {}, photos[r % 4]};
+                if (c != 3)
+                    table.setText(r, c, QStringLiteral("名前%1-%2").arg(r).arg(c));
+            table.setPicture(r, 3, photos[r % 4]);
         }
         in.table = &table;
         in.fontName = DefaultFontName;
@@ -62,7 +64,7 @@ struct PrintRoster
     }
     PrintRoster(const PrintRoster&) = delete;
 
-    RTableData table;
+    Roster table;
     render::RosterPrintInput in;
 };
 

@@ -65,24 +65,25 @@ struct Cards
 
     explicit Cards(int rows)
     {
-        ResizeTable(model.TableData, Columns, rows + 1);
-        model.TableData.Row.assign(size_t(rows) + 1, 20);
-        model.TableData.Col.assign(Columns, RColSet{90, 0, 0});
-        auto& cells = model.TableData.ListCell;
+        Roster& t = model.roster;
+        t.resize(Columns, rows + 1);
+        for (int r = 0; r <= rows; ++r)
+            t.setRowHeight(r, 20);
+        for (int c = 0; c < Columns; ++c)
+            t.setColumn(c, RColSet{90, 0, 0});
         const char* names[] = {"No", "氏名", "ふりがな", "住所", "会員番号", "所属", "写真"};
         for (int c = 0; c < Columns; ++c)
-            cells[0][size_t(c)].TextData = QString::fromUtf8(names[c]);
+            t.setText(0, c, QString::fromUtf8(names[c]));
         photos.reserve(size_t(rows));
         for (int r = 1; r <= rows; ++r) {
-            auto& line = cells[size_t(r)];
-            line[0].TextData = QString::number(r);
-            line[1].TextData = QStringLiteral("山田 太郎%1").arg(r);
-            line[2].TextData = QStringLiteral("やまだ たろう");
-            line[3].TextData = QStringLiteral("東京都千代田区千代田%1-%2").arg(r % 9 + 1).arg(r);
-            line[4].TextData = QStringLiteral("M-%1").arg(r, 6, 10, QLatin1Char('0'));
-            line[5].TextData = QStringLiteral("第%1支部").arg(r % 40 + 1);
+            t.setText(r, 0, QString::number(r));
+            t.setText(r, 1, QStringLiteral("山田 太郎%1").arg(r));
+            t.setText(r, 2, QStringLiteral("やまだ たろう"));
+            t.setText(r, 3, QStringLiteral("東京都千代田区千代田%1-%2").arg(r % 9 + 1).arg(r));
+            t.setText(r, 4, QStringLiteral("M-%1").arg(r, 6, 10, QLatin1Char('0')));
+            t.setText(r, 5, QStringLiteral("第%1支部").arg(r % 40 + 1));
             photos.push_back(photoJpeg(r));
-            line[6] = RListCell{1, {}, Picture::fromJpeg(photos.back())};
+            t.setPicture(r, 6, Picture::fromJpeg(photos.back()));
         }
 
         RPaperData title = element(ElementKind::Text, 60, 40, 0, 0);
@@ -155,7 +156,7 @@ void BM_BarePdfWriter(benchmark::State& state)
     font.setPixelSize(16);
     QFont large = font;
     large.setPixelSize(32);
-    const auto& cells = cards.model.TableData.ListCell;
+    const Roster& cells = cards.model.roster;
     // The same allocator setting as the sheets get, so only the drawing differs; run with
     // --benchmark_filter in its own process to see the bare writer without it.
     if (state.range(1) != 0)
@@ -181,7 +182,7 @@ void BM_BarePdfWriter(benchmark::State& state)
                        QStringLiteral("発行: 日本会員協会"));
             for (int c = 1; c <= 5; ++c)
                 p.drawText(QRect(80, 100 + c * 45, 400, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                           cells[size_t(r)][size_t(c)].TextData);
+                           cells.text(r, c).toString());
             p.drawImage(QRect(520, 140, 120, 160),
                         QImage::fromData(cards.photos[size_t(r - 1)], "JPEG"));
             p.drawRect(QRect(40, 30, 660, 430));

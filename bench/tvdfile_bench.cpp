@@ -14,32 +14,31 @@ namespace {
 Model bigRoster(int rows)
 {
     Model m;
-    ResizeTable(m.TableData, 12, rows + 1);
+    Roster& t = m.roster;
+    t.resize(12, rows + 1);
     const QString kana[] = {QStringLiteral("やまだ たろう"), QStringLiteral("さとう はなこ"),
                             QStringLiteral("すずき いちろう")};
     for (int r = 0; r <= rows; ++r) {
-        m.TableData.Row[size_t(r)] = 20;
-        auto& cells = m.TableData.ListCell[size_t(r)];
-        cells[0].TextData = QString::number(r);
+        t.setRowHeight(r, 20);
+        t.setText(r, 0, QString::number(r));
         for (int c = 1; c < 12; ++c) {
             switch (c % 4) {
             case 0:
-                cells[size_t(c)].TextData =
-                    QStringLiteral("東京都千代田区丸の内%1-%2").arg(r % 9).arg(c);
+                t.setText(r, c, QStringLiteral("東京都千代田区丸の内%1-%2").arg(r % 9).arg(c));
                 break;
             case 1:
-                cells[size_t(c)].TextData = QStringLiteral("山田 太郎%1").arg(r);
+                t.setText(r, c, QStringLiteral("山田 太郎%1").arg(r));
                 break;
             case 2:
-                cells[size_t(c)].TextData = kana[r % 3];
+                t.setText(r, c, kana[r % 3]);
                 break;
             default:
-                cells[size_t(c)].TextData = QStringLiteral("03-%1-%2").arg(1000 + r % 9000).arg(c);
+                t.setText(r, c, QStringLiteral("03-%1-%2").arg(1000 + r % 9000).arg(c));
             }
         }
     }
-    for (RColSet& col : m.TableData.Col)
-        col.Width = 90;
+    for (int c = 0; c < t.colCount(); ++c)
+        t.setColumn(c, RColSet{90, 0, 0});
     return m;
 }
 

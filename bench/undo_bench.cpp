@@ -16,13 +16,13 @@ int64_t heldBytes(const undo::RosterPart& part)
     return bytes;
 }
 
-RTableData filledTable(int rows, int cols)
+Roster filledTable(int rows, int cols)
 {
-    RTableData t;
+    Roster t;
     roster::MakeNewTable(t, rows, cols, 90, 20);
     for (int r = 1; r < t.rowCount(); ++r)
         for (int c = 1; c < t.colCount(); ++c)
-            t.ListCell[size_t(r)][size_t(c)].TextData = QStringLiteral("名前%1-%2").arg(r).arg(c);
+            t.setText(r, c, QStringLiteral("名前%1-%2").arg(r).arg(c));
     return t;
 }
 
@@ -38,7 +38,7 @@ void BM_UndoStepOfABigPaste(benchmark::State& state)
     int64_t held = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        RTableData t = filledTable(100000, 10);
+        Roster t = filledTable(100000, 10);
         const int row = grow ? t.rowCount() - 1 : 1;
         roster::RCopyData copy;
         state.ResumeTiming();

@@ -76,7 +76,7 @@ void renderDocument(Model& model)
     // Data display mode through the sheet run, for at most the first few rows.
     render::RowChoice choice;
     choice.skipEmpty = false;
-    render::RowSelection rows = render::selectRows(model.TableData, choice);
+    render::RowSelection rows = render::selectRows(model.roster, choice);
     if (!rows.ok())
         return;
     rows.rows.resize(std::min<size_t>(rows.rows.size(), 3));
@@ -87,14 +87,14 @@ void renderDocument(Model& model)
 void renderRoster(const Model& model)
 {
     render::RosterPrintInput in;
-    in.table = &model.TableData;
-    in.fontName = model.Roster.FontName;
-    in.fontSize = model.Roster.FontSize;
-    in.title = model.Roster.Title;
+    in.table = &model.roster;
+    in.fontName = model.roster.fontName();
+    in.fontSize = model.roster.fontSize();
+    in.title = model.roster.title();
     // The roster paper from the file's list paper texts, as millimetres at 4 pixels each, so the
     // fuzzer reaches paper of no size and paper far larger than any sheet.
-    in.paperWidth = std::clamp(FVal(model.ListSetting.MemoWmm), -100000, 100000) * 4;
-    in.paperHeight = std::clamp(FVal(model.ListSetting.MemoHmm), -100000, 100000) * 4;
+    in.paperWidth = std::clamp(FVal(model.roster.printPaper().MemoWmm), -100000, 100000) * 4;
+    in.paperHeight = std::clamp(FVal(model.roster.printPaper().MemoHmm), -100000, 100000) * 4;
     const render::RosterLayout layout = render::layoutRoster(in);
     const std::vector<render::RosterPage> pages = render::paginateRoster(in, layout);
     if (pages.empty())

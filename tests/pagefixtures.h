@@ -27,15 +27,15 @@ inline void PrintTo(const QRect& r, std::ostream* os)
 // "ふりがな", ... and cell [r][c] holds "r-c" unless set otherwise.
 inline void fillRoster(Model& model, int cols, int rows)
 {
-    ResizeTable(model.TableData, cols, rows + 1);
-    auto& cells = model.TableData.ListCell;
-    cells[0][0].TextData = QStringLiteral("No");
+    Roster& t = model.roster;
+    t.resize(cols, rows + 1);
+    t.setText(0, 0, QStringLiteral("No"));
     for (int c = 1; c < cols; ++c)
-        cells[0][c].TextData = QStringLiteral("項目%1").arg(c);
+        t.setText(0, c, QStringLiteral("項目%1").arg(c));
     for (int r = 1; r <= rows; ++r) {
-        cells[r][0].TextData = QString::number(r);
+        t.setText(r, 0, QString::number(r));
         for (int c = 1; c < cols; ++c)
-            cells[r][c].TextData = QStringLiteral("%1-%2").arg(r).arg(c);
+            t.setText(r, c, QStringLiteral("%1-%2").arg(r).arg(c));
     }
 }
 

@@ -220,20 +220,22 @@ void setRoster(Model& m, const QStringList& names, const std::vector<int>& width
                const std::vector<QStringList>& rows, int rowHeight)
 {
     const int cols = int(names.size()) + 1;
-    ResizeTable(m.TableData, cols, int(rows.size()) + 1);
-    RTableData& t = m.TableData;
-    t.Row.assign(rows.size() + 1, rowHeight);
-    t.Row[0] = 20;
-    t.Col[0] = {36, 1, 1};
-    t.ListCell[0][0].TextData = QStringLiteral("No");
+    Roster& t = m.roster;
+    t.resize(cols, int(rows.size()) + 1);
+    for (int r = 1; r < t.rowCount(); ++r)
+        t.setRowHeight(r, rowHeight);
+    t.setRowHeight(0, 20);
+    t.setColumn(0, RColSet{36, 1, 1});
+    t.setText(0, 0, QStringLiteral("No"));
     for (int c = 1; c < cols; ++c) {
-        t.Col[size_t(c)] = {widths[size_t(c - 1)], 0, 1};
-        t.ListCell[0][size_t(c)].TextData = names[c - 1];
+        t.setColumn(c, RColSet{widths[size_t(c - 1)], 0, 1});
+        t.setText(0, c, names[c - 1]);
     }
-    for (size_t r = 0; r < rows.size(); ++r) {
-        t.ListCell[r + 1][0].TextData = QString::number(r + 1);
-        for (int c = 1; c < cols && c - 1 < rows[r].size(); ++c)
-            t.ListCell[r + 1][size_t(c)].TextData = rows[r][c - 1];
+    for (int r = 1; r < t.rowCount(); ++r) {
+        const QStringList& values = rows[size_t(r - 1)];
+        t.setText(r, 0, QString::number(r));
+        for (int c = 1; c < cols && c - 1 < values.size(); ++c)
+            t.setText(r, c, values[c - 1]);
     }
 }
 
@@ -252,7 +254,7 @@ bool save(const Model& m, const QString& path)
 Model membershipCards()
 {
     Model m;
-    m.Roster.Title = QStringLiteral("さくらテニスクラブ 会員名簿");
+    m.roster.setTitle(QStringLiteral("さくらテニスクラブ 会員名簿"));
     const std::vector<QStringList> members = {
         {"山田 太郎", "やまだ たろう", "S-0101", "2019年4月1日", "一般"},
         {"佐藤 花子", "さとう はなこ", "S-0102", "2019年6月15日", "一般"},
@@ -265,12 +267,11 @@ Model membershipCards()
     };
     setRoster(m, {"氏名", "ふりがな", "会員番号", "入会日", "区分", "写真"},
               {100, 130, 80, 110, 70, 60}, members, 72);
-    m.TableData.Col[6].Align = 1;
-    for (size_t r = 0; r < members.size(); ++r) {
-        RListCell& cell = m.TableData.ListCell[r + 1][6];
-        cell.Syu = 1;
-        cell.BMPData = Picture::fromImage(portrait(int(r)));
-    }
+    RColSet photoColumn = m.roster.column(6);
+    photoColumn.Align = 1;
+    m.roster.setColumn(6, photoColumn);
+    for (int r = 0; r < int(members.size()); ++r)
+        m.roster.setPicture(r + 1, 6, Picture::fromImage(portrait(r)));
     // The card: 91 x 55 mm drawn at twice its size near the top of the sheet.
     const int pink = rgb(0xd2, 0x5a, 0x7e);
     m.PicData.push_back(Picture::fromImage(emblem()));
@@ -302,7 +303,7 @@ Model membershipCards()
 Model nameTags()
 {
     Model m;
-    m.Roster.Title = QStringLiteral("地域防災フェア 2026 参加者名札");
+    m.roster.setTitle(QStringLiteral("地域防災フェア 2026 参加者名札"));
     const std::vector<QStringList> people = {
         {"小林 誠", "こばやし まこと", "市役所 防災課", "運営"},
         {"加藤 恵", "かとう めぐみ", "消防団 第三分団", "講師"},
@@ -337,7 +338,7 @@ Model nameTags()
 Model certificates()
 {
     Model m;
-    m.Roster.Title = QStringLiteral("普通救命講習 修了証 発行名簿");
+    m.roster.setTitle(QStringLiteral("普通救命講習 修了証 発行名簿"));
     const std::vector<QStringList> people = {
         {"岡田 浩二", "普通救命講習 I", "2026年1月18日", "第2026-001号"},
         {"前田 千尋", "普通救命講習 I", "2026年1月18日", "第2026-002号"},

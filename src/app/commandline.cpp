@@ -20,9 +20,9 @@ namespace app {
 namespace {
 
 // A roster taken in from CSV gets the sizes a new roster has.
-constexpr int NewColumnWidth = 90;
-constexpr int NewRowHeight = 20;
-constexpr int HeaderRowHeight = 20;
+constexpr int NewColumnWidth = DefaultColumnWidth;
+constexpr int NewRowHeight = DefaultRowHeight;
+constexpr int HeaderRowHeight = DefaultRowHeight;
 
 // The roster print's paper on the command line: A4 portrait, the whole sheet printable.
 const QSizeF RosterPaperMm(210, 297);
@@ -200,7 +200,7 @@ int Run::pdf(const QString& out, const QString& in) const
         choice.from = range.from;
         choice.to = range.to;
     }
-    const render::RowSelection selection = render::selectRows(model->TableData, choice);
+    const render::RowSelection selection = render::selectRows(model->roster, choice);
     if (!selection.ok())
         return fail(selection.error);
 
@@ -216,7 +216,7 @@ int Run::pdf(const QString& out, const QString& in) const
             ? m_io.makeSheetTarget(out, *model)
             : std::make_unique<render::PdfSheets>(
                   out, render::documentPaperMm(*model),
-                  model->Roster.Title.isEmpty() ? SoftWareName : model->Roster.Title);
+                  model->roster.title().isEmpty() ? SoftWareName : model->roster.title());
     const int total = int(selection.rows.size());
     // Long runs say how far they are, about twenty times; short ones stay quiet.
     const int step = total >= 100 ? std::max(100, total / 20) : 0;
@@ -237,11 +237,11 @@ int Run::printRoster(const QString& out, const QString& in) const
     const std::optional<Model> model = loadDocument(in, &error);
     if (!model)
         return fail(error);
-    if (model->TableData.Col.empty())
+    if ((model->roster.colCount() == 0))
         return fail(QStringLiteral("名簿に列がないため、出力できません。"));
 
     render::PdfSheets pdf(out, RosterPaperMm,
-                          model->Roster.Title.isEmpty() ? SoftWareName : model->Roster.Title);
+                          model->roster.title().isEmpty() ? SoftWareName : model->roster.title());
     QPainter* painter = pdf.begin();
     if (!painter)
         return fail(pdf.errorString());
@@ -255,12 +255,12 @@ int Run::printRoster(const QString& out, const QString& in) const
     }
 
     render::RosterPrintInput input;
-    input.table = &model->TableData;
+    input.table = &model->roster;
     input.DHeight = HeaderRowHeight;
-    input.FixColor = model->Roster.FixColor;
-    input.fontName = model->Roster.FontName;
-    input.fontSize = model->Roster.FontSize;
-    input.title = model->Roster.Title;
+    input.FixColor = model->roster.fixColor();
+    input.fontName = model->roster.fontName();
+    input.fontSize = model->roster.fontSize();
+    input.title = model->roster.title();
     input.paperWidth = paper->WidthSrc;
     input.paperHeight = paper->HeightSrc;
     input.screenDpi = screenDpi;
@@ -295,7 +295,7 @@ int Run::exportCsv(const QString& out, const QString& in) const
     const std::optional<Model> model = loadDocument(in, &error);
     if (!model)
         return fail(error);
-    if (!writeBytes(out, csv::writeRoster(model->TableData), &error))
+    if (!writeBytes(out, csv::writeRoster(model->roster), &error))
         return fail(error);
     return 0;
 }
@@ -311,14 +311,15 @@ int Run::importCsv(const QString& csvPath, const QString& out) const
         return fail(QStringLiteral("\"%1\" にデータがありません。").arg(csvPath));
     if (!lossy.isEmpty())
         warn(QStringLiteral("\"%1\": %2").arg(csvPath, lossy));
-    Model model;
+    std::optional<Model> base;
     if (m_parser.isSet(QStringLiteral("into"))) {
-        std::optional<Model> base = loadDocument(m_parser.value(QStringLiteral("into")), &error);
-        if (!base)
+        std::optional<Model> loaded = loadDocument(m_parser.value(QStringLiteral("into")), &error);
+        if (!loaded)
             return fail(error);
-        model = std::move(*base);
+        base.emplace(std::move(*loaded));
     }
-    records->takeInto(model.TableData, NewColumnWidth, NewRowHeight, HeaderRowHeight);
+    Model model = base ? std::move(*base) : Model();
+    records->takeInto(model.roster, NewColumnWidth, NewRowHeight, HeaderRowHeight);
     QString pictureError;
     const QByteArray bytes = WriteTvd(model, &pictureError);
     if (!pictureError.isEmpty())
@@ -401,13 +402,13 @@ DataColumnMatch matchDataColumns(const Model& model, const QStringList& csvHeade
 {
     DataColumnMatch match;
     match.byName = true;
-    const RTableData& table = model.TableData;
+    const Roster& table = model.roster;
     for (const RPaperData& e : model.PaperData) {
         if (e.Syu != ElementKind::List && e.Syu != ElementKind::OldList)
             continue;
         if (e.ListCol < 1 || e.ListCol >= table.colCount() || match.column.count(e.ListCol))
             continue;
-        const QString name = table.ListCell[0][size_t(e.ListCol)].TextData.trimmed();
+        const QString name = table.text(0, e.ListCol).trimmed().toString();
         int found = -1;
         for (int j = 0; j < csvHeader.size() && !name.isEmpty(); ++j) {
             if (csvHeader[j].trimmed() == name) {
@@ -431,7 +432,7 @@ DataColumnMatch matchDataColumns(const Model& model, const QStringList& csvHeade
 QString takeDataIntoDocument(Model& model, csv::RosterRecords&& records)
 {
     const DataColumnMatch match = matchDataColumns(model, records.header());
-    records.takeInto(model.TableData, NewColumnWidth, NewRowHeight, HeaderRowHeight);
+    records.takeInto(model.roster, NewColumnWidth, NewRowHeight, HeaderRowHeight);
     if (!match.byName) {
         QStringList quoted;
         for (const QString& name : match.missing)

@@ -13,3 +13,11 @@ inline const QString DefaultFontName = QStringLiteral("ＭＳ Ｐゴシック");
 constexpr int DefaultFixColor = 0xC0DCC0;
 // The roster's grid lines, a light grey.
 constexpr int DefaultGridLineColor = 0xDDDCDA;
+
+// A new roster's column width and row height in screen pixels; the header row starts as high.
+constexpr int DefaultColumnWidth = 90;
+constexpr int DefaultRowHeight = 20;
+
+// The most cells a roster may have (rows times columns, the number column included), made new
+// or taken from a CSV file: every cell costs memory.
+constexpr long long MaxRosterCells = 20'000'000;

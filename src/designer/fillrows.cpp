@@ -35,10 +35,10 @@ FillRows::FillRows(Model& model, platform::Dialogs& dialogs, platform::Printer& 
 
 std::optional<std::vector<int>> FillRows::chooseRows(const QString& title, int shownRow)
 {
-    FillRowsDialog dialog(title, m_model.TableData.rowCount() - 1, shownRow, m_parent);
+    FillRowsDialog dialog(title, m_model.roster.rowCount() - 1, shownRow, m_parent);
     if (!dialog.Run())
         return std::nullopt;
-    const render::RowSelection selection = render::selectRows(m_model.TableData, dialog.choice());
+    const render::RowSelection selection = render::selectRows(m_model.roster, dialog.choice());
     if (!selection.ok()) {
         m_dialogs.message(selection.error, platform::Buttons::Ok, platform::Icon::Warning);
         return std::nullopt;
@@ -116,7 +116,7 @@ void FillRows::exportPdf(int shownRow)
     const std::optional<QString> path = choosePdfPath();
     if (!path)
         return;
-    const QString title = m_model.Roster.Title.isEmpty() ? SoftWareName : m_model.Roster.Title;
+    const QString title = m_model.roster.title().isEmpty() ? SoftWareName : m_model.roster.title();
     render::PdfSheets target(*path, render::documentPaperMm(m_model), title);
     widgets::RunProgress progress(m_parent, QStringLiteral("PDFに出力しています..."),
                                   int(rows->size()));

@@ -81,11 +81,11 @@ void RosterBrowser::SetComboBoxKensaku1()
 {
     const QSignalBlocker block(ComboBoxKensaku1);
     ComboBoxKensaku1->clear();
-    const RTableData& t = m_model.TableData;
+    const Roster& t = m_model.roster;
     if (t.rowCount() > 0) {
         QStringList names;
-        for (const RListCell& cell : t.ListCell[0])
-            names.append(cell.TextData);
+        for (int c = 0; c < t.colCount(); ++c)
+            names.append(t.text(0, c).toString());
         ComboBoxKensaku1->addItems(names);
     }
     ComboBoxKensaku1->setCurrentIndex(ComboBoxKensaku1->count() > 0 ? 0 : -1);

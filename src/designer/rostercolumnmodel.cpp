@@ -11,7 +11,7 @@ void RosterColumnModel::showColumn(int column)
 {
     beginResetModel();
     m_column = column;
-    m_rows = column >= 0 ? std::max(m_model.TableData.rowCount() - 1, 0) : 0;
+    m_rows = column >= 0 ? std::max(m_model.roster.rowCount() - 1, 0) : 0;
     endResetModel();
 }
 
@@ -25,10 +25,9 @@ QVariant RosterColumnModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     // The table may have changed since the last reset: anything outside it reads as empty.
-    const auto& cells = m_model.TableData.ListCell;
-    const size_t r = size_t(index.row()) + 1;
-    if (!index.isValid() || index.row() >= m_rows || r >= cells.size() || m_column < 0 ||
-        size_t(m_column) >= cells[r].size())
+    const Roster& t = m_model.roster;
+    const int r = index.row() + 1;
+    if (!index.isValid() || index.row() >= m_rows || !t.contains(r, m_column))
         return QString();
-    return cells[r][size_t(m_column)].TextData;
+    return t.text(r, m_column).toString();
 }

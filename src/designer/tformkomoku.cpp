@@ -82,10 +82,10 @@ void TFormKomoku::SetComboBoxKensaku()
 {
     const QSignalBlocker block(ComboBoxKensaku);
     ComboBoxKensaku->clear();
-    const RTableData& t = m_model.TableData;
+    const Roster& t = m_model.roster;
     if (t.rowCount() > 0)
-        for (const RListCell& cell : t.ListCell[0])
-            ComboBoxKensaku->addItem(cell.TextData);
+        for (int c = 0; c < t.colCount(); ++c)
+            ComboBoxKensaku->addItem(t.text(0, c).toString());
     const int wanted = currentColumn ? currentColumn() : 0;
     ComboBoxKensaku->setCurrentIndex(wanted >= 0 && wanted < ComboBoxKensaku->count() ? wanted
                                                                                       : -1);
@@ -98,17 +98,16 @@ void TFormKomoku::SetWH()
     int w = MinSide;
     int h = MinSide;
     const int col = ComboBoxKensaku->currentIndex();
-    const RTableData& t = m_model.TableData;
+    const Roster& t = m_model.roster;
     for (int r = 0; col >= 0 && r < t.rowCount(); ++r) {
-        if (col >= int(t.ListCell[r].size()))
+        if (col >= t.colCount())
             continue;
-        const RListCell& cell = t.ListCell[r][col];
-        if (cell.Syu != 0) {
+        if (t.kind(r, col) != 0) {
             w = std::max(w, PictureSide);
             h = std::max(h, PictureSide);
             continue;
         }
-        const render::TextMetrics m = render::measureText(font, cell.TextData);
+        const render::TextMetrics m = render::measureText(font, t.text(r, col).toString());
         w = std::max(w, m.W);
         h = std::max(h, m.H);
     }

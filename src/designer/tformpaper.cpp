@@ -184,7 +184,7 @@ void TFormPaper::FileNew(int Syu)
     GetPaperSize();
     // A new file prints its roster on the paper its document starts with; from here on each
     // paper is changed only by its own window.
-    m_model.ListSetting = m_model.PaperSetting;
+    m_model.roster.setPrintPaper(m_model.PaperSetting);
     ClearPanelPaper();
     SetSetPaperSize();
     SetPanelPaper();
@@ -211,7 +211,7 @@ void TFormPaper::NewPaper()
 
 void TFormPaper::documentChanged(const QString& text, int mergeKey)
 {
-    m_data.markChanged(TFormData::Change::Document, text, mergeKey);
+    m_data.documentChanged(text, mergeKey);
 }
 
 void TFormPaper::clearDocumentPictures()

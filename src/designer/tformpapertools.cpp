@@ -38,7 +38,7 @@ void TFormPaper::setPageCursor(Qt::CursorShape shape)
 
 void TFormPaper::armTool(designer::Tool no, bool needsRows)
 {
-    if (needsRows && m_model.TableData.rowCount() < 1) {
+    if (needsRows && m_model.roster.rowCount() < 1) {
         Session.MenuNo = designer::Tool::Select;
         setPageCursor(Qt::ArrowCursor);
         return;

@@ -387,15 +387,15 @@ private:
 
 } // namespace
 
-QByteArray writeRoster(const RTableData& table)
+QByteArray writeRoster(const Roster& table)
 {
     QString out;
-    for (const auto& row : table.ListCell) {
-        for (size_t c = 1; c < row.size(); ++c) {
+    for (int r = 0; r < table.rowCount(); ++r) {
+        for (int c = 1; c < table.colCount(); ++c) {
             if (c > 1)
                 out += QLatin1Char(',');
-            if (row[c].Syu == 0)
-                appendField(out, row[c].TextData);
+            if (table.kind(r, c) == 0)
+                appendField(out, table.text(r, c).toString());
         }
         out += CRLF;
     }
@@ -493,9 +493,16 @@ bool RosterRecords::add(QStringList&& record)
         return false;
     }
     m_fields = fields;
-    std::vector<RListCell> row(size_t(record.size()) + 1);
-    for (qsizetype f = 0; f < record.size(); ++f)
-        row[size_t(f) + 1].TextData = std::move(record[f]);
+    Row row;
+    qsizetype length = 0;
+    for (const QString& field : record)
+        length += field.size();
+    row.texts.reserve(length);
+    row.ends.reserve(size_t(record.size()));
+    for (const QString& field : record) {
+        row.texts += field;
+        row.ends.push_back(uint32_t(row.texts.size()));
+    }
     m_rows.push_back(std::move(row));
     return true;
 }
@@ -503,46 +510,61 @@ bool RosterRecords::add(QStringList&& record)
 QStringList RosterRecords::header() const
 {
     QStringList names;
-    if (!m_rows.empty())
-        for (size_t c = 1; c < m_rows.front().size(); ++c)
-            names << m_rows.front()[c].TextData;
+    if (!m_rows.empty()) {
+        const Row& first = m_rows.front();
+        uint32_t start = 0;
+        for (uint32_t end : first.ends) {
+            names << first.texts.mid(start, end - start);
+            start = end;
+        }
+    }
     return names;
 }
 
-void RosterRecords::takeInto(RTableData& table, int defaultWidth, int defaultHeight,
-                             int headerHeight)
+void RosterRecords::takeInto(Roster& table, int defaultWidth, int defaultHeight, int headerHeight)
 {
     const int cols = int(m_fields) + 1;
     const int rows = std::max(int(m_rows.size()), 1);
 
-    RTableData fresh;
-    fresh.ListCell = std::move(m_rows);
-    m_rows.clear();
-    m_fields = 0;
-    fresh.ListCell.resize(size_t(rows));
-    for (auto& row : fresh.ListCell)
-        row.resize(size_t(cols));
-    fresh.Row.assign(size_t(rows), defaultHeight);
-    fresh.Row[0] = headerHeight;
-    fresh.Col.resize(size_t(cols));
-    for (int c = 0; c < cols; ++c) {
-        if (size_t(c) < table.Col.size())
-            fresh.Col[size_t(c)] = table.Col[size_t(c)];
-        else
-            fresh.Col[size_t(c)] = RColSet{c == 0 ? NumberColumnWidth : defaultWidth, 0, 0};
-    }
-
     // The number column's heading is not in the file; the roster's own stays.
-    const bool hadHeading =
-        !table.ListCell.empty() && !table.ListCell[0].empty() && table.ListCell[0][0].Syu == 0;
-    fresh.ListCell[0][0].TextData =
-        hadHeading ? table.ListCell[0][0].TextData : QStringLiteral("No");
-    for (int r = 1; r < rows; ++r)
-        fresh.ListCell[size_t(r)][0].TextData = QString::number(r);
-    table = std::move(fresh);
+    const QString heading = table.rowCount() > 0 && table.colCount() > 0 && table.kind(0, 0) == 0
+                                ? table.text(0, 0).toString()
+                                : QStringLiteral("No");
+    const int oldCols = table.colCount();
+    table.resize(cols, rows);
+    for (const auto& [row, col] : table.nonTextCells())
+        table.clearCell(row, col);
+    for (int c = oldCols; c < cols; ++c)
+        table.setColumn(c, RColSet{c == 0 ? NumberColumnWidth : defaultWidth, 0, 0});
+
+    std::vector<uint32_t> ends(static_cast<size_t>(cols));
+    for (int r = 0; r < rows; ++r) {
+        const QString number = r == 0 ? heading : QString::number(r);
+        QString texts;
+        size_t i = 0;
+        if (size_t(r) < m_rows.size()) {
+            Row& from = m_rows[size_t(r)];
+            texts.reserve(number.size() + from.texts.size());
+            texts += number;
+            ends[i++] = uint32_t(texts.size());
+            for (uint32_t end : from.ends)
+                ends[i++] = uint32_t(number.size()) + end;
+            texts += from.texts;
+            from = Row{};
+        } else {
+            texts = number;
+            ends[i++] = uint32_t(texts.size());
+        }
+        std::fill(ends.begin() + ptrdiff_t(i), ends.end(), uint32_t(texts.size()));
+        table.setRowTexts(r, std::move(texts), ends);
+        table.setRowHeight(r, r == 0 ? headerHeight : defaultHeight);
+    }
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_fields = 0;
 }
 
-void takeIntoRoster(RTableData& table, const std::vector<QStringList>& records, int defaultWidth,
+void takeIntoRoster(Roster& table, const std::vector<QStringList>& records, int defaultWidth,
                     int defaultHeight, int headerHeight)
 {
     RosterRecords taken(std::numeric_limits<qint64>::max());

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/records.h"
+#include "common/defaults.h"
+#include "model/roster.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -17,7 +18,7 @@ namespace csv {
 // UTF-8 with a byte-order mark so that spreadsheets take it as UTF-8; CR LF line ends, also for
 // line breaks inside a cell. The first line holds the column names (row 0), then the data rows;
 // the number column (column 0) is left out and picture cells are empty fields.
-QByteArray writeRoster(const RTableData& table);
+QByteArray writeRoster(const Roster& table);
 
 // Where reading went wrong: the 1-based physical line of the file and a Japanese reason.
 struct ParseError
@@ -36,7 +37,7 @@ struct ReadInfo
 
 // The most cells a roster taken from CSV may have (rows times columns, the number column
 // included): every cell costs memory, and a new roster is bounded alike.
-constexpr qint64 MaxCells = 20'000'000;
+constexpr qint64 MaxCells = MaxRosterCells;
 // The reason given when a file passes MaxCells.
 QString tooManyCellsMessage();
 
@@ -76,10 +77,16 @@ public:
     // The first record's fields: a CSV's column names.
     QStringList header() const;
     // Replaces the roster's cells with the records, as takeIntoRoster does.
-    void takeInto(RTableData& table, int defaultWidth, int defaultHeight, int headerHeight);
+    void takeInto(Roster& table, int defaultWidth, int defaultHeight, int headerHeight);
 
 private:
-    std::vector<std::vector<RListCell>> m_rows; // cell 0 of each is the number column
+    // A record's fields end to end, and where each ends.
+    struct Row
+    {
+        QString texts;
+        std::vector<uint32_t> ends;
+    };
+    std::vector<Row> m_rows;
     qsizetype m_fields = 0;
     qint64 m_maxCells;
     bool m_tooMany = false;
@@ -91,7 +98,7 @@ private:
 // columns get defaultWidth, left and top), so the document's list fields, which name columns
 // by index, keep pointing at the same places. Every data row is defaultHeight high and row 0
 // headerHeight high. Picture cells become empty text cells.
-void takeIntoRoster(RTableData& table, const std::vector<QStringList>& records, int defaultWidth,
+void takeIntoRoster(Roster& table, const std::vector<QStringList>& records, int defaultWidth,
                     int defaultHeight, int headerHeight);
 
 } // namespace csv

@@ -2,6 +2,7 @@
 
 #include "common/defaults.h"
 #include "model/records.h"
+#include "model/roster.h"
 
 #include <QString>
 #include <vector>
@@ -12,11 +13,11 @@ inline const QString SampleMyDir = QStringLiteral("Vantory Tavelin");
 inline const QString WebUrl = QStringLiteral("https://vantory.example.jp/tavelin/");
 
 // The whole open file and the process-wide values beside it. The start-up sequence makes one
-// and hands it to every window; windows read and write it directly and call the redraws
-// themselves after a change.
+// and hands it to every window. The roster changes only through its own mutators, which record
+// themselves in the open file's history.
 struct Model
 {
-    RTableData TableData;
+    Roster roster;
     std::vector<RPaperData> PaperData;
     std::vector<PictureRef> PicData;
     RFileData FileData;
@@ -25,7 +26,5 @@ struct Model
     int LineColor = DefaultGridLineColor;
     QString MyDir;
 
-    RRosterSettings Roster;
     RPaperSettingTexts PaperSetting; // the document's printer settings
-    RPaperSettingTexts ListSetting;  // the roster print's printer settings
 };

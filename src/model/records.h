@@ -24,21 +24,6 @@ struct RColSet
     int TCB = 0;
 };
 
-// The roster. Row 0 holds the item names, column 0 the row numbers.
-struct RTableData
-{
-    std::vector<std::vector<RListCell>> ListCell;
-    std::vector<int> Row;
-    std::vector<RColSet> Col;
-
-    int rowCount() const { return int(ListCell.size()); }
-    int colCount() const { return ListCell.empty() ? 0 : int(ListCell[0].size()); }
-};
-
-// Resizes cells, row heights and column settings together; kept entries keep their values,
-// new ones are zeroed.
-void ResizeTable(RTableData& table, int cols, int rows);
-
 // What an element of the document is. The file carries it as a code, given beside each
 // enumerator; only the reader and the writer know those codes.
 enum class ElementKind {

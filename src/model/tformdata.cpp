@@ -13,6 +13,7 @@
 #include <QScopedValueRollback>
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <algorithm>
 
 namespace {
 
@@ -64,9 +65,9 @@ public:
             return false;
         if (roster) {
             // Only the same cells can be folded: the earlier state of other cells would be lost.
+            // Row heights may differ in their runs (one row dragged, then all set on release).
             const auto sameRects = [](const undo::RosterPart& a, const undo::RosterPart& b) {
-                if (a.blocks.size() != b.blocks.size() || a.heightsFrom != b.heightsFrom ||
-                    a.heights.size() != b.heights.size() || a.rows != b.rows || a.cols != b.cols)
+                if (a.blocks.size() != b.blocks.size() || a.rows != b.rows || a.cols != b.cols)
                     return false;
                 for (size_t i = 0; i < a.blocks.size(); ++i) {
                     const undo::CellRect& x = a.blocks[i].rect;
@@ -76,9 +77,20 @@ public:
                 }
                 return true;
             };
-            if (!sameRects(roster->second, later->roster->first))
+            // Runs apart would leave the heights between them unknown.
+            const auto touching = [](const undo::RosterPart& a, const undo::RosterPart& b) {
+                return a.heights.empty() || b.heights.empty() ||
+                       (a.heightsFrom <= b.heightsFrom + int(b.heights.size()) &&
+                        b.heightsFrom <= a.heightsFrom + int(a.heights.size()));
+            };
+            if (!sameRects(roster->second, later->roster->first) ||
+                roster->first.rows != roster->second.rows ||
+                !touching(roster->first, later->roster->first))
                 return false;
-            roster->second = later->roster->second;
+            undo::joinHeights(roster->first, later->roster->first);
+            undo::RosterPart after = later->roster->second;
+            undo::joinHeights(after, roster->second);
+            roster->second = std::move(after);
         }
         if (later->look) {
             if (!look)
@@ -136,12 +148,15 @@ TFormData::TFormData(Model& model, platform::Dialogs& dialogs) : m_model(model),
     // The dirty flag follows the history: undoing back to the saved state clears it.
     QObject::connect(m_history.get(), &QUndoStack::cleanChanged, m_history.get(),
                      [this](bool clean) { setDirty(!clean); });
-    m_look = undo::lookOf(m_model);
+    m_look = undo::lookOf(m_model.roster);
     m_document = undo::documentOf(m_model);
+    m_model.roster.attach(this);
 }
 
 TFormData::~TFormData()
 {
+    if (m_model.roster.recorder() == this)
+        m_model.roster.attach(nullptr);
     // The stack reports a last clean change while it is destroyed, when the windows its hooks
     // reach may be gone already.
     QObject::disconnect(m_history.get(), nullptr, nullptr, nullptr);
@@ -161,20 +176,32 @@ void TFormData::setShownPath(const QString& path)
     m_model.FileData.FileName = path;
 }
 
-void TFormData::startHistory(const QString& path)
+void TFormData::takeRoster(Roster&& roster)
 {
-    setShownPath(path);
-    m_pendingRoster.reset();
-    m_history->clear();
-    m_history->setClean();
-    m_look = undo::lookOf(m_model);
-    m_document = undo::documentOf(m_model);
-    setDirty(false);
+    m_model.roster = std::move(roster);
 }
 
-void TFormData::willChangeRoster(const undo::RosterScope& scope)
+void TFormData::startHistory(const QString& path, bool saved)
 {
-    m_pendingRoster.emplace(scope, undo::captureRoster(m_model.TableData, scope));
+    setShownPath(path);
+    OpenEdit fresh;
+    fresh.depth = m_edit.depth;
+    fresh.implicit = m_edit.implicit;
+    fresh.text = m_edit.text;
+    fresh.mergeKey = m_edit.mergeKey;
+    m_edit = std::move(fresh);
+    m_history->clear();
+    m_history->setClean();
+    m_look = undo::lookOf(m_model.roster);
+    m_document = undo::documentOf(m_model);
+    if (saved) {
+        setDirty(false);
+        return;
+    }
+    // No undoing reaches a saved state of this content.
+    m_history->resetClean();
+    setDirty(true);
+    notify(Change::RosterShape);
 }
 
 void TFormData::SyokiForm()
@@ -207,7 +234,114 @@ void TFormData::CheckDir()
     platform::createFolder(m_model.MyDir);
 }
 
-void TFormData::markChanged(Change what, const QString& text, int mergeKey)
+TFormData::Edit::~Edit()
+{
+    if (m_data)
+        m_data->closeEdit();
+}
+
+TFormData::Edit TFormData::edit(const QString& text, int mergeKey)
+{
+    openEdit(text, mergeKey);
+    return Edit(*this);
+}
+
+void TFormData::openEdit(const QString& text, int mergeKey)
+{
+    if (m_edit.depth++ > 0)
+        return;
+    m_edit = OpenEdit{};
+    m_edit.depth = 1;
+    m_edit.text = text;
+    m_edit.mergeKey = mergeKey;
+}
+
+void TFormData::closeEdit()
+{
+    if (m_edit.depth == 0 || --m_edit.depth > 0)
+        return;
+    const bool changed = m_edit.changed;
+    const Change what = m_edit.shape ? Change::RosterShape : Change::Cells;
+    if (changed)
+        record(what, m_edit.text, m_edit.mergeKey);
+    m_edit = OpenEdit{};
+}
+
+void TFormData::willChangeCells(const Roster& roster, const CellRect& cells)
+{
+    if (m_replaying)
+        return;
+    if (m_edit.depth == 0) {
+        openEdit(QString(), 0);
+        m_edit.implicit = true;
+    }
+    if (!m_edit.sized) {
+        m_edit.before.cols = roster.colCount();
+        m_edit.before.rows = roster.rowCount();
+        m_edit.sized = true;
+    }
+    if (cells.cols <= 0 || cells.rows <= 0)
+        return;
+    // Cells named again (changed twice in one edit) keep their first state, so that an edit
+    // that ends where it began is seen to change nothing. Only the last few blocks are looked
+    // at: an edit's cells come in runs, and a cell taken twice still undoes right.
+    const auto& blocks = m_edit.before.blocks;
+    for (size_t i = blocks.size(), seen = 0; i-- > 0 && seen < 8; ++seen) {
+        const CellRect& b = blocks[i].rect;
+        if (cells.col >= b.col && cells.row >= b.row && cells.col + cells.cols <= b.col + b.cols &&
+            cells.row + cells.rows <= b.row + b.rows)
+            return;
+    }
+    undo::addBlock(m_edit.before.blocks, undo::takeBlock(roster, cells));
+}
+
+void TFormData::willChangeHeights(const Roster& roster, int from, int to)
+{
+    willChangeCells(roster, CellRect{});
+    if (m_replaying)
+        return;
+    const std::vector<int>& now = roster.rowHeights();
+    from = std::clamp(from, 0, int(now.size()));
+    to = std::clamp(to, from, int(now.size()));
+    undo::RosterPart& part = m_edit.before;
+    // The heights named so far stay a single run: one that lies apart is joined by the
+    // untouched heights in between, which are still as they were.
+    if (part.heights.empty()) {
+        part.heightsFrom = from;
+        part.heights.assign(now.begin() + from, now.begin() + to);
+        return;
+    }
+    if (from < part.heightsFrom) {
+        part.heights.insert(part.heights.begin(), now.begin() + from,
+                            now.begin() + part.heightsFrom);
+        part.heightsFrom = from;
+    }
+    const int end = part.heightsFrom + int(part.heights.size());
+    if (to > end)
+        part.heights.insert(part.heights.end(), now.begin() + end, now.begin() + to);
+}
+
+void TFormData::rosterChanged(bool shape)
+{
+    if (m_replaying)
+        return;
+    if (m_edit.depth == 0) {
+        // A change of the title, fonts, columns or print paper made outside any edit.
+        openEdit(QString(), 0);
+        m_edit.implicit = true;
+    }
+    m_edit.changed = true;
+    m_edit.shape = m_edit.shape || shape;
+    if (m_edit.implicit)
+        closeEdit();
+}
+
+void TFormData::documentChanged(const QString& text, int mergeKey)
+{
+    record(Change::Document, text, mergeKey);
+}
+
+void TFormData::record(Change what, const QString& text, int mergeKey)
 {
     // A window taking up an undone state may report what it shows; that is no new step.
     if (m_replaying) {
@@ -215,15 +349,21 @@ void TFormData::markChanged(Change what, const QString& text, int mergeKey)
         return;
     }
     auto step = std::make_unique<HistoryStep>(*this, what, text, mergeKey);
-    if (m_pendingRoster) {
-        auto& [scope, before] = *m_pendingRoster;
-        undo::RosterPart after = undo::captureRosterAfter(m_model.TableData, scope, before);
-        // A command that named cells and then left them as they were keeps nothing of them.
+    if (m_edit.sized) {
+        undo::RosterPart& before = m_edit.before;
+        undo::RosterScope scope;
+        for (const undo::CellBlock& b : before.blocks)
+            scope.cells.push_back(b.rect);
+        scope.heightsFrom = before.heightsFrom;
+        scope.heightsTo = before.heightsFrom + int(before.heights.size());
+        undo::RosterPart after = undo::captureRosterAfter(m_model.roster, scope, before);
+        // An edit that named cells and then left them as they were keeps nothing of them.
         if (!undo::samePart(before, after))
             step->roster.emplace(std::move(before), std::move(after));
-        m_pendingRoster.reset();
+        m_edit.before = {};
+        m_edit.sized = false;
     }
-    undo::RosterLook look = undo::lookOf(m_model);
+    undo::RosterLook look = undo::lookOf(m_model.roster);
     if (!undo::sameLook(look, m_look)) {
         step->look.emplace(m_look, look);
         m_look = std::move(look);
@@ -233,15 +373,11 @@ void TFormData::markChanged(Change what, const QString& text, int mergeKey)
         step->document = std::move(diff);
         m_document = undo::documentOf(m_model);
     }
+    // A command that changed nothing records nothing and leaves the file as it was marked.
     if (step->roster || step->look || step->document) {
         m_history->push(step.release());
-        // A step folded into the one before it leaves the clean state unchanged, and a first
-        // step after a change that could not be recorded must still mark the file.
+        // A step folded into the one before it leaves the clean state unchanged.
         setDirty(!m_history->isClean());
-    } else {
-        // A change nothing here could tell: the saved state can no longer be reached by undoing.
-        m_history->resetClean();
-        setDirty(true);
     }
     notify(what);
 }
@@ -252,7 +388,7 @@ void TFormData::replay(const HistoryStep& step, bool after)
     undo::CellRect shown;
     if (step.roster) {
         const undo::RosterPart& part = after ? step.roster->second : step.roster->first;
-        undo::restoreRoster(m_model.TableData, part);
+        undo::restoreRoster(m_model.roster, part);
         // The first block is the command's own; grown rows follow it.
         for (const undo::CellBlock& b : part.blocks)
             if (b.rect.cols > 0 && b.rect.rows > 0) {
@@ -261,7 +397,7 @@ void TFormData::replay(const HistoryStep& step, bool after)
             }
     }
     if (step.look)
-        undo::restoreLook(m_model, after ? step.look->second : step.look->first);
+        undo::restoreLook(m_model.roster, after ? step.look->second : step.look->first);
     bool paperChanged = false;
     std::vector<size_t> elements;
     if (step.document) {
@@ -273,9 +409,8 @@ void TFormData::replay(const HistoryStep& step, bool after)
             if (i < count && m_model.PaperData[i].Syu != ElementKind::Deleted)
                 elements.push_back(i);
     }
-    m_look = undo::lookOf(m_model);
+    m_look = undo::lookOf(m_model.roster);
     m_document = undo::documentOf(m_model);
-    m_pendingRoster.reset();
     if ((step.roster || step.look) && hooks.showRosterStep)
         hooks.showRosterStep(shown);
     if (step.document && hooks.showDocumentStep)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QUndoStack;
 
@@ -21,7 +22,7 @@ QString writeWholeFile(const QString& path, const QByteArray& bytes);
 // commands with their questions, and after reading a file has every window rebuild itself.
 // It is never shown; the windows and the frame call it, and the start-up sequence connects
 // its refresh hooks to the windows.
-class TFormData
+class TFormData : private RosterRecorder
 {
 public:
     TFormData(Model& model, platform::Dialogs& dialogs);
@@ -55,24 +56,44 @@ public:
         RosterShape, // the roster's item names (row 0) or its numbers of rows or columns
         Document,    // the document's elements, pictures or paper
     };
-    // Every command that changes what the file would hold reports it here: the step goes into
-    // the undo history under text, the file is marked changed, so closing asks about saving,
-    // and the windows showing the changed part follow. Consecutive reports with the same
-    // mergeKey (not 0) become one step: one drag, one run of arrow keys, typing into one cell.
-    // Only save, open and new clear the mark, and undoing back to the saved state.
-    void markChanged(Change what, const QString& text = {}, int mergeKey = 0);
-    // A roster command names the cells and row heights it is about to change before it changes
-    // them, so that its step keeps only those. The title, font and column settings, and the
-    // document, are found by comparison and need no call.
-    void willChangeRoster(const undo::RosterScope& scope);
+    // One edit of the open file, open while this lives: every change of the roster made
+    // meanwhile goes into one undo step, named by the text the edit was opened with. Edits
+    // opened inside an open one are part of it.
+    class [[nodiscard]] Edit
+    {
+    public:
+        explicit Edit(TFormData& data) : m_data(&data) {}
+        Edit(Edit&& other) noexcept : m_data(std::exchange(other.m_data, nullptr)) {}
+        Edit(const Edit&) = delete;
+        Edit& operator=(const Edit&) = delete;
+        Edit& operator=(Edit&&) = delete;
+        ~Edit();
+
+    private:
+        TFormData* m_data;
+    };
+    // Opens an edit: the step goes into the undo history under text, the file is marked changed,
+    // so closing asks about saving, and the windows showing the changed part follow. Consecutive
+    // edits with the same mergeKey (not 0) become one step: one drag, one run of arrow keys,
+    // typing into one cell. An edit that changes nothing records and marks nothing. A roster
+    // change made outside any edit is a step of its own. Only save, open and new clear the
+    // mark, and undoing back to the saved state.
+    Edit edit(const QString& text, int mergeKey = 0);
+    // The document's commands report their change here after making it; it is found by
+    // comparison with the document as the last step left it.
+    void documentChanged(const QString& text = {}, int mergeKey = 0);
     // A key no earlier step has, for the reports of one drag or one run of key presses.
     int newMergeKey() { return ++m_lastMergeKey; }
 
     // The undo history of the open file, shared by the windows.
     QUndoStack& history() { return *m_history; }
     // A file was opened (path) or made new (empty): the history starts empty, at the unchanged
-    // state.
-    void startHistory(const QString& path = {});
+    // state. A roster taken from elsewhere (a CSV file) is not saved yet: with saved false the
+    // file is marked changed, and the windows follow the new roster.
+    void startHistory(const QString& path = {}, bool saved = true);
+    // Puts a roster made apart (a new file's, one taken from a CSV file) in place of the open
+    // one, recording nothing: the caller starts the history afresh.
+    void takeRoster(Roster&& roster);
     // The file the frame's caption names and "保存" writes: the one opened or last saved, empty
     // for a new one. The model's FileData.FileName follows it.
     const QString& shownPath() const { return m_shownPath; }
@@ -125,6 +146,12 @@ public:
 
 private:
     friend class HistoryStep;
+    void willChangeCells(const Roster& roster, const CellRect& cells) override;
+    void willChangeHeights(const Roster& roster, int from, int to) override;
+    void rosterChanged(bool shape) override;
+    void openEdit(const QString& text, int mergeKey);
+    void closeEdit();
+    void record(Change what, const QString& text, int mergeKey);
     void refreshAfterRead();
     void notify(Change what);
     void setDirty(bool dirty);
@@ -137,7 +164,19 @@ private:
     // command changed.
     undo::RosterLook m_look;
     undo::DocumentPart m_document;
-    std::optional<std::pair<undo::RosterScope, undo::RosterPart>> m_pendingRoster;
+    // The edit being made: how deep its openings go, its name, and the roster cells and row
+    // heights it named, as they were before.
+    struct OpenEdit
+    {
+        int depth = 0;
+        bool implicit = false;
+        QString text;
+        int mergeKey = 0;
+        bool changed = false;
+        bool shape = false;
+        bool sized = false; // the roster's size when the edit began is known
+        undo::RosterPart before;
+    } m_edit;
     int m_lastMergeKey = 0;
     QString m_shownPath;
     bool m_replaying = false;

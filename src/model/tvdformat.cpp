@@ -69,12 +69,34 @@ QByteArray makeHeader(const QString& title)
     return headerBlock(title.left(lo));
 }
 
+// HenkanFileData and ReturnFileData onto the end of a row's text, without a string per cell.
+void appendEscaped(QString& out, QStringView text)
+{
+    const auto needsEscape = [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char(',');
+    };
+    if (std::none_of(text.begin(), text.end(), needsEscape)) {
+        out += text;
+        return;
+    }
+    out += HenkanFileData(text.toString());
+}
+
+void appendUnescaped(QString& out, QStringView text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        out += text;
+    else
+        out += ReturnFileData(text.toString());
+}
+
 // Appends the roster block's bytes (without its length) to out.
 void appendRosterBlock(QByteArray& out, const Model& model)
 {
-    const RTableData& t = model.TableData;
+    const Roster& t = model.roster;
     const int rows = t.rowCount();
-    const int cols = t.colCount();
+    // A table without rows was read with its columns' settings but is written without them.
+    const int cols = rows == 0 ? 0 : t.colCount();
     QStringList lines;
     lines << QStringLiteral("Vantory,DataList") << SoftVersion << QString::number(rows)
           << QString::number(cols);
@@ -82,34 +104,34 @@ void appendRosterBlock(QByteArray& out, const Model& model)
     // default) height is written so the line is still a number.
     int rowHeight = 20;
     if (rows > 1)
-        rowHeight = t.Row[1];
+        rowHeight = t.rowHeight(1);
     else if (rows == 1)
-        rowHeight = t.Row[0];
+        rowHeight = t.rowHeight(0);
     lines << QString::number(rowHeight);
-    const auto cs = std::vector<RColSet>(t.Col.begin(), t.Col.begin() + cols);
+    const auto cs = std::vector<RColSet>(t.columns().begin(), t.columns().begin() + cols);
     lines << fieldLine(cs, [](const RColSet& c) { return QString::number(c.Width); });
     lines << fieldLine(cs, [](const RColSet& c) { return QString::number(c.Align); });
     lines << fieldLine(cs, [](const RColSet& c) { return QString::number(c.TCB); });
-    lines << model.Roster.FontSize + QLatin1Char(',') + model.Roster.FontName + QLatin1Char(',') +
-                 QString::number(model.Roster.FixColor) + QLatin1Char(',');
+    lines << t.fontSize() + QLatin1Char(',') + t.fontName() + QLatin1Char(',') +
+                 QString::number(t.fixColor()) + QLatin1Char(',');
     lines << QString::number(rows);
     // The kind and text lines are most of a file: each row is encoded as it is made, so that
     // a large roster is never held a second time as one text.
     out += encodeLines(lines);
     QString line;
-    for (const auto& row : t.ListCell) {
+    for (int r = 0; r < rows; ++r) {
         line.clear();
-        for (const RListCell& c : row) {
-            line += QString::number(c.Syu);
+        for (int c = 0; c < cols; ++c) {
+            line += QString::number(t.kind(r, c));
             line += QLatin1Char(',');
         }
         line += CRLF;
         out += platform::toCp932(line);
     }
-    for (const auto& row : t.ListCell) {
+    for (int r = 0; r < rows; ++r) {
         line.clear();
-        for (const RListCell& c : row) {
-            line += HenkanFileData(c.TextData);
+        for (int c = 0; c < cols; ++c) {
+            appendEscaped(line, t.text(r, c));
             line += QLatin1Char(',');
         }
         line += CRLF;
@@ -315,71 +337,92 @@ void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeigh
         qint64(rows) * cols > qint64(blockLength))
         throw Damaged{};
 
-    RTableData& t = c.TableData;
-    ResizeTable(t, cols, rows);
+    Roster& t = c.roster;
+    t.resize(cols, rows);
     for (int r = 0; r < rows; ++r)
-        t.Row[size_t(r)] = r == 0 ? headerRowHeight : rowHeight;
+        t.setRowHeight(r, r == 0 ? headerRowHeight : rowHeight);
+    std::vector<RColSet> settings(static_cast<size_t>(cols));
     for (int i = 0; i < cols; ++i)
-        t.Col[size_t(i)].Width = FVal(widths[i]);
+        settings[size_t(i)].Width = FVal(widths[i]);
 
     auto readColumnLine = [&](auto assign) {
         const QStringList f = fieldsOf(lineAt(lines, next++));
         for (int i = 0; i < cols && i < f.size(); ++i)
-            assign(t.Col[size_t(i)], FVal(f[i]));
+            assign(settings[size_t(i)], FVal(f[i]));
     };
     if (version >= CVal(QStringLiteral("0.2")))
         readColumnLine([](RColSet& col, int v) { col.Align = v; });
     if (version >= CVal(QStringLiteral("0.4")))
         readColumnLine([](RColSet& col, int v) { col.TCB = v; });
+    for (int i = 0; i < cols; ++i)
+        t.setColumn(i, settings[size_t(i)]);
     if (version >= CVal(QStringLiteral("0.2"))) {
         const QStringList font = Split(lineAt(lines, next++), QStringLiteral(","));
         if (font.size() < 2)
             throw Damaged{};
-        c.FontSize = font[0];
-        c.FontName = font[1];
+        t.setFontSize(font[0]);
+        t.setFontName(font[1]);
     } else {
-        c.FontSize = QStringLiteral("14");
-        c.FontName = DefaultFontName;
+        t.setFontSize(QStringLiteral("14"));
+        t.setFontName(DefaultFontName);
     }
     if (headerVersion >= CVal(QStringLiteral("0.4"))) {
         const int kindRows = FVal(lineAt(lines, next++));
         if (kindRows < 0 || kindRows > rows)
             throw Damaged{};
+        // Nearly every kind is 0, which the roster holds without a word: only the others are
+        // read as numbers.
         for (int r = 0; r < kindRows; ++r) {
-            const QStringList f = fieldsOf(lineAt(lines, next++));
-            for (int i = 0; i < cols && i < f.size(); ++i)
-                t.ListCell[size_t(r)][size_t(i)].Syu = FVal(f[i]);
+            if (next >= lines.size())
+                throw Damaged{};
+            const QStringView line = lines.views[size_t(next++)];
+            qsizetype start = 0;
+            int i = 0;
+            for (qsizetype j = 0; j < line.size() && i < cols; ++j) {
+                if (line[j] != QLatin1Char(','))
+                    continue;
+                const QStringView field = line.sliced(start, j - start);
+                if (field != u"0")
+                    t.setKind(r, i, FVal(field.toString()));
+                ++i;
+                start = j + 1;
+            }
         }
     }
-    // The cell lines are most of a file: each field is cut out of its line once, without a
-    // list of pieces in between. Only comma-ended fields count, as in fieldsOf.
+    // The cell lines are most of a file: each row's fields are unescaped straight into the
+    // row's one string. Only comma-ended fields count, as in fieldsOf.
+    std::vector<uint32_t> ends(static_cast<size_t>(cols));
     for (int r = 0; r < rows && next < lines.size(); ++r) {
         const QStringView line = lines.views[size_t(next++)];
-        auto& cells = t.ListCell[size_t(r)];
+        QString texts;
+        // The row's text is the line without its commas, unless escapes shorten it.
+        texts.reserve(line.size() - line.count(QLatin1Char(',')));
         qsizetype start = 0;
         int i = 0;
         for (qsizetype j = 0; j < line.size() && i < cols; ++j) {
             if (line[j] != QLatin1Char(','))
                 continue;
-            cells[size_t(i++)].TextData = ReturnFileData(line.sliced(start, j - start).toString());
+            appendUnescaped(texts, line.sliced(start, j - start));
+            ends[size_t(i++)] = uint32_t(texts.size());
             start = j + 1;
         }
+        std::fill(ends.begin() + i, ends.end(), uint32_t(texts.size()));
+        if (texts.capacity() > texts.size() + 64)
+            texts.squeeze();
+        t.setRowTexts(r, std::move(texts), ends);
     }
 }
 
 void readRosterPictures(Cursor& in, TvdContent& c)
 {
-    for (auto& row : c.TableData.ListCell) {
-        for (RListCell& cell : row) {
-            if (cell.Syu != 1)
-                continue;
-            const QByteArray jpeg = in.readBytes(in.readInt());
-            if (jpeg.isEmpty())
-                continue;
-            cell.BMPData = Picture::fromJpeg(jpeg);
-            if (!cell.BMPData->isDecodable())
-                ++c.undecodablePictures;
-        }
+    for (const auto& [row, col] : c.roster.cellsOfKind(1)) {
+        const QByteArray jpeg = in.readBytes(in.readInt());
+        if (jpeg.isEmpty())
+            continue;
+        PictureRef picture = Picture::fromJpeg(jpeg);
+        if (!picture->isDecodable())
+            ++c.undecodablePictures;
+        c.roster.setPicture(row, col, picture);
     }
 }
 
@@ -543,7 +586,9 @@ TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight)
         readPictureStore(in, c);
         readPrinterBlock(in, c.MemoPrinterNamePaper, c.PaperSetting);
         if (headerVersion >= CVal(QStringLiteral("0.2"))) {
-            readPrinterBlock(in, c.MemoPrinterNameList, c.ListSetting);
+            RPaperSettingTexts list;
+            readPrinterBlock(in, c.MemoPrinterNameList, list);
+            c.roster.setPrintPaper(list);
             c.hasListSetting = true;
         }
     } catch (const Damaged&) {
@@ -556,11 +601,11 @@ TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight)
 
 void TakeTvdContent(TvdContent&& c, Model& model)
 {
-    if (c.Title)
-        model.Roster.Title = *c.Title;
-    model.TableData = std::move(c.TableData);
-    model.Roster.FontSize = c.FontSize;
-    model.Roster.FontName = c.FontName;
+    // The file does not set the fixed colour, nor the paper texts it does not carry.
+    Roster& r = c.roster;
+    r.setTitle(c.Title ? *c.Title : model.roster.title());
+    r.setFixColor(model.roster.fixColor());
+    RPaperSettingTexts printPaper = model.roster.printPaper();
     model.PaperData = std::move(c.PaperData);
     model.PicData = std::move(c.PicData);
     auto takeTexts = [](RPaperSettingTexts& to, const RPaperSettingTexts& from) {
@@ -571,7 +616,9 @@ void TakeTvdContent(TvdContent&& c, Model& model)
     };
     takeTexts(model.PaperSetting, c.PaperSetting);
     if (c.hasListSetting)
-        takeTexts(model.ListSetting, c.ListSetting);
+        takeTexts(printPaper, c.roster.printPaper());
+    r.setPrintPaper(printPaper);
+    model.roster = std::move(r);
 }
 
 std::optional<QString> ReadTvdTitle(const QByteArray& firstBytes)
@@ -603,17 +650,15 @@ QByteArray WriteTvd(const Model& model, QString* pictureError)
         return bytes;
     };
     QByteArray out;
-    appendBlock(out, makeHeader(model.Roster.Title));
+    appendBlock(out, makeHeader(model.roster.title()));
     // Written in place, its length filled in afterwards, so that the largest block is not
     // copied into the file's bytes.
     const qsizetype lengthAt = out.size();
     appendInt(out, 0);
     appendRosterBlock(out, model);
     qToLittleEndian(qint32(out.size() - lengthAt - 4), out.data() + lengthAt);
-    for (const auto& row : model.TableData.ListCell)
-        for (const RListCell& cell : row)
-            if (cell.Syu == 1)
-                appendBlock(out, bytesOf(cell.BMPData));
+    for (const auto& [row, col] : model.roster.cellsOfKind(1))
+        appendBlock(out, bytesOf(model.roster.picture(row, col)));
     appendBlock(out, makePaperBlock(model));
     appendInt(out, qint32(model.PicData.size()));
     for (size_t i = 0; i < model.PicData.size(); ++i) {
@@ -623,6 +668,6 @@ QByteArray WriteTvd(const Model& model, QString* pictureError)
     appendBlock(out, makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingPaper"),
                                       model.PaperSetting));
     appendBlock(out, makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingList"),
-                                      model.ListSetting));
+                                      model.roster.printPaper()));
     return out;
 }

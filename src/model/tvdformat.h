@@ -18,9 +18,9 @@ struct TvdContent
     QString FileHeaderVer;
     std::optional<QString> Title; // absent when the header has only two lines
 
-    RTableData TableData;
-    QString FontSize;
-    QString FontName;
+    // With the font the file names and, when it has them, the roster print's paper texts; the
+    // title is apart.
+    Roster roster;
 
     std::vector<RPaperData> PaperData;
     std::vector<PictureRef> PicData;
@@ -29,7 +29,6 @@ struct TvdContent
     RPaperSettingTexts PaperSetting; // only the four texts the file carries are meaningful
     bool hasListSetting = false;     // files before 0.2 end after the document settings
     QString MemoPrinterNameList;
-    RPaperSettingTexts ListSetting;
 
     // Roster and document pictures that cannot be shown (found from their headers and the size
     // of their data, without decoding them): they keep their bytes and draw nothing.

@@ -7,7 +7,7 @@ namespace undo {
 
 namespace {
 
-CellRect clipped(const RTableData& t, const CellRect& r)
+CellRect clipped(const Roster& t, const CellRect& r)
 {
     const int c1 = std::max(r.col, 0);
     const int r1 = std::max(r.row, 0);
@@ -16,40 +16,20 @@ CellRect clipped(const RTableData& t, const CellRect& r)
     return {c1, r1, std::max(c2 - c1, 0), std::max(r2 - r1, 0)};
 }
 
-CellBlock takeBlock(const RTableData& t, const CellRect& r)
+void takeHeights(const Roster& t, int from, int to, RosterPart& part)
 {
-    CellBlock b;
-    b.rect = clipped(t, r);
-    b.ends.reserve(size_t(b.rect.cols) * size_t(b.rect.rows));
-    int i = 0;
-    for (int y = b.rect.row; y < b.rect.row + b.rect.rows; ++y)
-        for (int x = b.rect.col; x < b.rect.col + b.rect.cols; ++x, ++i) {
-            const RListCell& cell = t.ListCell[size_t(y)][size_t(x)];
-            if (cell.Syu == 0 && !cell.BMPData)
-                b.texts += cell.TextData;
-            else
-                b.pictures.emplace_back(i, cell);
-            b.ends.push_back(int(b.texts.size()));
-        }
-    b.texts.squeeze();
-    return b;
-}
-
-void takeHeights(const RTableData& t, int from, int to, RosterPart& part)
-{
+    const std::vector<int>& heights = t.rowHeights();
     from = std::max(from, 0);
-    to = std::min(to, int(t.Row.size()));
+    to = std::min(to, int(heights.size()));
     part.heightsFrom = from;
     part.heights.clear();
     if (from < to)
-        part.heights.assign(t.Row.begin() + from, t.Row.begin() + to);
+        part.heights.assign(heights.begin() + from, heights.begin() + to);
 }
 
 bool sameTexts(const RPaperSettingTexts& a, const RPaperSettingTexts& b)
 {
-    return a.MemoPaperSize == b.MemoPaperSize && a.MemoPaperOri == b.MemoPaperOri &&
-           a.MemoWmm == b.MemoWmm && a.MemoHmm == b.MemoHmm && a.MemoWidthP == b.MemoWidthP &&
-           a.MemoHeightP == b.MemoHeightP;
+    return a == b;
 }
 
 bool sameSize(const RPaperSize& a, const RPaperSize& b)
@@ -66,7 +46,62 @@ bool sameElement(RPaperData a, const RPaperData& b)
 
 } // namespace
 
-RosterPart captureRoster(const RTableData& t, const RosterScope& scope)
+CellBlock takeBlock(const Roster& t, const CellRect& r)
+{
+    CellBlock b;
+    b.rect = clipped(t, r);
+    b.ends.reserve(size_t(b.rect.cols) * size_t(b.rect.rows));
+    int i = 0;
+    for (int y = b.rect.row; y < b.rect.row + b.rect.rows; ++y)
+        for (int x = b.rect.col; x < b.rect.col + b.rect.cols; ++x, ++i) {
+            if (t.kind(y, x) == 0 && !t.picture(y, x))
+                b.texts += t.text(y, x);
+            else
+                b.pictures.emplace_back(i, t.cell(y, x));
+            b.ends.push_back(int(b.texts.size()));
+        }
+    b.texts.squeeze();
+    return b;
+}
+
+bool extend(CellBlock& a, CellBlock&& b)
+{
+    const CellRect& x = a.rect;
+    const CellRect& y = b.rect;
+    // Blocks are kept row by row, so a run along one row, or rows of the same columns one
+    // under the other, join by putting one after the other.
+    const bool along = x.rows == 1 && y.rows == 1 && y.row == x.row && y.col == x.col + x.cols;
+    const bool under = y.col == x.col && y.cols == x.cols && y.row == x.row + x.rows;
+    if (!along && !under)
+        return false;
+    const int cells = int(a.ends.size());
+    const int offset = int(a.texts.size());
+    a.texts += b.texts;
+    for (int e : b.ends)
+        a.ends.push_back(e + offset);
+    for (auto& [i, cell] : b.pictures)
+        a.pictures.emplace_back(i + cells, std::move(cell));
+    if (along)
+        a.rect.cols += y.cols;
+    else
+        a.rect.rows += y.rows;
+    return true;
+}
+
+void addBlock(std::vector<CellBlock>& blocks, CellBlock&& block)
+{
+    if (block.rect.cols <= 0 || block.rect.rows <= 0)
+        return;
+    if (!blocks.empty() && extend(blocks.back(), std::move(block))) {
+        // A row just completed may now sit right under the one before it.
+        while (blocks.size() >= 2 && extend(blocks[blocks.size() - 2], std::move(blocks.back())))
+            blocks.pop_back();
+        return;
+    }
+    blocks.push_back(std::move(block));
+}
+
+RosterPart captureRoster(const Roster& t, const RosterScope& scope)
 {
     RosterPart part;
     part.cols = t.colCount();
@@ -77,8 +112,7 @@ RosterPart captureRoster(const RTableData& t, const RosterScope& scope)
     return part;
 }
 
-RosterPart captureRosterAfter(const RTableData& t, const RosterScope& scope,
-                              const RosterPart& before)
+RosterPart captureRosterAfter(const Roster& t, const RosterScope& scope, const RosterPart& before)
 {
     RosterScope grown = scope;
     // New rows whole, and the new columns of the rows that were there already.
@@ -93,6 +127,27 @@ RosterPart captureRosterAfter(const RTableData& t, const RosterScope& scope,
         grown.heightsTo = t.rowCount();
     }
     return captureRoster(t, grown);
+}
+
+void joinHeights(RosterPart& part, const RosterPart& other)
+{
+    if (other.heights.empty())
+        return;
+    if (part.heights.empty()) {
+        part.heightsFrom = other.heightsFrom;
+        part.heights = other.heights;
+        return;
+    }
+    const int from = std::min(part.heightsFrom, other.heightsFrom);
+    const int to = std::max(part.heightsFrom + int(part.heights.size()),
+                            other.heightsFrom + int(other.heights.size()));
+    std::vector<int> joined(size_t(to - from), 0);
+    for (size_t i = 0; i < other.heights.size(); ++i)
+        joined[size_t(other.heightsFrom - from) + i] = other.heights[i];
+    for (size_t i = 0; i < part.heights.size(); ++i)
+        joined[size_t(part.heightsFrom - from) + i] = part.heights[i];
+    part.heightsFrom = from;
+    part.heights = std::move(joined);
 }
 
 bool samePart(const RosterPart& a, const RosterPart& b)
@@ -116,55 +171,51 @@ bool samePart(const RosterPart& a, const RosterPart& b)
     return true;
 }
 
-void restoreRoster(RTableData& t, const RosterPart& part)
+void restoreRoster(Roster& t, const RosterPart& part)
 {
-    if (t.colCount() != part.cols || t.rowCount() != part.rows)
-        ResizeTable(t, part.cols, part.rows);
-    for (const CellBlock& b : part.blocks) {
+    t.resize(part.cols, part.rows);
+    // Later blocks of one edit may name cells an earlier block already holds; the earliest
+    // capture is the true earlier state, so blocks are put back last to first.
+    for (auto b = part.blocks.rbegin(); b != part.blocks.rend(); ++b) {
         int i = 0;
         int start = 0;
-        auto picture = b.pictures.begin();
-        for (int y = b.rect.row; y < b.rect.row + b.rect.rows; ++y)
-            for (int x = b.rect.col; x < b.rect.col + b.rect.cols; ++x, ++i) {
-                RListCell& cell = t.ListCell[size_t(y)][size_t(x)];
-                const int end = b.ends[size_t(i)];
-                if (picture != b.pictures.end() && picture->first == i) {
-                    cell = picture->second;
+        auto picture = b->pictures.begin();
+        for (int y = b->rect.row; y < b->rect.row + b->rect.rows; ++y)
+            for (int x = b->rect.col; x < b->rect.col + b->rect.cols; ++x, ++i) {
+                const int end = b->ends[size_t(i)];
+                if (picture != b->pictures.end() && picture->first == i) {
+                    t.setCell(y, x, picture->second);
                     ++picture;
                 } else {
-                    cell = RListCell{0, b.texts.mid(start, end - start), nullptr};
+                    t.setCell(y, x, 0, QStringView(b->texts).sliced(start, end - start), nullptr);
                 }
                 start = end;
             }
     }
     for (size_t i = 0; i < part.heights.size(); ++i)
-        if (size_t(part.heightsFrom) + i < t.Row.size())
-            t.Row[size_t(part.heightsFrom) + i] = part.heights[i];
+        t.setRowHeight(part.heightsFrom + int(i), part.heights[i]);
 }
 
-RosterLook lookOf(const Model& m)
+RosterLook lookOf(const Roster& r)
 {
-    return {m.Roster, m.TableData.Col, m.ListSetting};
+    return {r.settings(), r.columns(), r.printPaper()};
 }
 
 bool sameLook(const RosterLook& a, const RosterLook& b)
 {
-    const auto sameCol = [](const RColSet& x, const RColSet& y) {
-        return x.Width == y.Width && x.Align == y.Align && x.TCB == y.TCB;
-    };
-    return a.settings.Title == b.settings.Title && a.settings.FontSize == b.settings.FontSize &&
-           a.settings.FontName == b.settings.FontName &&
-           a.settings.FixColor == b.settings.FixColor && sameTexts(a.printPaper, b.printPaper) &&
-           std::equal(a.cols.begin(), a.cols.end(), b.cols.begin(), b.cols.end(), sameCol);
+    return a.settings == b.settings && a.printPaper == b.printPaper && a.cols == b.cols;
 }
 
-void restoreLook(Model& m, const RosterLook& look)
+void restoreLook(Roster& r, const RosterLook& look)
 {
-    m.Roster = look.settings;
-    m.ListSetting = look.printPaper;
+    r.setTitle(look.settings.Title);
+    r.setFontName(look.settings.FontName);
+    r.setFontSize(look.settings.FontSize);
+    r.setFixColor(look.settings.FixColor);
+    r.setPrintPaper(look.printPaper);
     // The column count follows the cells, which the roster part has restored already.
-    for (size_t i = 0; i < look.cols.size() && i < m.TableData.Col.size(); ++i)
-        m.TableData.Col[i] = look.cols[i];
+    for (size_t i = 0; i < look.cols.size(); ++i)
+        r.setColumn(int(i), look.cols[i]);
 }
 
 DocumentPart documentOf(const Model& m)

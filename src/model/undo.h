@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/model.h"
+#include "model/roster.h"
 
 #include <optional>
 #include <vector>
@@ -9,14 +10,7 @@
 // history of a big roster costs about what its edits touched, never a copy of the roster.
 namespace undo {
 
-// A rectangle of roster cells in table coordinates (column, row, and how many of each).
-struct CellRect
-{
-    int col = 0;
-    int row = 0;
-    int cols = 0;
-    int rows = 0;
-};
+using ::CellRect;
 
 // What a roster command is about to change: rectangles of cells and a run of row heights
 // [heightsFrom, heightsTo). Growth of the table is found by the sizes before and after.
@@ -48,15 +42,22 @@ struct RosterPart
     std::vector<int> heights;
 };
 
-RosterPart captureRoster(const RTableData& t, const RosterScope& scope);
+// The cells of a rectangle as they stand.
+CellBlock takeBlock(const Roster& t, const CellRect& rect);
+// Adds a block to the blocks of one edit, joined to the last one where it continues it.
+void addBlock(std::vector<CellBlock>& blocks, CellBlock&& block);
+
+RosterPart captureRoster(const Roster& t, const RosterScope& scope);
 // The same scope after the command, together with every cell and row height the table gained
 // beyond before's size, so that a redo can grow the table again.
-RosterPart captureRosterAfter(const RTableData& t, const RosterScope& scope,
-                              const RosterPart& before);
+RosterPart captureRosterAfter(const Roster& t, const RosterScope& scope, const RosterPart& before);
+// Widens part's run of row heights to cover other's too, taking the heights part lacks from
+// other: for two captures of one state, or of states that differ only where part has its own.
+void joinHeights(RosterPart& part, const RosterPart& other);
 // True when two captures of the same scope hold the same size, cells and heights.
 bool samePart(const RosterPart& a, const RosterPart& b);
 // Gives the table the part's size and puts its cells and heights back.
-void restoreRoster(RTableData& t, const RosterPart& part);
+void restoreRoster(Roster& t, const RosterPart& part);
 
 // The roster's title, font, column settings and print paper: small, so kept whole and compared.
 struct RosterLook
@@ -65,9 +66,9 @@ struct RosterLook
     std::vector<RColSet> cols;
     RPaperSettingTexts printPaper;
 };
-RosterLook lookOf(const Model& m);
+RosterLook lookOf(const Roster& r);
 bool sameLook(const RosterLook& a, const RosterLook& b);
-void restoreLook(Model& m, const RosterLook& look);
+void restoreLook(Roster& r, const RosterLook& look);
 
 // The document as the file holds it: elements, pictures and paper.
 struct DocumentPart

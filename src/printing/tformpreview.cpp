@@ -158,13 +158,13 @@ void TFormPreView::readPrinter()
 
 void TFormPreView::applyRosterPaper()
 {
-    const RPaperSettingTexts& set = m_model.ListSetting;
+    const RPaperSettingTexts& set = m_model.roster.printPaper();
     m_printer.setPaper(IVal(set.MemoPaperSize), IVal(set.MemoPaperOri));
 }
 
 void TFormPreView::takePrinterPaper()
 {
-    RPaperSettingTexts& set = m_model.ListSetting;
+    RPaperSettingTexts set = m_model.roster.printPaper();
     const QString code = QString::number(m_printer.paperCode());
     const QString orientation = QString::number(m_printer.orientationCode());
     if (code == set.MemoPaperSize && orientation == set.MemoPaperOri)
@@ -174,7 +174,8 @@ void TFormPreView::takePrinterPaper()
     set.MemoPaperOri = orientation;
     set.MemoWmm = render::millimetresFromDevice(ppsize.x(), LOGX).toString();
     set.MemoHmm = render::millimetresFromDevice(ppsize.y(), LOGY).toString();
-    m_data.markChanged(TFormData::Change::Cells, QStringLiteral("印刷用紙の設定"));
+    const auto edit = m_data.edit(QStringLiteral("印刷用紙の設定"));
+    m_model.roster.setPrintPaper(set);
 }
 
 void TFormPreView::SrcPreViewStart()
@@ -201,12 +202,12 @@ void TFormPreView::SrcPreViewStart()
 render::RosterPrintInput TFormPreView::printInput() const
 {
     render::RosterPrintInput in;
-    in.table = &m_model.TableData;
+    in.table = &m_model.roster;
     in.DHeight = m_data.hooks.headerRowHeight ? m_data.hooks.headerRowHeight() : 20;
-    in.FixColor = m_model.Roster.FixColor;
-    in.fontName = m_model.Roster.FontName;
-    in.fontSize = m_model.Roster.FontSize;
-    in.title = m_model.Roster.Title;
+    in.FixColor = m_model.roster.fixColor();
+    in.fontName = m_model.roster.fontName();
+    in.fontSize = m_model.roster.fontSize();
+    in.title = m_model.roster.title();
     in.paperWidth = m_model.ListSize.WidthSrc;
     in.paperHeight = m_model.ListSize.HeightSrc;
     in.screenDpi = platform::screenPixelsPerInch();
@@ -220,7 +221,7 @@ render::RosterPrintInput TFormPreView::printInput() const
 void TFormPreView::SrcPreView()
 {
     // A roster without columns composes nothing; the pages shown before stay.
-    if (m_model.TableData.Col.empty())
+    if ((m_model.roster.colCount() == 0))
         return;
     forgetPageImages();
     m_input = printInput();
@@ -346,7 +347,7 @@ void TFormPreView::ToolButton1Click()
     // pages follow it.
     takePrinterPaper();
     SrcPreViewStart();
-    if (m_model.TableData.Col.empty() || pages.empty())
+    if ((m_model.roster.colCount() == 0) || pages.empty())
         return;
 
     // Every page is stretched over the whole physical sheet, whose corner lies poffset before
@@ -406,11 +407,8 @@ void TFormPreView::ToolButton3Click()
 
 void TFormPreView::SetPageSize()
 {
-    RPaperSettingTexts& set = m_model.ListSetting;
+    const RPaperSettingTexts& set = m_model.roster.printPaper();
     m_printer.setPaper(IVal(set.MemoPaperSize), IVal(set.MemoPaperOri));
-    const Decimal ppp = render::PPP(platform::screenPixelsPerInch());
-    set.MemoWidthP = render::pagePixels(Decimal::fromInt(FVal(set.MemoWmm)), ppp).toString();
-    set.MemoHeightP = render::pagePixels(Decimal::fromInt(FVal(set.MemoHmm)), ppp).toString();
     SrcPreViewStart();
     MoveForm();
 }

@@ -44,22 +44,22 @@ void drawNameTag(PageCanvas& canvas, const RPaperData& e, int w, int h, const QS
 // a null value cell with a header when only its edit-mode name tag can be drawn.
 struct ListFieldCells
 {
-    const RListCell* header = nullptr;
-    const RListCell* value = nullptr;
+    RListCell header;
+    std::optional<RListCell> value;
 };
 
 std::optional<ListFieldCells> listFieldCells(const Model& model, const RPaperData& e,
                                              const CompositionState& state)
 {
-    const RListCell* header = rosterCell(model, 0, e.ListCol);
+    const std::optional<RListCell> header = rosterCell(model, 0, e.ListCol);
     if (!header)
         return std::nullopt;
-    const RListCell* cell =
-        state.currentRow >= 1 ? rosterCell(model, state.currentRow, e.ListCol) : nullptr;
+    std::optional<RListCell> cell =
+        state.currentRow >= 1 ? rosterCell(model, state.currentRow, e.ListCol) : std::nullopt;
     // Without a current row an edit-mode name tag still shows; a value cannot.
     if (!cell && !state.editMode)
         return std::nullopt;
-    return ListFieldCells{header, cell};
+    return ListFieldCells{*header, std::move(cell)};
 }
 
 // A text list field's box: a side below 1 is not sized yet and is measured from the column name.
@@ -92,12 +92,11 @@ void drawPictureListField(const RPaperData& e, const RListCell& cell, PageCanvas
 
 } // namespace
 
-const RListCell* rosterCell(const Model& model, int row, int column)
+std::optional<RListCell> rosterCell(const Model& model, int row, int column)
 {
-    const RTableData& t = model.TableData;
-    if (row < 0 || row >= t.rowCount() || column < 0 || column >= int(t.ListCell[row].size()))
-        return nullptr;
-    return &t.ListCell[row][column];
+    if (!model.roster.contains(row, column))
+        return std::nullopt;
+    return model.roster.cell(row, column);
 }
 
 TextMetrics GetTextWidthHeight(const Model& model, int r, bool byName, int currentRow)
@@ -110,7 +109,7 @@ TextMetrics GetTextWidthHeight(const Model& model, int r, bool byName, int curre
     if (e.Syu == ElementKind::List) {
         if (!byName && currentRow < 1)
             return {};
-        const RListCell* cell = rosterCell(model, byName ? 0 : currentRow, e.ListCol);
+        const std::optional<RListCell> cell = rosterCell(model, byName ? 0 : currentRow, e.ListCol);
         return cell ? measureElement(e, cell->TextData) : TextMetrics{};
     }
     return {};
@@ -130,8 +129,8 @@ void drawListField(const Model& model, int r, PageCanvas& canvas, const Composit
     const std::optional<ListFieldCells> cells = listFieldCells(model, e, state);
     if (!cells)
         return;
-    const RListCell* header = cells->header;
-    const RListCell* cell = cells->value;
+    const RListCell* header = &cells->header;
+    const RListCell* cell = cells->value ? &*cells->value : nullptr;
 
     if (cell && cell->Syu == 1) {
         if (state.editMode)
@@ -206,7 +205,7 @@ void fillListFieldSizes(Model& model, const CompositionState& state)
         // A picture cell is fitted into the box as it stands, so it sizes nothing.
         if (!cells || (cells->value && cells->value->Syu == 1))
             continue;
-        const QSize box = listFieldBox(e, *cells->header);
+        const QSize box = listFieldBox(e, cells->header);
         e.W = box.width();
         e.H = box.height();
         e.X2 = e.X1 + e.W;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "model/model.h"
 #include "render/pagecanvas.h"
 #include "render/textlayout.h"
@@ -17,7 +19,7 @@ struct CompositionState
 };
 
 // The roster cell behind a list field, or none when its column or the row is missing.
-const RListCell* rosterCell(const Model& model, int row, int column);
+std::optional<RListCell> rosterCell(const Model& model, int row, int column);
 
 // Measures element r at scale 1: kind "1" its text, kind "18" its column's name (byName) or the
 // current row's value; any other kind, or a missing cell, measures 0 x 0.

@@ -34,15 +34,14 @@ struct Reduce
     int plus(int64_t v, int64_t n) const { return clampInt((v * pp + n * S) / S); }
 };
 
-// Rows the table really has: cells and heights together.
-int rowCount(const RTableData& t)
+int rowCount(const Roster& t)
 {
-    return int(std::min(t.ListCell.size(), t.Row.size()));
+    return t.rowCount();
 }
 
-int colCount(const RTableData& t)
+int colCount(const Roster& t)
 {
-    return std::min(t.colCount(), int(t.Col.size()));
+    return t.colCount();
 }
 
 // The desktop's axis-aligned line over the wide arithmetic of the layout.
@@ -99,7 +98,7 @@ RosterLayout layoutRoster(const RosterPrintInput& in)
     if (in.table) {
         const int cols = colCount(*in.table);
         for (int c = 0; c < cols; ++c) {
-            x += in.table->Col[size_t(c)].Width;
+            x += in.table->column(c).Width;
             L.X.push_back(clampInt(x));
         }
     }
@@ -135,8 +134,8 @@ std::vector<RosterPage> paginateRoster(const RosterPrintInput& in, const RosterL
         page.firstRow = r;
         int64_t yy = top;
         // A row that would end exactly at the bottom margin goes to the next page.
-        while (r < rows && yy + T(in.table->Row[size_t(r)]) < limit) {
-            yy += T(in.table->Row[size_t(r)]);
+        while (r < rows && yy + T(in.table->rowHeight(r)) < limit) {
+            yy += T(in.table->rowHeight(r));
             ++r;
         }
         // A row that does not fit even on an empty page never will: it goes alone, clipped, so
@@ -182,7 +181,7 @@ void paintRosterPage(QPainter& p, const RosterPrintInput& in, const RosterLayout
         p.restore();
         return;
     }
-    const RTableData& t = *in.table;
+    const Roster& t = *in.table;
     const int rows = rowCount(t);
     const int cols = int(L.X.size()) - 1;
     const std::vector<int>& X = L.X;
@@ -192,17 +191,16 @@ void paintRosterPage(QPainter& p, const RosterPrintInput& in, const RosterLayout
 
     // Header names.
     if (rows > 0) {
-        const auto& names = t.ListCell[0];
         const int64_t nameTop = yy + T(2);
         const int64_t nameBottom = yy + T(int64_t(in.DHeight) - 2);
         p.setPen(black);
-        if (!names.empty() && names[0].Syu == 0)
-            platform::DrawText(p, rowFont, names[0].TextData,
+        if (t.colCount() > 0 && t.kind(0, 0) == 0)
+            platform::DrawText(p, rowFont, t.text(0, 0).toString(),
                                rectOf(xx0 + 2, nameTop, T(X[1]) + xx0 - 2, nameBottom), centred);
-        const int nameCols = std::min(cols, int(names.size()));
+        const int nameCols = std::min(cols, t.colCount());
         for (int c = 1; c < nameCols; ++c) {
-            const RListCell& cell = names[size_t(c)];
-            const int64_t cw = t.Col[size_t(c)].Width;
+            const RListCell cell = t.cell(0, c);
+            const int64_t cw = t.column(c).Width;
             if (cell.Syu == 0) {
                 // A name wider than its column less 4 pixels gets a proportionally smaller
                 // font; the next name starts again from the roster's.
@@ -222,7 +220,7 @@ void paintRosterPage(QPainter& p, const RosterPrintInput& in, const RosterLayout
                     p, font, cell.TextData,
                     rectOf(T(X[c]) + xx0 + 2, nameTop, T(X[c + 1]) + xx0 - 2, nameBottom), centred);
             } else if (cell.BMPData) {
-                const int headerH = t.Row.empty() ? 0 : t.Row[0];
+                const int headerH = t.rowHeight(0);
                 if (const auto fit =
                         fitPicture(cell.BMPData->width(), cell.BMPData->height(), int(cw), headerH))
                     drawPicture(p, *cell.BMPData,
@@ -239,18 +237,17 @@ void paintRosterPage(QPainter& p, const RosterPrintInput& in, const RosterLayout
     const int th = platform::textExtent(rowFont, QStringLiteral("あ"), true).height();
     const int endRow = std::min(page.endRow, rows);
     for (int r = std::max(page.firstRow, 1); r < endRow; ++r) {
-        const int64_t RH = t.Row[size_t(r)];
+        const int64_t RH = t.rowHeight(r);
         const int rh = T(RH);
-        const auto& line = t.ListCell[size_t(r)];
-        const int lineCols = std::min(cols, int(line.size()));
+        const int lineCols = std::min(cols, t.colCount());
 
-        if (lineCols > 0 && line[0].Syu == 0) {
-            const int64_t right0 = xx0 + T(t.Col[0].Width);
+        if (lineCols > 0 && t.kind(r, 0) == 0) {
+            const int64_t right0 = xx0 + T(t.column(0).Width);
             p.fillRect(rectOf(xx0, yy, right0, yy + rh), fix);
             p.setPen(linePen);
             lineTo(p, xx0, yy, right0, yy);
             p.setPen(black);
-            platform::DrawText(p, rowFont, line[0].TextData,
+            platform::DrawText(p, rowFont, t.text(r, 0).toString(),
                                rectOf(xx0 + 2, yy + T(2), T.plus(X[1], xx0 - 2), yy + T(RH - 2)),
                                centred);
             p.setPen(linePen);
@@ -258,8 +255,8 @@ void paintRosterPage(QPainter& p, const RosterPrintInput& in, const RosterLayout
         }
 
         for (int c = 1; c < lineCols; ++c) {
-            const RColSet& cs = t.Col[size_t(c)];
-            const RListCell& cell = line[size_t(c)];
+            const RColSet& cs = t.column(c);
+            const RListCell cell = t.cell(r, c);
             if (cell.Syu == 0) {
                 const int flags = platform::DT_SINGLELINE | (cs.Align == 1   ? platform::DT_CENTER
                                                              : cs.Align == 2 ? platform::DT_RIGHT

@@ -2,7 +2,7 @@
 
 #include "common/decimal.h"
 #include "common/defaults.h"
-#include "model/records.h"
+#include "model/roster.h"
 #include "platform/colors.h"
 
 #include <QPainter>
@@ -19,9 +19,9 @@ namespace render {
 
 struct RosterPrintInput
 {
-    const RTableData* table = nullptr; // row 0 holds the column names; column 0 the numbers
-    int DHeight = 20;                  // the header band's height (the standard row height)
-    int FixColor = DefaultFixColor;    // header band and column 0 fill, 0x00BBGGRR
+    const Roster* table = nullptr;  // row 0 holds the column names; column 0 the numbers
+    int DHeight = 20;               // the header band's height (the standard row height)
+    int FixColor = DefaultFixColor; // header band and column 0 fill, 0x00BBGGRR
     int LineColor = platform::SysColor::BtnShadow; // grid lines
     QString fontName;                              // the roster's font face
     QString fontSize;                              // the roster's font size text, read through FVal

@@ -19,21 +19,20 @@
 
 namespace render {
 
-bool rowIsEmpty(const RTableData& table, int row)
+bool rowIsEmpty(const Roster& table, int row)
 {
     if (row < 0 || row >= table.rowCount())
         return true;
-    const std::vector<RListCell>& cells = table.ListCell[size_t(row)];
-    for (size_t c = 1; c < cells.size(); ++c) {
-        if (!cells[c].TextData.isEmpty())
+    for (int c = 1; c < table.colCount(); ++c) {
+        if (!table.text(row, c).isEmpty())
             return false;
-        if (cells[c].Syu == 1 && cells[c].BMPData)
+        if (table.kind(row, c) == 1 && table.picture(row, c))
             return false;
     }
     return true;
 }
 
-RowSelection selectRows(const RTableData& table, const RowChoice& choice)
+RowSelection selectRows(const Roster& table, const RowChoice& choice)
 {
     RowSelection s;
     const int last = table.rowCount() - 1;

@@ -40,12 +40,12 @@ struct RowSelection
 
 // A row whose data cells (columns 1..) all hold empty text and no picture. A new roster has
 // many such rows; they would only give blank sheets.
-bool rowIsEmpty(const RTableData& table, int row);
+bool rowIsEmpty(const Roster& table, int row);
 
 // The rows a choice stands for. A range end past the last row is brought back to it; a range
 // that starts past the last row, runs backwards or starts below 1 is refused with a reason, as
 // is a choice that leaves no row at all.
-RowSelection selectRows(const RTableData& table, const RowChoice& choice);
+RowSelection selectRows(const Roster& table, const RowChoice& choice);
 
 // A range typed as "A-B", "A" (that row alone) or "A-" (from A to the last row), 1-based.
 struct RowRangeText

@@ -10,28 +10,28 @@ namespace roster {
 
 namespace {
 
-int colWidth(const RTableData& t, int c)
+int colWidth(const Roster& t, int c)
 {
-    return (c >= 0 && c < int(t.Col.size())) ? t.Col[size_t(c)].Width : 0;
+    return (c >= 0 && c < int(t.colCount())) ? t.column(c).Width : 0;
 }
 
-int rowHeight(const RTableData& t, int r)
+int rowHeight(const Roster& t, int r)
 {
-    return (r >= 0 && r < int(t.Row.size())) ? t.Row[size_t(r)] : 0;
+    return (r >= 0 && r < int(t.rowCount())) ? t.rowHeight(r) : 0;
 }
 
-int colCount(const RTableData& t)
+int colCount(const Roster& t)
 {
-    return int(t.Col.size());
+    return int(t.colCount());
 }
 
-int rowCount(const RTableData& t)
+int rowCount(const Roster& t)
 {
-    return int(t.Row.size());
+    return int(t.rowCount());
 }
 
 // Sum of the widths of columns first..last (nothing when the range is empty).
-int64_t widthsBetween(const RTableData& t, int first, int last)
+int64_t widthsBetween(const Roster& t, int first, int last)
 {
     int64_t sum = 0;
     for (int i = std::max(first, 0); i <= last && i < colCount(t); ++i)
@@ -39,7 +39,7 @@ int64_t widthsBetween(const RTableData& t, int first, int last)
     return sum;
 }
 
-int64_t heightsBetween(const RTableData& t, int first, int last)
+int64_t heightsBetween(const Roster& t, int first, int last)
 {
     int64_t sum = 0;
     for (int i = std::max(first, 0); i <= last && i < rowCount(t); ++i)
@@ -54,45 +54,45 @@ int narrow(int64_t v)
 
 } // namespace
 
-int cellLeft(const RTableData& t, int posH, int c)
+int cellLeft(const Roster& t, int posH, int c)
 {
     if (c == 0)
         return 0;
     return narrow(colWidth(t, 0) + widthsBetween(t, posH + 1, c - 1));
 }
 
-int cellRight(const RTableData& t, int posH, int c)
+int cellRight(const Roster& t, int posH, int c)
 {
     if (c == 0)
         return colWidth(t, 0);
     return narrow(colWidth(t, 0) + widthsBetween(t, posH + 1, c));
 }
 
-int cellTop(const RTableData& t, int posV, int r, int headerHeight)
+int cellTop(const Roster& t, int posV, int r, int headerHeight)
 {
     if (r == 0)
         return 0;
     return narrow(headerHeight + heightsBetween(t, posV + 1, r - 1));
 }
 
-int cellBottom(const RTableData& t, int posV, int r, int headerHeight)
+int cellBottom(const Roster& t, int posV, int r, int headerHeight)
 {
     if (r == 0)
         return headerHeight;
     return narrow(headerHeight + heightsBetween(t, posV + 1, r));
 }
 
-int tableWidth(const RTableData& t)
+int tableWidth(const Roster& t)
 {
     return narrow(widthsBetween(t, 0, colCount(t) - 1) + 1);
 }
 
-int tableHeight(const RTableData& t)
+int tableHeight(const Roster& t)
 {
     return narrow(heightsBetween(t, 0, rowCount(t) - 1) + 1);
 }
 
-std::vector<int> columnEdges(const RTableData& t)
+std::vector<int> columnEdges(const Roster& t)
 {
     std::vector<int> x(size_t(colCount(t)) + 1, 0);
     for (int i = 1; i <= colCount(t); ++i)
@@ -117,7 +117,7 @@ std::optional<FittedSize> fitPicture(int motoW, int motoH, int cellW, int rowH)
     return s;
 }
 
-ScrollRange verticalRange(const RTableData& t, int DHeight, int panelListH, int panelBH)
+ScrollRange verticalRange(const Roster& t, int DHeight, int panelListH, int panelBH)
 {
     int64_t total = DHeight;
     int page = 1;
@@ -133,7 +133,7 @@ ScrollRange verticalRange(const RTableData& t, int DHeight, int panelListH, int 
     return r;
 }
 
-ScrollRange horizontalRange(const RTableData& t, int panelListW, int panelBW)
+ScrollRange horizontalRange(const Roster& t, int panelListW, int panelBW)
 {
     int64_t total = colCount(t) > 0 ? colWidth(t, 0) : 0;
     int n = 0;
@@ -149,7 +149,7 @@ ScrollRange horizontalRange(const RTableData& t, int panelListW, int panelBW)
     return r;
 }
 
-std::optional<int> verticalLimit(const RTableData& t, int panelListH, int panelBH)
+std::optional<int> verticalLimit(const Roster& t, int panelListH, int panelBH)
 {
     if (rowCount(t) < 2 || rowHeight(t, 1) == 0)
         return std::nullopt;
@@ -194,12 +194,12 @@ template <typename Size> int positionShowing(Size size, int frozen, int pos, int
 
 } // namespace
 
-int verticalPositionShowing(const RTableData& t, int posV, int r, int headerHeight, int panelH)
+int verticalPositionShowing(const Roster& t, int posV, int r, int headerHeight, int panelH)
 {
     return positionShowing([&t](int i) { return rowHeight(t, i); }, headerHeight, posV, r, panelH);
 }
 
-int horizontalPositionShowing(const RTableData& t, int posH, int c, int panelW)
+int horizontalPositionShowing(const Roster& t, int posH, int c, int panelW)
 {
     return positionShowing([&t](int i) { return colWidth(t, i); }, colWidth(t, 0), posH, c, panelW);
 }
@@ -243,7 +243,7 @@ Scan scanItems(Size size, int count, int first, int64_t start, int64_t limit, in
 // press in a long roster from measuring every row below it.
 Scan scanColumns(const GridView& v, int X, Reach reach)
 {
-    const RTableData& t = *v.table;
+    const Roster& t = *v.table;
     const int64_t limit = reach == Reach::Painted ? v.W : INT64_MAX;
     return scanItems([&t](int i) { return colWidth(t, i); }, colCount(t), v.PosH + 1,
                      colWidth(t, 0), limit, X, false);
@@ -251,7 +251,7 @@ Scan scanColumns(const GridView& v, int X, Reach reach)
 
 Scan scanRows(const GridView& v, int Y, Reach reach)
 {
-    const RTableData& t = *v.table;
+    const Roster& t = *v.table;
     const int64_t limit = reach == Reach::Painted ? v.H : INT64_MAX;
     return scanItems([&t](int i) { return rowHeight(t, i); }, rowCount(t), v.PosV + 1, v.DHeight,
                      limit, Y, true);
@@ -278,7 +278,7 @@ int itemOrLast(const Scan& s, int p, int count)
 
 int columnAt(const GridView& v, int X)
 {
-    const RTableData& t = *v.table;
+    const Roster& t = *v.table;
     const Scan s = scanColumns(v, X, Reach::Painted);
     if (s.hit >= 0)
         return s.hit;
@@ -292,7 +292,7 @@ int rowAt(const GridView& v, int Y)
 
 ColumnGrab columnBorderGrab(const GridView& v, int X, int Y)
 {
-    const RTableData& t = *v.table;
+    const Roster& t = *v.table;
     ColumnGrab g;
     if (Y >= v.DHeight || colCount(t) == 0)
         return g;
@@ -321,7 +321,7 @@ ColumnGrab columnBorderGrab(const GridView& v, int X, int Y)
 
 RowGrab rowBorderGrab(const GridView& v, int X, int Y)
 {
-    const RTableData& t = *v.table;
+    const Roster& t = *v.table;
     RowGrab g;
     if (colCount(t) == 0 || X >= colWidth(t, 0))
         return g;
@@ -344,7 +344,7 @@ RowGrab rowBorderGrab(const GridView& v, int X, int Y)
 
 bool overColumnBorder(const GridView& v, int X, int Y)
 {
-    const RTableData& t = *v.table;
+    const Roster& t = *v.table;
     if (Y >= v.DHeight || colCount(t) == 0)
         return false;
     if (std::abs(int64_t(X) - colWidth(t, 0)) < 5)
@@ -360,7 +360,7 @@ bool overColumnBorder(const GridView& v, int X, int Y)
 
 bool overRowBorder(const GridView& v, int X, int Y)
 {
-    const RTableData& t = *v.table;
+    const Roster& t = *v.table;
     if (colCount(t) == 0 || X >= colWidth(t, 0))
         return false;
     if (v.PosV > 0 && std::abs(int64_t(Y) - v.DHeight) < 5)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/records.h"
+#include "model/roster.h"
 
 #include <optional>
 #include <vector>
@@ -15,7 +15,7 @@ namespace roster {
 // Scroll positions and the frozen header height as the grid sees them.
 struct GridView
 {
-    const RTableData* table = nullptr;
+    const Roster* table = nullptr;
     int PosH = 0;     // data columns scrolled away
     int PosV = 0;     // data rows scrolled away
     int DHeight = 20; // header row height
@@ -25,16 +25,16 @@ struct GridView
 
 // Cell edges on screen. A scrolled-away column or row collapses onto the frozen edge.
 // `headerHeight` is Row[0] for painting and DHeight for placing the editor.
-int cellLeft(const RTableData& t, int posH, int c);
-int cellRight(const RTableData& t, int posH, int c);
-int cellTop(const RTableData& t, int posV, int r, int headerHeight);
-int cellBottom(const RTableData& t, int posV, int r, int headerHeight);
+int cellLeft(const Roster& t, int posH, int c);
+int cellRight(const Roster& t, int posH, int c);
+int cellTop(const Roster& t, int posV, int r, int headerHeight);
+int cellBottom(const Roster& t, int posV, int r, int headerHeight);
 
 // Logical picture size: every column and row plus one pixel.
-int tableWidth(const RTableData& t);
-int tableHeight(const RTableData& t);
+int tableWidth(const Roster& t);
+int tableHeight(const Roster& t);
 // Unscrolled left edge of every column, plus the right edge of the last one.
-std::vector<int> columnEdges(const RTableData& t);
+std::vector<int> columnEdges(const Roster& t);
 
 // Picture fitted into a cell keeping its proportions; nothing when it cannot be fitted (an
 // empty picture, or a cell without width or height).
@@ -52,19 +52,19 @@ struct ScrollRange
     int page = 0;
     bool enabled = false;
 };
-ScrollRange verticalRange(const RTableData& t, int DHeight, int panelListH, int panelBH);
-ScrollRange horizontalRange(const RTableData& t, int panelListW, int panelBW);
+ScrollRange verticalRange(const Roster& t, int DHeight, int panelListH, int panelBH);
+ScrollRange horizontalRange(const Roster& t, int panelListW, int panelBW);
 // Largest vertical position worth scrolling to; nothing when there is no clamp (no data row,
 // or a first data row without height).
-std::optional<int> verticalLimit(const RTableData& t, int panelListH, int panelBH);
+std::optional<int> verticalLimit(const Roster& t, int panelListH, int panelBH);
 // The horizontal position kept inside max - page + 1.
 int clampHorizontal(int position, int max, int page);
 
 // The scroll position that brings a data row (column) wholly into a panel of the given height
 // (width), scrolling as little as possible: unchanged when it is already seen, the row (column)
 // at the top (left) when it lies before the view, at the bottom (right) when it lies beyond.
-int verticalPositionShowing(const RTableData& t, int posV, int r, int headerHeight, int panelH);
-int horizontalPositionShowing(const RTableData& t, int posH, int c, int panelW);
+int verticalPositionShowing(const Roster& t, int posV, int r, int headerHeight, int panelH);
+int horizontalPositionShowing(const Roster& t, int posH, int c, int panelW);
 
 // Pointer hit tests.
 // Column under the pointer at a press: -1 none, 0 the number column, else the painted data

@@ -13,6 +13,12 @@ using platform::ltrb;
 
 namespace {
 
+// A cell's text for drawing, without a copy: valid while the row is unchanged.
+QString unowned(QStringView text)
+{
+    return QString::fromRawData(text.data(), text.size());
+}
+
 void drawPicture(QPainter& p, const PictureRef& pic, const QRect& target)
 {
     if (target.width() <= 0 || target.height() <= 0)
@@ -32,8 +38,8 @@ int alignFlags(int align)
 
 bool PaintGrid(QImage& image, const GridPaintInput& in)
 {
-    const RTableData& t = *in.table;
-    if (in.XY.size() < 2 || t.Col.empty())
+    const Roster& t = *in.table;
+    if (in.XY.size() < 2 || (t.colCount() == 0))
         return false;
     const int W = std::max(in.visible.width(), 0);
     const int H = std::max(in.visible.height(), 0);
@@ -47,7 +53,7 @@ bool PaintGrid(QImage& image, const GridPaintInput& in)
     const QColor shadow = platform::toQColor(platform::SysColor::BtnShadow);
     const QColor lineColor = platform::toQColor(in.LineColor);
     const QColor fix = platform::toQColor(in.FixColor);
-    const int w0 = t.Col[0].Width;
+    const int w0 = t.column(0).Width;
     const int X1 = in.XY[1];
 
     QPainter p(&image);
@@ -61,9 +67,11 @@ bool PaintGrid(QImage& image, const GridPaintInput& in)
     const Selection& s = in.sel;
     if (s.valid() && std::max(s.SY1, s.SY2) >= 1) {
         const int l = cellLeft(t, in.PosH, std::min(s.SX1, s.SX2));
-        const int tp = cellTop(t, in.PosV, std::min(s.SY1, s.SY2), t.Row.empty() ? 0 : t.Row[0]);
+        const int tp =
+            cellTop(t, in.PosV, std::min(s.SY1, s.SY2), (t.rowCount() == 0) ? 0 : t.rowHeight(0));
         const int r = cellRight(t, in.PosH, std::max(s.SX1, s.SX2));
-        const int b = cellBottom(t, in.PosV, std::max(s.SY1, s.SY2), t.Row.empty() ? 0 : t.Row[0]);
+        const int b = cellBottom(t, in.PosV, std::max(s.SY1, s.SY2),
+                                 (t.rowCount() == 0) ? 0 : t.rowHeight(0));
         const QRect rect = ltrb(l, tp, std::min(r, W + 1), std::min(b, H + 1));
         if (rect.isValid()) {
             p.fillRect(rect, platform::toQColor(platform::SysColor::GradientInactiveCaption));
@@ -80,7 +88,7 @@ bool PaintGrid(QImage& image, const GridPaintInput& in)
         int64_t x = w0;
         for (int i = in.PosH + 1; x < W && i < cols; ++i) {
             lineTo(p, int(x), 0, int(x), in.DHeight);
-            x += t.Col[size_t(i)].Width;
+            x += t.column(i).Width;
         }
     }
     lineTo(p, in.XY[0], 0, in.XY[0], H);
@@ -92,7 +100,7 @@ bool PaintGrid(QImage& image, const GridPaintInput& in)
         int64_t x = w0;
         for (int i = in.PosH + 1; x < W && i < cols; ++i) {
             lineTo(p, int(x), in.DHeight, int(x), H);
-            x += t.Col[size_t(i)].Width;
+            x += t.column(i).Width;
         }
     }
     p.setPen(shadow);
@@ -106,30 +114,28 @@ bool PaintGrid(QImage& image, const GridPaintInput& in)
     const int centred = platform::DT_CENTER | platform::DT_VCENTER | single;
 
     // Header row.
-    const int headerRowH = t.Row.empty() ? 0 : t.Row[0];
+    const int headerRowH = (t.rowCount() == 0) ? 0 : t.rowHeight(0);
     if (rows > 0) {
-        DrawText(p, rosterFont, t.ListCell[0][0].TextData, ltrb(3, 2, w0 - 3, in.DHeight - 2),
-                 centred);
+        DrawText(p, rosterFont, unowned(t.text(0, 0)), ltrb(3, 2, w0 - 3, in.DHeight - 2), centred);
         int64_t x = w0;
         for (int i = in.PosH + 1; x < W && i < cols; ++i) {
-            const int cw = t.Col[size_t(i)].Width;
-            const RListCell& cell = t.ListCell[0][size_t(i)];
-            if (cell.Syu == 0) {
+            const int cw = t.column(i).Width;
+            const int kind = t.kind(0, i);
+            const PictureRef& picture = t.picture(0, i);
+            if (kind == 0) {
+                const QString name = unowned(t.text(0, i));
                 platform::CellFont f = rosterFont;
-                const int tw = f.width(cell.TextData);
+                const int tw = f.width(name);
                 if (tw > cw - 6) {
                     // The column name shrinks to fit; a column too narrow for any text still
                     // gets the smallest font rather than a size of zero or below.
                     const int h = int(int64_t(cw - 6) * in.fontSize / std::max(tw, 1));
                     f = platform::CellFont(in.fontName, std::max(h, 1));
                 }
-                DrawText(p, f, cell.TextData, ltrb(int(x) + 3, 2, int(x) + cw - 3, in.DHeight - 2),
-                         centred);
-            } else if (cell.Syu == 1 && cell.BMPData) {
-                if (auto fit =
-                        fitPicture(cell.BMPData->width(), cell.BMPData->height(), cw, headerRowH))
-                    drawPicture(p, cell.BMPData,
-                                ltrb(int(x) + 1, 2, int(x) + fit->w, in.DHeight - 2));
+                DrawText(p, f, name, ltrb(int(x) + 3, 2, int(x) + cw - 3, in.DHeight - 2), centred);
+            } else if (kind == 1 && picture) {
+                if (auto fit = fitPicture(picture->width(), picture->height(), cw, headerRowH))
+                    drawPicture(p, picture, ltrb(int(x) + 1, 2, int(x) + fit->w, in.DHeight - 2));
             }
             x += cw;
         }
@@ -140,32 +146,31 @@ bool PaintGrid(QImage& image, const GridPaintInput& in)
     int64_t y = in.DHeight;
     int64_t x = w0;
     for (int r = in.PosV + 1; y < H && r < rows; ++r) {
-        const int rh = t.Row[size_t(r)];
-        const auto& line = t.ListCell[size_t(r)];
+        const int rh = t.rowHeight(r);
         const int yi = int(y);
-        DrawText(p, rosterFont, line[0].TextData, ltrb(3, yi + 2, w0 - 2, yi + rh - 2), centred);
+        DrawText(p, rosterFont, unowned(t.text(r, 0)), ltrb(3, yi + 2, w0 - 2, yi + rh - 2),
+                 centred);
         x = w0;
         for (int c = in.PosH + 1; x < W && c < cols; ++c) {
-            const RColSet& cs = t.Col[size_t(c)];
+            const RColSet& cs = t.column(c);
             const int xi = int(x);
-            const RListCell& cell = line[size_t(c)];
-            if (cell.Syu == 0) {
+            const int kind = t.kind(r, c);
+            const PictureRef& picture = t.picture(r, c);
+            if (kind == 0) {
                 const int py = cs.TCB == 1 ? (rh - hA) / 2 : cs.TCB == 2 ? rh - hA - 3 : 0;
-                if (!cell.TextData.isEmpty())
-                    DrawText(p, rosterFont, cell.TextData,
+                if (!t.text(r, c).isEmpty())
+                    DrawText(p, rosterFont, unowned(t.text(r, c)),
                              ltrb(xi + 5, yi + 2 + py, xi + cs.Width - 2, yi + rh - 2),
                              alignFlags(cs.Align) | single);
-            } else if (cell.Syu == 1 && cell.BMPData && cell.BMPData->width() > 0 &&
-                       cell.BMPData->height() > 0) {
-                if (auto fit =
-                        fitPicture(cell.BMPData->width(), cell.BMPData->height(), cs.Width, rh)) {
+            } else if (kind == 1 && picture && picture->width() > 0 && picture->height() > 0) {
+                if (auto fit = fitPicture(picture->width(), picture->height(), cs.Width, rh)) {
                     const int px = cs.Align == 1   ? (cs.Width - fit->w) / 2
                                    : cs.Align == 2 ? cs.Width - fit->w
                                                    : 0;
                     const int py = cs.TCB == 1   ? (rh - fit->h) / 2
                                    : cs.TCB == 2 ? rh - fit->h - 1
                                                  : 0;
-                    drawPicture(p, cell.BMPData, QRect(xi + 1 + px, yi + 1 + py, fit->w, fit->h));
+                    drawPicture(p, picture, QRect(xi + 1 + px, yi + 1 + py, fit->w, fit->h));
                 }
             }
             x += cs.Width;
@@ -181,7 +186,7 @@ bool PaintGrid(QImage& image, const GridPaintInput& in)
         // No data row painted: the columns still end where the header's do.
         x = w0;
         for (int c = in.PosH + 1; x < W && c < cols; ++c)
-            x += t.Col[size_t(c)].Width;
+            x += t.column(c).Width;
     }
 
     // Beyond the last column and below the last row the panel shows through.
@@ -192,12 +197,11 @@ bool PaintGrid(QImage& image, const GridPaintInput& in)
     return true;
 }
 
-void PaintSelectionFrame(QPainter& painter, const RTableData& t, int PosH, int PosV,
-                         const Selection& s)
+void PaintSelectionFrame(QPainter& painter, const Roster& t, int PosH, int PosV, const Selection& s)
 {
     if (!s.valid())
         return;
-    const int header = t.Row.empty() ? 0 : t.Row[0];
+    const int header = (t.rowCount() == 0) ? 0 : t.rowHeight(0);
     const int l = cellLeft(t, PosH, std::min(s.SX1, s.SX2));
     const int tp = cellTop(t, PosV, std::min(s.SY1, s.SY2), header);
     const int r = cellRight(t, PosH, std::max(s.SX1, s.SX2)) + 2;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/records.h"
+#include "model/roster.h"
 #include "roster/gridgeometry.h"
 
 #include <QColor>
@@ -17,7 +17,7 @@ namespace roster {
 
 struct GridPaintInput
 {
-    const RTableData* table = nullptr;
+    const Roster* table = nullptr;
     std::vector<int> XY; // unscrolled column edges (see columnEdges)
     int PosH = 0;
     int PosV = 0;
@@ -37,7 +37,7 @@ struct GridPaintInput
 bool PaintGrid(QImage& image, const GridPaintInput& in);
 
 // The selection frame drawn over the grid, also for a selection in the header row.
-void PaintSelectionFrame(QPainter& painter, const RTableData& t, int PosH, int PosV,
+void PaintSelectionFrame(QPainter& painter, const Roster& t, int PosH, int PosV,
                          const Selection& s);
 
 } // namespace roster

@@ -11,7 +11,7 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 const QString Komoku = QStringLiteral("項目");
 
-bool inTable(const RTableData& t, int row, int col)
+bool inTable(const Roster& t, int row, int col)
 {
     return row >= 0 && col >= 0 && row < t.rowCount() && col < t.colCount();
 }
@@ -78,7 +78,7 @@ QString toEditorLineBreaks(const QString& text)
     return out;
 }
 
-QString CopySelection(const RTableData& t, const Selection& s, RCopyData& copy)
+QString CopySelection(const Roster& t, const Selection& s, RCopyData& copy)
 {
     if (!s.valid())
         return {};
@@ -86,7 +86,7 @@ QString CopySelection(const RTableData& t, const Selection& s, RCopyData& copy)
     for (int y = s.SY1; y <= s.SY2; ++y) {
         for (int x = s.SX1; x <= s.SX2; ++x) {
             if (inTable(t, y, x))
-                text += clipboardCell(t.ListCell[size_t(y)][size_t(x)].TextData);
+                text += clipboardCell(t.text(y, x).toString());
             text += x < s.SX2 ? QStringLiteral("\t") : CrLf;
         }
     }
@@ -95,19 +95,18 @@ QString CopySelection(const RTableData& t, const Selection& s, RCopyData& copy)
                        std::vector<PictureRef>(size_t(s.SX2 - s.SX1 + 1)));
     for (int y = s.SY1; y <= s.SY2; ++y)
         for (int x = s.SX1; x <= s.SX2; ++x)
-            if (inTable(t, y, x) && t.ListCell[size_t(y)][size_t(x)].Syu == 1)
-                copy.BMData[size_t(y - s.SY1)][size_t(x - s.SX1)] =
-                    t.ListCell[size_t(y)][size_t(x)].BMPData;
+            if (inTable(t, y, x) && t.kind(y, x) == 1)
+                copy.BMData[size_t(y - s.SY1)][size_t(x - s.SX1)] = t.picture(y, x);
     return text;
 }
 
-void CarryOutCut(RTableData& t, RCutData& cut)
+void CarryOutCut(Roster& t, RCutData& cut)
 {
     if (!cut.b)
         return;
     for (int y = std::max(cut.y1, 0); y <= cut.y2 && y < t.rowCount(); ++y)
         for (int x = std::max(cut.x1, 0); x <= cut.x2 && x < t.colCount(); ++x)
-            t.ListCell[size_t(y)][size_t(x)] = RListCell{};
+            t.clearCell(y, x);
     cut.b = false;
 }
 
@@ -177,29 +176,28 @@ std::vector<QStringList> SplitClipboardText(const QString& text)
     return rows;
 }
 
-QString GetNewNo(const RTableData& t)
+QString GetNewNo(const Roster& t)
 {
     int best = 0;
     bool any = false;
-    for (const auto& row : t.ListCell) {
-        if (row.empty())
-            continue;
-        const int v = IVal(row[0].TextData);
+    for (int r = 0; r < t.rowCount() && t.colCount() > 0; ++r) {
+        const int v = IVal(t.text(r, 0).toString());
         best = any ? std::max(best, v) : v;
         any = true;
     }
     return QString::number(int64_t(best) + 1);
 }
 
-QString GetNewKomoku(const RTableData& t)
+QString GetNewKomoku(const Roster& t)
 {
     int best = 0;
     bool any = false;
-    if (!t.ListCell.empty()) {
-        for (const RListCell& cell : t.ListCell[0]) {
-            if (!cell.TextData.startsWith(Komoku))
+    if (t.rowCount() > 0) {
+        for (int c = 0; c < t.colCount(); ++c) {
+            const QStringView name = t.text(0, c);
+            if (!name.startsWith(Komoku))
                 continue;
-            const int v = IVal(cell.TextData.mid(2));
+            const int v = IVal(name.mid(2).toString());
             best = any ? std::max(best, v) : v;
             any = true;
         }
@@ -220,9 +218,8 @@ void TableGrower::countRows()
     if (m_rowsCounted)
         return;
     m_rowsCounted = true;
-    for (const auto& row : m_t.ListCell)
-        if (!row.empty())
-            ++m_rowNumbers[IVal(row[0].TextData)];
+    for (int r = 0; r < m_t.rowCount() && m_t.colCount() > 0; ++r)
+        ++m_rowNumbers[IVal(m_t.text(r, 0).toString())];
 }
 
 void TableGrower::countItems()
@@ -230,11 +227,9 @@ void TableGrower::countItems()
     if (m_itemsCounted)
         return;
     m_itemsCounted = true;
-    if (m_t.ListCell.empty())
-        return;
     int v = 0;
-    for (const RListCell& cell : m_t.ListCell[0])
-        if (itemValue(cell.TextData, &v))
+    for (int c = 0; c < m_t.colCount() && m_t.rowCount() > 0; ++c)
+        if (itemValue(m_t.text(0, c).toString(), &v))
             ++m_itemNumbers[v];
 }
 
@@ -242,14 +237,15 @@ void TableGrower::ensureRow(int row)
 {
     while (m_t.rowCount() <= row) {
         countRows();
-        const int cols = int(m_t.Col.size());
+        const int cols = m_t.colCount();
         const int64_t next = m_rowNumbers.empty() ? 1 : int64_t(m_rowNumbers.rbegin()->first) + 1;
-        const int height = m_t.Row.empty() ? 0 : m_t.Row.back();
-        m_t.ListCell.emplace_back(size_t(cols));
-        m_t.Row.push_back(height);
+        const int rows = m_t.rowCount();
+        const int height = m_t.rowHeight(rows - 1);
+        m_t.resize(cols, rows + 1);
+        m_t.setRowHeight(rows, height);
         if (cols > 0) {
             const QString number = QString::number(next);
-            m_t.ListCell.back()[0].TextData = number;
+            m_t.setText(rows, 0, number);
             ++m_rowNumbers[IVal(number)];
         }
         m_grew = true;
@@ -258,17 +254,17 @@ void TableGrower::ensureRow(int row)
 
 void TableGrower::ensureColumn(int col)
 {
-    while (int(m_t.Col.size()) <= col) {
+    while (int(m_t.colCount()) <= col) {
         countItems();
         const int64_t next = m_itemNumbers.empty() ? 1 : int64_t(m_itemNumbers.rbegin()->first) + 1;
+        const int cols = m_t.colCount();
         RColSet set;
-        set.Width = m_t.Col.empty() ? 0 : m_t.Col.back().Width;
-        m_t.Col.push_back(set);
-        for (auto& row : m_t.ListCell)
-            row.emplace_back();
-        if (!m_t.ListCell.empty()) {
+        set.Width = m_t.column(cols - 1).Width;
+        m_t.resize(cols + 1, m_t.rowCount());
+        m_t.setColumn(cols, set);
+        if (m_t.rowCount() > 0) {
             const QString name = Komoku + QString::number(next);
-            m_t.ListCell[0].back().TextData = name;
+            m_t.setText(0, cols, name);
             int v = 0;
             if (itemValue(name, &v))
                 ++m_itemNumbers[v];
@@ -281,29 +277,27 @@ void TableGrower::store(int row, int col, const QString& text)
 {
     if (!inTable(m_t, row, col))
         return;
-    RListCell& cell = m_t.ListCell[size_t(row)][size_t(col)];
+    const QString old = m_t.text(row, col).toString();
     auto forget = [](std::map<int, int>& counts, int v) {
         auto it = counts.find(v);
         if (it != counts.end() && --it->second == 0)
             counts.erase(it);
     };
     if (col == 0 && m_rowsCounted) {
-        forget(m_rowNumbers, IVal(cell.TextData));
+        forget(m_rowNumbers, IVal(old));
         ++m_rowNumbers[IVal(text)];
     }
     int v = 0;
     if (row == 0 && m_itemsCounted) {
-        if (itemValue(cell.TextData, &v))
+        if (itemValue(old, &v))
             forget(m_itemNumbers, v);
         if (itemValue(text, &v))
             ++m_itemNumbers[v];
     }
-    cell.Syu = 0;
-    cell.BMPData.reset();
-    cell.TextData = text;
+    m_t.setCell(row, col, 0, text, nullptr);
 }
 
-PasteResult PasteText(RTableData& t, int SX1, int SY1, const QString& text, RCopyData& copy)
+PasteResult PasteText(Roster& t, int SX1, int SY1, const QString& text, RCopyData& copy)
 {
     PasteResult result;
     result.SX2 = SX1;
@@ -344,50 +338,45 @@ PasteResult PasteText(RTableData& t, int SX1, int SY1, const QString& text, RCop
                 const int col = SX1 + int(c);
                 if (!pic || row < 1 || col < 1 || !inTable(t, row, col))
                     continue;
-                RListCell& cell = t.ListCell[size_t(row)][size_t(col)];
-                cell.Syu = 1;
-                cell.BMPData = pic;
-                cell.TextData.clear();
+                t.setCell(row, col, 1, {}, pic);
             }
         }
     }
     return result;
 }
 
-void PasteBitmap(RTableData& t, int SX1, int SY1, const PictureRef& picture)
+void PasteBitmap(Roster& t, int SX1, int SY1, const PictureRef& picture)
 {
     if (SY1 > 0 && SX1 > 0 && inTable(t, SY1, SX1) && picture) {
-        RListCell& cell = t.ListCell[size_t(SY1)][size_t(SX1)];
-        cell.Syu = 1;
-        cell.BMPData = picture;
-        cell.TextData.clear();
+        t.setCell(SY1, SX1, 1, {}, picture);
     }
 }
 
-void DeleteTexts(RTableData& t, const Selection& s)
+void DeleteTexts(Roster& t, const Selection& s)
 {
     if (!s.valid())
         return;
     for (int y = s.SY1; y <= s.SY2 && y < t.rowCount(); ++y)
         for (int x = s.SX1; x <= s.SX2 && x < t.colCount(); ++x)
-            t.ListCell[size_t(y)][size_t(x)].TextData.clear();
+            t.setText(y, x, {});
 }
 
-void MakeNewTable(RTableData& t, int R, int C, int DWidth, int DHeight)
+void MakeNewTable(Roster& t, int R, int C, int DWidth, int DHeight)
 {
     R = std::max(R, 0);
     C = std::max(C, 0);
-    ResizeTable(t, 0, 0);
-    ResizeTable(t, C + 1, R + 1);
-    t.ListCell[0][0].TextData = QStringLiteral("No");
+    t.resize(0, 0);
+    t.resize(C + 1, R + 1);
+    t.setText(0, 0, QStringLiteral("No"));
     for (int i = 1; i <= C; ++i)
-        t.ListCell[0][size_t(i)].TextData = Komoku + QString::number(i);
+        t.setText(0, i, Komoku + QString::number(i));
     for (int r = 1; r <= R; ++r)
-        t.ListCell[size_t(r)][0].TextData = QString::number(r);
-    t.Col[0] = RColSet{36, 0, 0};
+        t.setText(r, 0, QString::number(r));
+    t.setColumn(0, RColSet{36, 0, 0});
     for (int i = 1; i <= C; ++i)
-        t.Col[size_t(i)] = RColSet{DWidth, 0, 0};
-    std::fill(t.Row.begin(), t.Row.end(), DHeight);
+        t.setColumn(i, RColSet{DWidth, 0, 0});
+    for (int r = 0; r <= R; ++r)
+        t.setRowHeight(r, DHeight);
 }
 
 } // namespace roster

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/records.h"
+#include "model/roster.h"
 #include "roster/gridgeometry.h"
 
 #include <QString>
@@ -35,10 +35,10 @@ struct RCopyData
 // picture buffer beside it. A cell whose text holds a quote, a line break or a TAB is written
 // quoted, with its quotes doubled, the way spreadsheets exchange such cells, so that every cell
 // comes back from a paste exactly as it was. Nothing when there is no selection.
-QString CopySelection(const RTableData& t, const Selection& s, RCopyData& copy);
+QString CopySelection(const Roster& t, const Selection& s, RCopyData& copy);
 
 // Empties every cell of a pending cut (that still lies in the table) and forgets the cut.
-void CarryOutCut(RTableData& t, RCutData& cut);
+void CarryOutCut(Roster& t, RCutData& cut);
 
 // Cuts clipboard text into rows of fields. A row ends at CR LF or at a lone LF (what Linux
 // clipboards give); a field ends at TAB. A field that begins with a double quote, ends with a
@@ -49,15 +49,15 @@ void CarryOutCut(RTableData& t, RCutData& cut);
 std::vector<QStringList> SplitClipboardText(const QString& text);
 
 // The next row number and the next item number, as a new row or column would get them.
-QString GetNewNo(const RTableData& t);
-QString GetNewKomoku(const RTableData& t);
+QString GetNewNo(const Roster& t);
+QString GetNewKomoku(const Roster& t);
 
 // Grows the table one row or one column at a time and numbers the new rows and columns. It keeps
 // the largest row number and item number as it goes, so that growing by many rows stays linear.
 class TableGrower
 {
 public:
-    explicit TableGrower(RTableData& t) : m_t(t) {}
+    explicit TableGrower(Roster& t) : m_t(t) {}
     void ensureRow(int row);
     void ensureColumn(int col);
     // A text about to be stored: keeps the numbering right when it lands in column 0 or row 0.
@@ -68,7 +68,7 @@ private:
     void countRows();
     void countItems();
     static bool itemValue(const QString& text, int* value);
-    RTableData& m_t;
+    Roster& m_t;
     bool m_grew = false;
     bool m_rowsCounted = false;
     bool m_itemsCounted = false;
@@ -85,16 +85,16 @@ struct PasteResult
     int SY2 = 0;
     bool grew = false;
 };
-PasteResult PasteText(RTableData& t, int SX1, int SY1, const QString& text, RCopyData& copy);
+PasteResult PasteText(Roster& t, int SX1, int SY1, const QString& text, RCopyData& copy);
 
 // A bitmap pasted into a data cell makes it a picture cell; header and number cells stay.
-void PasteBitmap(RTableData& t, int SX1, int SY1, const PictureRef& picture);
+void PasteBitmap(Roster& t, int SX1, int SY1, const PictureRef& picture);
 
 // Empties the texts of the selected cells; picture cells keep their pictures.
-void DeleteTexts(RTableData& t, const Selection& s);
+void DeleteTexts(Roster& t, const Selection& s);
 
 // A new roster of R data rows and C data columns.
-void MakeNewTable(RTableData& t, int R, int C, int DWidth, int DHeight);
+void MakeNewTable(Roster& t, int R, int C, int DWidth, int DHeight);
 
 // Line breaks at the edges: the table holds CR LF, editors and Linux clipboards use LF.
 QString toModelLineBreaks(const QString& text);

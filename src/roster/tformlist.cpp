@@ -66,7 +66,7 @@ protected:
             p.fillRect(m_owner->m_image.width(), 0, width(), height(), panel);
             p.fillRect(0, m_owner->m_image.height(), width(), height(), panel);
         }
-        PaintSelectionFrame(p, m_owner->m_model.TableData, m_owner->ScrollBarH->Position(),
+        PaintSelectionFrame(p, m_owner->m_model.roster, m_owner->ScrollBarH->Position(),
                             m_owner->ScrollBarV->Position(), m_owner->selection());
     }
     void resizeEvent(QResizeEvent*) override
@@ -217,6 +217,7 @@ TFormList::TFormList(Model& model, TFormData& data, platform::Dialogs& dialogs, 
     m_data.hooks.showRosterStep = [this](const undo::CellRect& cells) { showStep(cells); };
     m_titleKey = m_data.newMergeKey();
     m_fontSizeKey = m_data.newMergeKey();
+    m_fontNameKey = m_data.newMergeKey();
 }
 
 TFormList::~TFormList()
@@ -238,14 +239,11 @@ void TFormList::buildControls()
     MemoTitle = new QLineEdit(PanelHeader);
     MemoTitle->setGeometry(58, 3, 300, 22);
     MemoTitle->setValidator(new TitleValidator(MemoTitle));
-    connect(MemoTitle, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_model.Roster.Title = text; });
-    // Only the user's edits mark the file: the title shown after opening a file is no change.
+    // Only the user's edits change the file: the title shown after opening a file is no change.
+    // One step for a run of typing into the title.
     connect(MemoTitle, &QLineEdit::textEdited, this, [this](const QString& text) {
-        // textEdited comes before textChanged: the model must hold the text before the report.
-        m_model.Roster.Title = text;
-        // One step for a run of typing into the title; the field keeps its own finer undo.
-        m_data.markChanged(TFormData::Change::Cells, QStringLiteral("タイトルの変更"), m_titleKey);
+        const auto edit = m_data.edit(QStringLiteral("タイトルの変更"), m_titleKey);
+        m_model.roster.setTitle(text);
     });
     PanelTool = new QFrame(PanelT1);
     PanelTool->setGeometry(PanelHeader->x() + PanelHeader->width(), 0, 200, 28);
@@ -265,9 +263,8 @@ void TFormList::buildControls()
     MemoFontSize->setAttribute(Qt::WA_InputMethodEnabled, false);
     MemoFontSize->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(MemoFontSize, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_model.Roster.FontSize = text;
-        m_data.markChanged(TFormData::Change::Cells, QStringLiteral("フォントサイズの変更"),
-                           m_fontSizeKey);
+        const auto edit = m_data.edit(QStringLiteral("フォントサイズの変更"), m_fontSizeKey);
+        m_model.roster.setFontSize(text);
     });
     UpDownFSMoUp = new QToolButton(PanelT);
     UpDownFSMoUp->setArrowType(Qt::UpArrow);
@@ -281,8 +278,10 @@ void TFormList::buildControls()
     label(QStringLiteral("フォント"), PanelT, QRect(160, 5, 50, 18));
     MemoFontName = new QLineEdit(PanelT);
     MemoFontName->setGeometry(210, 3, 160, 22);
-    connect(MemoFontName, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_model.Roster.FontName = text; });
+    connect(MemoFontName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const auto edit = m_data.edit(QStringLiteral("フォントの変更"), m_fontNameKey);
+        m_model.roster.setFontName(text);
+    });
     SpeedButtonFontName = new QToolButton(PanelT);
     SpeedButtonFontName->setArrowType(Qt::DownArrow);
     SpeedButtonFontName->setGeometry(370, 3, 20, 22);
@@ -325,7 +324,7 @@ void TFormList::buildControls()
     // file's: a field's own would restore the text without the history knowing.
     new widgets::FieldUndo(this, m_data.history());
     for (QWidget* w : {static_cast<QWidget*>(MemoN), static_cast<QWidget*>(MemoTitle),
-                       static_cast<QWidget*>(MemoFontSize)})
+                       static_cast<QWidget*>(MemoFontSize), static_cast<QWidget*>(MemoFontName)})
         widgets::FieldUndo::fileStepsOnly(w);
 }
 
@@ -423,14 +422,13 @@ void TFormList::SyokiForm()
     setWindowTitle(QStringLiteral("名簿"));
     // The preview button is offered once a preview window is wired in.
     PreviewButton->setVisible(bool(StartPreView));
-    m_model.Roster.FontName = Font_name;
-    m_model.Roster.FontSize = QString::number(Font_size);
-    m_model.Roster.FixColor = Fix_Color;
+    // Start-up values, before the history of the first file begins.
+    m_model.roster.setFixColor(Fix_Color);
     syncWidgetsFromModel();
     PanelListWidth = 0;
     PanelListHeight = 0;
-    DWidth = 90;
-    DHeight = 20;
+    DWidth = DefaultColumnWidth;
+    DHeight = DefaultRowHeight;
     {
         const QSignalBlocker block(MemoN);
         MemoN->clear();
@@ -438,7 +436,6 @@ void TFormList::SyokiForm()
     MoveForm();
     FileNew(0);
     MemoTitle->clear();
-    m_model.Roster.Title.clear();
     SyokiFileData();
 }
 
@@ -457,7 +454,7 @@ void TFormList::SyokiFileData()
 
 void TFormList::syncWidgetsFromModel()
 {
-    const RRosterSettings& r = m_model.Roster;
+    const RRosterSettings& r = m_model.roster.settings();
     if (MemoTitle->text() != r.Title)
         MemoTitle->setText(r.Title);
     if (MemoFontSize->text() != r.FontSize)
@@ -466,15 +463,9 @@ void TFormList::syncWidgetsFromModel()
         MemoFontName->setText(r.FontName);
 }
 
-void TFormList::SetTableData(int X, int Y)
-{
-    ResizeTable(m_model.TableData, X, Y);
-    XY.X.resize(size_t(std::max(X, 0)) + 1, 0);
-}
-
 void TFormList::SetXY()
 {
-    const RTableData& t = m_model.TableData;
+    const Roster& t = m_model.roster;
     PanelListWidth = roster::tableWidth(t);
     PanelListHeight = roster::tableHeight(t);
     XY.X = roster::columnEdges(t);
@@ -507,7 +498,7 @@ void TFormList::MoveForm()
     ScrollBarV->widget()->show();
     ScrollBarH->widget()->show();
 
-    const RTableData& t = m_model.TableData;
+    const Roster& t = m_model.roster;
     const roster::ScrollRange v =
         roster::verticalRange(t, DHeight, PanelListHeight, PanelB->height());
     ScrollBarV->setPageSize(0);
@@ -538,7 +529,7 @@ void TFormList::resizeEvent(QResizeEvent* event)
 GridView TFormList::view() const
 {
     GridView v;
-    v.table = &m_model.TableData;
+    v.table = &m_model.roster;
     v.PosH = ScrollBarH->Position();
     v.PosV = ScrollBarV->Position();
     v.DHeight = DHeight;
@@ -550,16 +541,16 @@ GridView TFormList::view() const
 void TFormList::SrcImageP(bool)
 {
     roster::GridPaintInput in;
-    in.table = &m_model.TableData;
+    in.table = &m_model.roster;
     in.XY = XY.X;
     in.PosH = ScrollBarH->Position();
     in.PosV = ScrollBarV->Position();
     in.DHeight = DHeight;
     in.visible = QSize(std::clamp(PanelListWidth, 0, PanelB->width()),
                        std::clamp(PanelListHeight, 0, PanelB->height()));
-    in.fontName = m_model.Roster.FontName;
-    in.fontSize = IVal(m_model.Roster.FontSize);
-    in.FixColor = m_model.Roster.FixColor;
+    in.fontName = m_model.roster.fontName();
+    in.fontSize = IVal(m_model.roster.fontSize());
+    in.FixColor = m_model.roster.fixColor();
     in.LineColor = m_model.LineColor;
     in.panelColor = platform::toQColor(platform::SysColor::AppWorkspace);
     in.sel = selection();
@@ -585,7 +576,7 @@ void TFormList::setSelection(const Selection& s)
 void TFormList::SXplus1()
 {
     Selection s = selection();
-    roster::SXplus1(s, m_model.TableData.colCount(), m_model.TableData.rowCount());
+    roster::SXplus1(s, m_model.roster.colCount(), m_model.roster.rowCount());
     setSelection(s);
 }
 
@@ -604,7 +595,7 @@ void TFormList::ScrollBarHChange()
 
 void TFormList::ScrollBarVChange()
 {
-    if (auto limit = roster::verticalLimit(m_model.TableData, PanelListHeight, PanelB->height()))
+    if (auto limit = roster::verticalLimit(m_model.roster, PanelListHeight, PanelB->height()))
         if (ScrollBarV->Position() > *limit)
             ScrollBarV->setPosition(*limit);
     repaintAll();
@@ -705,33 +696,39 @@ void TFormList::ImageListMouseDown(Qt::MouseButton Button, int X, int Y)
 
 void TFormList::ImageListMouseMove(int X, int Y)
 {
-    RTableData& t = m_model.TableData;
+    Roster& t = m_model.roster;
     const GridView v = view();
     // A border drag resizes live, on every move; only a move that really changes the size is a
-    // change of the file.
-    const auto resizeTo = [this](int& size, int newSize, const QString& text) {
-        const bool changed = size != newSize;
-        size = newSize;
-        SetXY();
-        HideMemoN();
-        // Reported once the edges follow, so that the redraw it brings is the final one. The
-        // moves of one drag, and the release that sets every row, make one step.
-        reportOrRepaint(changed, text, m_dragKey);
+    // change of the file. The moves of one drag, and the release that sets every row, make one
+    // step.
+    const auto resizeTo = [this](bool changed, const QString& text, auto&& change) {
+        {
+            const auto edit = m_data.edit(text, m_dragKey);
+            change();
+            // Inside the edit, so that the redraw its end brings is the final one.
+            SetXY();
+            HideMemoN();
+        }
+        if (!changed)
+            repaintAll();
     };
     PointerShape shape = PointerShape::Arrow;
-    if (crMDC && crSizeC >= 1 && crSizeC <= int(t.Col.size())) {
+    if (crMDC && crSizeC >= 1 && crSizeC <= int(t.colCount())) {
         shape = PointerShape::SizeColumn;
-        resizeTo(t.Col[size_t(crSizeC - 1)].Width, std::max(MDX2 - MDX1 + (X - crX), crSizeWMin),
-                 QStringLiteral("列の幅"));
+        RColSet set = t.column(crSizeC - 1);
+        const int width = std::max(MDX2 - MDX1 + (X - crX), crSizeWMin);
+        const bool changed = set.Width != width;
+        set.Width = width;
+        resizeTo(changed, QStringLiteral("列の幅"), [&] { t.setColumn(crSizeC - 1, set); });
         MoveForm();
     } else if (Y < DHeight && roster::overColumnBorder(v, X, Y)) {
         shape = PointerShape::SizeColumn;
     }
-    if (crMDR && crSizeR >= 1 && crSizeR <= int(t.Row.size())) {
+    if (crMDR && crSizeR >= 1 && crSizeR <= int(t.rowCount())) {
         shape = PointerShape::SizeRow;
-        m_data.willChangeRoster({{}, 0, t.rowCount()});
-        resizeTo(t.Row[size_t(crSizeR - 1)], std::max(MDY2 - MDY1 + (Y - crY), crSizeHMin),
-                 QStringLiteral("行の高さ"));
+        const int height = std::max(MDY2 - MDY1 + (Y - crY), crSizeHMin);
+        resizeTo(t.rowHeight(crSizeR - 1) != height, QStringLiteral("行の高さ"),
+                 [&] { t.setRowHeight(crSizeR - 1, height); });
     } else if (roster::overRowBorder(v, X, Y)) {
         shape = PointerShape::SizeRow;
     }
@@ -786,12 +783,12 @@ void TFormList::ImageListMouseUp(Qt::MouseButton Button, int X, int Y)
         SY2 = SY0;
     }
 
-    RTableData& t = m_model.TableData;
+    Roster& t = m_model.roster;
     if (!onRow || (cg.crMDC && rg.crMDR)) {
         HideMemoN();
     } else if (SX1 == SX2 && SY1 == SY2 && SX1 >= 0 && SY1 >= 0 && SY1 < t.rowCount() &&
                SX1 < t.colCount()) {
-        if (t.ListCell[size_t(SY1)][size_t(SX1)].Syu == 1) {
+        if (t.kind(SY1, SX1) == 1) {
             HideMemoN();
             showPictureWindow(SX1, SY1);
             MouseUpCancel = true;
@@ -806,14 +803,17 @@ void TFormList::ImageListMouseUp(Qt::MouseButton Button, int X, int Y)
 
     if (rg.crMDR) {
         const int h = std::max(MDY2 - MDY1, crSizeHMin);
-        m_data.willChangeRoster({{}, 0, t.rowCount()});
         bool changed = false;
-        for (size_t r = 1; r < t.Row.size(); ++r) {
-            changed = changed || t.Row[r] != h;
-            t.Row[r] = h;
+        {
+            const auto edit = m_data.edit(QStringLiteral("行の高さ"), m_dragKey);
+            for (int r = 1; r < t.rowCount(); ++r) {
+                changed = changed || t.rowHeight(r) != h;
+                t.setRowHeight(r, h);
+            }
+            SetXY();
         }
-        SetXY();
-        reportOrRepaint(changed, QStringLiteral("行の高さ"), m_dragKey);
+        if (!changed)
+            repaintAll();
         MoveForm();
     }
     crMDC = false;
@@ -847,8 +847,14 @@ bool TFormList::eventFilter(QObject* watched, QEvent* event)
     }
     // Each visit to the title is its own step: typing after a click elsewhere is no longer
     // folded into the typing before it.
-    if (watched == MemoTitle && event->type() == QEvent::FocusIn)
-        m_titleKey = m_data.newMergeKey();
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == MemoTitle)
+            m_titleKey = m_data.newMergeKey();
+        else if (watched == MemoFontSize)
+            m_fontSizeKey = m_data.newMergeKey();
+        else if (watched == MemoFontName)
+            m_fontNameKey = m_data.newMergeKey();
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(ke->keyCombination());
@@ -881,7 +887,7 @@ void TFormList::SetMemoN()
     if (m_shape != PointerShape::Arrow)
         return;
     HideMemoN();
-    const RTableData& t = m_model.TableData;
+    const Roster& t = m_model.roster;
     if (SX1 < 0 || SY1 < 0 || SY1 >= t.rowCount() || SX1 >= t.colCount())
         return;
     // Typing into this cell from now on is one undo step.
@@ -890,35 +896,30 @@ void TFormList::SetMemoN()
     const int PosV = ScrollBarV->Position();
     const int top = roster::cellTop(t, PosV, SY1, DHeight);
     const int left = roster::cellLeft(t, PosH, SX1);
-    MemoN->setGeometry(left, top, t.Col[size_t(SX1)].Width + 1, t.Row[size_t(SY1)] + 1);
+    MemoN->setGeometry(left, top, t.column(SX1).Width + 1, t.rowHeight(SY1) + 1);
     {
         const QSignalBlocker block(MemoN);
-        MemoN->setPlainText(
-            roster::toEditorLineBreaks(t.ListCell[size_t(SY1)][size_t(SX1)].TextData));
+        MemoN->setPlainText(roster::toEditorLineBreaks(t.text(SY1, SX1).toString()));
         MemoN->moveCursor(QTextCursor::End);
     }
     // The editor shows the text as the grid does: the roster face at the roster's cell height.
-    MemoN->setFont(platform::fontWithHeight(m_model.Roster.FontName,
-                                            std::max(IVal(m_model.Roster.FontSize), 1)));
+    MemoN->setFont(platform::fontWithHeight(m_model.roster.fontName(),
+                                            std::max(IVal(m_model.roster.fontSize()), 1)));
     MemoN->show();
     MemoN->setFocus();
 }
 
 void TFormList::MemoNChange()
 {
-    RTableData& t = m_model.TableData;
+    Roster& t = m_model.roster;
     if (SX1 < 0 || SY1 < 0 || SX2 < 0 || SY2 < 0 || t.rowCount() == 0)
         return;
     if (SY1 >= t.rowCount() || SX1 >= t.colCount())
         return;
-    QString& cell = t.ListCell[size_t(SY1)][size_t(SX1)].TextData;
     const QString typed = roster::toModelLineBreaks(MemoN->toPlainText());
-    if (cell != typed) {
-        m_data.willChangeRoster({{{SX1, SY1, 1, 1}}});
-        cell = typed;
-        // Row 0 holds the item names that the document's list fields and browse boxes show.
-        m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells,
-                           QStringLiteral("入力"), m_cellKey);
+    if (t.text(SY1, SX1) != typed) {
+        const auto edit = m_data.edit(QStringLiteral("入力"), m_cellKey);
+        t.setText(SY1, SX1, typed);
     } else {
         SrcImageP(false);
     }
@@ -928,7 +929,7 @@ void TFormList::MemoNKeyDown(int Key)
 {
     if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
         Selection s = selection();
-        roster::enterNext(s, m_model.TableData.colCount(), m_model.TableData.rowCount());
+        roster::enterNext(s, m_model.roster.colCount(), m_model.roster.rowCount());
         SX1 = s.SX1;
         SY1 = s.SY1;
         scrollToCell(SX1, SY1);
@@ -945,7 +946,7 @@ void TFormList::scrollToCell(int col, int row)
 {
     // Typing must never go into a cell the user cannot see: the editor would stand over
     // another cell's place.
-    const RTableData& t = m_model.TableData;
+    const Roster& t = m_model.roster;
     ScrollBarV->setPosition(
         roster::verticalPositionShowing(t, ScrollBarV->Position(), row, DHeight, PanelB->height()));
     ScrollBarH->setPosition(
@@ -959,7 +960,7 @@ void TFormList::CopyItemClick()
     CutData.b = false;
     if (!selection().valid())
         return;
-    const QString text = roster::CopySelection(m_model.TableData, selection(), CopyData);
+    const QString text = roster::CopySelection(m_model.roster, selection(), CopyData);
     // Linux clipboards end lines with LF alone.
     platform::setClipboardText(roster::toEditorLineBreaks(text));
 }
@@ -969,7 +970,7 @@ void TFormList::CutItemClick()
     if (!selection().valid())
         return;
     CutData = {true, SX1, SY1, SX2, SY2};
-    const QString text = roster::CopySelection(m_model.TableData, selection(), CopyData);
+    const QString text = roster::CopySelection(m_model.roster, selection(), CopyData);
     // Linux clipboards end lines with LF alone.
     platform::setClipboardText(roster::toEditorLineBreaks(text));
     HideMemoN();
@@ -985,38 +986,24 @@ void TFormList::PasteItemClick()
             const QString added = fittingPart(MemoTitle->text(), platform::clipboardText());
             MemoTitle->setText(MemoTitle->text() + added);
             MemoTitle->end(false);
-            m_model.Roster.Title = MemoTitle->text();
-            if (!added.isEmpty())
-                m_data.markChanged(TFormData::Change::Cells, QStringLiteral("タイトルの貼り付け"));
+            const auto edit = m_data.edit(QStringLiteral("タイトルの貼り付け"));
+            m_model.roster.setTitle(MemoTitle->text());
         }
         return;
     }
-    RTableData& t = m_model.TableData;
+    Roster& t = m_model.roster;
     if (t.rowCount() == 0 || SX1 < 0 || SY1 < 0)
         return;
-    // A cut that reaches row 0 empties item names when it is carried out.
-    const bool cutFromRow0 = CutData.b && CutData.y1 <= 0;
-    // The step keeps the cells the paste writes and those a pending cut empties; rows and
-    // columns the table gains are found by its size.
-    undo::RosterScope scope;
-    if (CutData.b)
-        scope.cells.push_back(
-            {CutData.x1, CutData.y1, CutData.x2 - CutData.x1 + 1, CutData.y2 - CutData.y1 + 1});
-    std::optional<TFormData::Change> change;
+    // One step for the cells the paste writes, those a pending cut empties and the rows and
+    // columns the table gains. Its end redraws, once the edges and scroll ranges follow the
+    // new table.
+    auto edit = m_data.edit(QStringLiteral("貼り付け"));
     if (platform::clipboardHasText()) {
         const QString text = platform::clipboardText();
-        const std::vector<QStringList> lines = roster::SplitClipboardText(text);
-        qsizetype width = 0;
-        for (const QStringList& line : lines)
-            width = std::max(width, line.size());
-        scope.cells.push_back({SX1, SY1, int(width), int(lines.size())});
-        m_data.willChangeRoster(scope);
         roster::CarryOutCut(t, CutData);
         const roster::PasteResult r = roster::PasteText(t, SX1, SY1, text, CopyData);
         SX2 = r.SX2;
         SY2 = r.SY2;
-        change = r.grew || SY1 == 0 || cutFromRow0 ? TFormData::Change::RosterShape
-                                                   : TFormData::Change::Cells;
         // The table may have grown: edges, picture size and scroll ranges follow, once.
         SetXY();
         MoveForm();
@@ -1031,36 +1018,25 @@ void TFormList::PasteItemClick()
         }
         PictureRef pic = Picture::fromImage(std::move(image));
         SX2 = SX1;
-        const bool cutPending = CutData.b;
-        scope.cells.push_back({SX1, SY1, 1, 1});
-        m_data.willChangeRoster(scope);
         roster::CarryOutCut(t, CutData);
-        roster::PasteBitmap(t, SX1, SY1, pic);
         // Header and number cells take no picture: only the cut may have changed something.
-        if (cutPending || (SX1 > 0 && SY1 > 0))
-            change = cutFromRow0 ? TFormData::Change::RosterShape : TFormData::Change::Cells;
+        roster::PasteBitmap(t, SX1, SY1, pic);
         SetXY();
     } else {
         return;
     }
     HideMemoN();
-    // Reported once the edges and scroll ranges follow the new table, so that the redraw it
-    // brings is the final one.
-    if (change)
-        m_data.markChanged(*change, QStringLiteral("貼り付け"));
-    else
-        repaintAll();
+    // A paste that changed nothing still shows the selection it leaves.
+    repaintAll();
 }
 
 void TFormList::N13Click()
 {
     if (!selection().valid())
         return;
-    m_data.willChangeRoster({{{SX1, SY1, SX2 - SX1 + 1, SY2 - SY1 + 1}}});
-    roster::DeleteTexts(m_model.TableData, selection());
+    const auto edit = m_data.edit(QStringLiteral("削除"));
+    roster::DeleteTexts(m_model.roster, selection());
     HideMemoN();
-    m_data.markChanged(SY1 == 0 ? TFormData::Change::RosterShape : TFormData::Change::Cells,
-                       QStringLiteral("削除"));
 }
 
 void TFormList::Edit1Click()
@@ -1086,19 +1062,22 @@ void TFormList::FileNew(int Syu)
     const int R = std::max(IVal(m_formNew->MemoRows->text()), 0);
     const int C = std::max(IVal(m_formNew->MemoCols->text()), 0);
     // Every cell costs memory: a count typed by mistake must not exhaust it.
-    constexpr int64_t MaxCells = 20'000'000;
-    if ((int64_t(R) + 1) * (int64_t(C) + 1) > MaxCells) {
-        m_dialogs.message(QStringLiteral("行数または列数が大きすぎます。"), platform::Buttons::Ok,
+    if ((int64_t(R) + 1) * (int64_t(C) + 1) > csv::MaxCells) {
+        m_dialogs.message(csv::tooManyCellsMessage(), platform::Buttons::Ok,
                           platform::Icon::Warning);
         return;
     }
-    m_model.Roster.FontName = Font_name;
-    m_model.Roster.FontSize = QString::number(Font_size);
     m_data.SyokiFileData();
     SyokiFileData();
-    SetTableData(0, 0);
-    roster::MakeNewTable(m_model.TableData, R, C, DWidth, DHeight);
-    m_model.Roster.Title.clear();
+    // Made apart and put in whole: a new file has no history to record it in.
+    Roster fresh;
+    fresh.setFontName(Font_name);
+    fresh.setFontSize(QString::number(Font_size));
+    fresh.setFixColor(m_model.roster.fixColor());
+    fresh.setPrintPaper(m_model.roster.printPaper());
+    roster::MakeNewTable(fresh, R, C, DWidth, DHeight);
+    m_data.takeRoster(std::move(fresh));
+    syncWidgetsFromModel();
     SetXY();
     MoveForm();
     repaintAll();
@@ -1114,18 +1093,20 @@ void TFormList::UpDownFSMoClick(bool up)
 {
     const int size =
         std::clamp(int64_t(IVal(MemoFontSize->text())) + (up ? 1 : -1), int64_t(1), int64_t(999));
-    const bool changed = m_model.Roster.FontSize != QString::number(size);
-    // The header row follows the font.
-    m_data.willChangeRoster({{}, 0, 1});
-    m_model.Roster.FontSize = QString::number(size);
-    MemoFontSize->setText(m_model.Roster.FontSize);
-    DHeight = std::max(size + 6, 20);
-    if (!m_model.TableData.Row.empty())
-        m_model.TableData.Row[0] = DHeight;
-    SetXY();
-    HideMemoN();
-    // Reported once the sizes and edges are set, so that the redraw it brings is the final one.
-    reportOrRepaint(changed, QStringLiteral("フォントサイズの変更"));
+    const bool changed = m_model.roster.fontSize() != QString::number(size);
+    {
+        const auto edit = m_data.edit(QStringLiteral("フォントサイズの変更"));
+        m_model.roster.setFontSize(QString::number(size));
+        MemoFontSize->setText(m_model.roster.fontSize());
+        // The header row follows the font.
+        DHeight = std::max(size + 6, 20);
+        m_model.roster.setRowHeight(0, DHeight);
+        // Inside the edit, so that the redraw its end brings is the final one.
+        SetXY();
+        HideMemoN();
+    }
+    if (!changed)
+        repaintAll();
     MoveForm();
 }
 
@@ -1147,11 +1128,15 @@ void TFormList::SpeedButtonFontNameMouseEnter()
 
 void TFormList::SetFontName(const QString& name)
 {
-    const bool changed = m_model.Roster.FontName != name;
-    m_model.Roster.FontName = name;
+    const bool changed = m_model.roster.fontName() != name;
     MemoFontName->setText(name);
     HideMemoN();
-    reportOrRepaint(changed, QStringLiteral("フォントの変更"));
+    {
+        const auto edit = m_data.edit(QStringLiteral("フォントの変更"));
+        m_model.roster.setFontName(name);
+    }
+    if (!changed)
+        repaintAll();
 }
 
 void TFormList::showStep(const undo::CellRect& cells)
@@ -1159,10 +1144,10 @@ void TFormList::showStep(const undo::CellRect& cells)
     HideMemoN();
     CutData.b = false;
     syncWidgetsFromModel();
-    const RTableData& t = m_model.TableData;
+    const Roster& t = m_model.roster;
     // The header row follows the font size, as the font size buttons set it.
-    if (!t.Row.empty())
-        DHeight = t.Row[0];
+    if (!(t.rowCount() == 0))
+        DHeight = t.rowHeight(0);
     if (cells.cols > 0 && cells.rows > 0) {
         SX1 = cells.col;
         SY1 = cells.row;
@@ -1180,35 +1165,14 @@ void TFormList::showStep(const undo::CellRect& cells)
         BringToFront();
 }
 
-void TFormList::reportOrRepaint(bool changed, const QString& text, int mergeKey)
-{
-    // A reported change redraws the windows showing it; an unchanged value still redraws here.
-    if (changed)
-        m_data.markChanged(TFormData::Change::Cells, text, mergeKey);
-    else
-        repaintAll();
-}
-
 void TFormList::setPictureCell(int col, int row, PictureRef picture)
 {
-    RTableData& t = m_model.TableData;
+    Roster& t = m_model.roster;
     if (row < 0 || col < 0 || row >= t.rowCount() || col >= t.colCount())
         return;
-    RListCell& cell = t.ListCell[size_t(row)][size_t(col)];
-    if (cell.BMPData == picture && cell.Syu == (picture ? 1 : 0) && cell.TextData.isEmpty())
-        return;
-    m_data.willChangeRoster({{{col, row, 1, 1}}});
-    cell.TextData.clear();
-    if (picture) {
-        cell.Syu = 1;
-        cell.BMPData = std::move(picture);
-    } else {
-        cell.Syu = 0;
-        cell.BMPData.reset();
-    }
-    // Reported once the cell holds its new content, so the windows redraw what it now is.
-    m_data.markChanged(TFormData::Change::Cells,
-                       picture ? QStringLiteral("画像の入力") : QStringLiteral("画像の削除"));
+    const auto edit =
+        m_data.edit(picture ? QStringLiteral("画像の入力") : QStringLiteral("画像の削除"));
+    t.setCell(row, col, picture ? 1 : 0, {}, picture);
 }
 
 void TFormList::SpeedButton1Click()
@@ -1276,18 +1240,18 @@ void TFormList::dropEvent(QDropEvent* event)
 
 void TFormList::showCellFormat(int column)
 {
-    RTableData& t = m_model.TableData;
-    if (column < 0 || column >= int(t.Col.size()))
+    Roster& t = m_model.roster;
+    if (column < 0 || column >= int(t.colCount()))
         return;
-    RColSet& cs = t.Col[size_t(column)];
+    RColSet cs = t.column(column);
     if (m_cellSet->Run(cs.Align, cs.TCB, QCursor::pos())) {
-        const RColSet before = cs;
         if (m_cellSet->ComboBoxAlign->currentIndex() >= 0)
             cs.Align = m_cellSet->ComboBoxAlign->currentIndex();
         if (m_cellSet->ComboBoxTCB->currentIndex() >= 0)
             cs.TCB = m_cellSet->ComboBoxTCB->currentIndex();
-        if (cs.Align != before.Align || cs.TCB != before.TCB) {
-            m_data.markChanged(TFormData::Change::Cells, QStringLiteral("列の書式"));
+        if (!(cs == t.column(column))) {
+            const auto edit = m_data.edit(QStringLiteral("列の書式"));
+            t.setColumn(column, cs);
             return;
         }
     }
@@ -1296,8 +1260,8 @@ void TFormList::showCellFormat(int column)
 
 void TFormList::showPictureWindow(int col, int row)
 {
-    const RTableData& t = m_model.TableData;
-    m_listPic->StartForm(t.ListCell[size_t(row)][size_t(col)].BMPData);
+    const Roster& t = m_model.roster;
+    m_listPic->StartForm(t.picture(row, col));
     setPictureCell(col, row, m_listPic->ListPic);
 }
 
@@ -1369,7 +1333,11 @@ void TFormList::ImportCsvClick()
         m_dialogs.message(warning, platform::Buttons::Ok, platform::Icon::Warning);
 
     SyokiFileData();
-    records.takeInto(m_model.TableData, DWidth, DHeight, DHeight);
+    // Taken into a copy, which keeps the roster's title, font and column settings, and put in
+    // whole: like a file opened, nothing before it can be undone.
+    Roster fresh = m_model.roster;
+    records.takeInto(fresh, DWidth, DHeight, DHeight);
+    m_data.takeRoster(std::move(fresh));
     // What is shown is no longer the .tvd on disk: a save asks for a name, proposed from the
     // CSV's, instead of silently overwriting the file that was open.
     m_data.SyokiFileData();
@@ -1379,10 +1347,9 @@ void TFormList::ImportCsvClick()
         info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".tvd");
     SetXY();
     MoveForm();
-    // Like a file opened: nothing before it can be undone, and it is not saved yet.
-    m_data.startHistory();
-    // Reported once the sizes and edges are set, so that the redraw it brings is the final one.
-    m_data.markChanged(TFormData::Change::RosterShape);
+    // Like a file opened, but not saved yet. The windows follow once the sizes and edges are
+    // set, so that the redraw it brings is the final one.
+    m_data.startHistory({}, false);
 }
 
 void TFormList::ExportCsvClick()
@@ -1390,7 +1357,7 @@ void TFormList::ExportCsvClick()
     platform::FileRequest request;
     request.filter = CsvFilter;
     request.folder = m_csvFolder.isEmpty() ? m_model.MyDir : m_csvFolder;
-    request.fileName = csvNameFor(m_model.Roster.Title);
+    request.fileName = csvNameFor(m_model.roster.title());
     const std::optional<QString> chosen = m_dialogs.saveFile(request);
     if (!chosen || chosen->isEmpty())
         return;
@@ -1403,7 +1370,7 @@ void TFormList::ExportCsvClick()
             platform::Answer::Yes)
             return;
     }
-    const QString error = writeWholeFile(path, csv::writeRoster(m_model.TableData));
+    const QString error = writeWholeFile(path, csv::writeRoster(m_model.roster));
     if (!error.isEmpty())
         m_dialogs.message(QStringLiteral("ファイルを保存できませんでした。\r\n") + path +
                               QStringLiteral("\r\n") + error,

@@ -70,7 +70,6 @@ public:
     // A new roster: Syu 1 asks for the counts first, 0 takes them from the dialog's fields.
     void FileNew(int Syu);
     // Resizes the table (cells, heights, widths) and the column edges together.
-    void SetTableData(int X, int Y);
     // Moves the selection to the next data cell.
     void SXplus1();
     // Hides the in-place editor.
@@ -141,8 +140,8 @@ public:
     int MDX1 = 0, MDX2 = 0, MDY1 = 0, MDY2 = 0;
     bool MouseDownList = false;
     bool MouseUpCancel = false;
-    int DHeight = 20;
-    int DWidth = 90;
+    int DHeight = DefaultRowHeight;
+    int DWidth = DefaultColumnWidth;
     struct RXY
     {
         std::vector<int> X;
@@ -154,8 +153,9 @@ public:
     int m_cellKey = 0;
     int m_titleKey = 0;
     int m_fontSizeKey = 0;
+    int m_fontNameKey = 0;
     roster::RCopyData CopyData;
-    int FixColor() const { return m_model.Roster.FixColor; }
+    int FixColor() const { return m_model.roster.fixColor(); }
 
     // Logical size of the grid picture (the whole table), and the part that is painted.
     int PanelListWidth = 0;
@@ -208,7 +208,6 @@ private:
     void setSelection(const roster::Selection& s);
     void repaintAll();
     // After a roster-look command: reports the change, or just repaints when nothing changed.
-    void reportOrRepaint(bool changed, const QString& text, int mergeKey = 0);
     // After an undo or redo: the widgets take up the model again and the changed cells are
     // selected and scrolled to.
     void showStep(const undo::CellRect& cells);

@@ -28,17 +28,17 @@ Model members()
 {
     Model model;
     fillRoster(model, 4, 5);
-    auto& cells = model.TableData.ListCell;
-    cells[0][1].TextData = QStringLiteral("氏名");
-    cells[0][2].TextData = QStringLiteral("住所");
-    cells[0][3].TextData = QStringLiteral("電話");
+    Roster& t = model.roster;
+    t.setText(0, 1, QStringLiteral("氏名"));
+    t.setText(0, 2, QStringLiteral("住所"));
+    t.setText(0, 3, QStringLiteral("電話"));
     for (int row : {2, 4})
         for (int c = 1; c < 4; ++c)
-            cells[size_t(row)][size_t(c)].TextData.clear();
-    for (int& h : model.TableData.Row)
-        h = 20;
-    for (RColSet& c : model.TableData.Col)
-        c.Width = 90;
+            t.setText(row, c, {});
+    for (int r = 0; r < model.roster.rowCount(); ++r)
+        model.roster.setRowHeight(r, 20);
+    for (int c = 0; c < model.roster.colCount(); ++c)
+        model.roster.setColumn(c, {90, model.roster.column(c).Align, model.roster.column(c).TCB});
     model.PaperData = {listField(10, 50, 200, 30, 1), listField(10, 90, 200, 30, 2)};
     return model;
 }
@@ -358,9 +358,9 @@ TEST_F(CommandLine, BrokenBytesInAUtfEightCsvAreWarnedAboutByLine)
     QString error;
     const std::optional<Model> made = app::loadDocument(path("new.tvd"), &error);
     ASSERT_TRUE(made) << error.toStdString();
-    EXPECT_EQ(made->TableData.ListCell[1][1].TextData, QStringLiteral("山田"));
+    EXPECT_EQ(made->roster.text(1, 1), QStringLiteral("山田"));
     // The replacement character has no code in the file's code page: it is saved as "?".
-    EXPECT_EQ(made->TableData.ListCell[3][1].TextData, QStringLiteral("?"));
+    EXPECT_EQ(made->roster.text(3, 1), QStringLiteral("?"));
 }
 
 TEST_F(CommandLine, AFailedRunKeepsAnEarlierFileAndTheInput)
@@ -380,10 +380,10 @@ TEST_F(CommandLine, PrintsTheRosterAsPages)
 {
     Model big = members();
     fillRoster(big, 4, 200);
-    for (int& h : big.TableData.Row)
-        h = 20;
-    for (RColSet& c : big.TableData.Col)
-        c.Width = 90;
+    for (int r = 0; r < big.roster.rowCount(); ++r)
+        big.roster.setRowHeight(r, 20);
+    for (int c = 0; c < big.roster.colCount(); ++c)
+        big.roster.setColumn(c, {90, big.roster.column(c).Align, big.roster.column(c).TCB});
     const QString bigTvd = path("big.tvd");
     writeAll(bigTvd, WriteTvd(big));
     const QString pdf = path("roster.pdf");
@@ -399,8 +399,8 @@ TEST_F(CommandLine, ALongRosterPrintReportsItsProgress)
 {
     Model big = members();
     fillRoster(big, 2, 240);
-    for (int& h : big.TableData.Row)
-        h = 600; // a row a page
+    for (int r = 0; r < big.roster.rowCount(); ++r)
+        big.roster.setRowHeight(r, 600); // a row a page
     const QString bigTvd = path("long.tvd");
     writeAll(bigTvd, WriteTvd(big));
     ASSERT_EQ(run({"--print-roster", path("roster.pdf"), bigTvd}), 0)
@@ -427,15 +427,15 @@ TEST_F(CommandLine, CsvOutAndBackIntoTheDocument)
     QString error;
     const std::optional<Model> model = app::loadDocument(made, &error);
     ASSERT_TRUE(model) << error.toStdString();
-    ASSERT_EQ(model->TableData.rowCount(), 2);
-    EXPECT_EQ(model->TableData.ListCell[1][1].TextData, "佐藤");
-    EXPECT_EQ(model->TableData.ListCell[1][2].TextData, "札幌, 北区");
+    ASSERT_EQ(model->roster.rowCount(), 2);
+    EXPECT_EQ(model->roster.text(1, 1), u"佐藤");
+    EXPECT_EQ(model->roster.text(1, 2), u"札幌, 北区");
     EXPECT_EQ(model->PaperData, members().PaperData);
 
     // Without --into the roster stands alone in a new document.
     ASSERT_EQ(run({"--import-csv", csvPath, path("alone.tvd")}), 0);
     const std::optional<Model> alone = app::loadDocument(path("alone.tvd"), &error);
     ASSERT_TRUE(alone) << error.toStdString();
-    EXPECT_EQ(alone->TableData.ListCell[0][3].TextData, "電話");
+    EXPECT_EQ(alone->roster.text(0, 3), u"電話");
     EXPECT_TRUE(alone->PaperData.empty());
 }

@@ -126,8 +126,8 @@ TEST_F(StartUpTest, WithoutArgumentsShowsANewRosterAndDocument)
     app.start({QStringLiteral("tavelin")});
     EXPECT_TRUE(app.Form1->isVisible());
     EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("Vantory Tavelin"));
-    EXPECT_EQ(app.model.TableData.rowCount(), 31);
-    EXPECT_EQ(app.model.TableData.colCount(), 11);
+    EXPECT_EQ(app.model.roster.rowCount(), 31);
+    EXPECT_EQ(app.model.roster.colCount(), 11);
     EXPECT_TRUE(app.model.PaperData.empty());
     EXPECT_FALSE(app.model.FileData.HensyuB);
     EXPECT_EQ(app.listWindow->windowTitle(), QStringLiteral("名簿"));
@@ -143,20 +143,24 @@ TEST_F(StartUpTest, WithoutArgumentsShowsANewRosterAndDocument)
 TEST_F(StartUpTest, OpensTheFileNamedFirstOnTheCommandLine)
 {
     Model saved;
-    ResizeTable(saved.TableData, 3, 3);
-    saved.TableData.Row = {20, 25, 25};
-    saved.TableData.Col = {{36, 0, 0}, {90, 0, 0}, {120, 1, 0}};
-    saved.TableData.ListCell[0][1].TextData = QStringLiteral("氏名");
-    saved.TableData.ListCell[1][1].TextData = QStringLiteral("山田太郎");
-    saved.Roster.Title = QStringLiteral("会員名簿");
+    saved.roster.resize(3, 3);
+    saved.roster.setRowHeight(0, 20);
+    saved.roster.setRowHeight(1, 25);
+    saved.roster.setRowHeight(2, 25);
+    saved.roster.setColumn(0, {36, 0, 0});
+    saved.roster.setColumn(1, {90, 0, 0});
+    saved.roster.setColumn(2, {120, 1, 0});
+    saved.roster.setText(0, 1, QStringLiteral("氏名"));
+    saved.roster.setText(1, 1, QStringLiteral("山田太郎"));
+    saved.roster.setTitle(QStringLiteral("会員名簿"));
     saved.PaperData = {listField(QRect(40, 60, 200, 30), 20)};
     const QString path = saveAs(saved, QStringLiteral("kaiin.tvd"));
 
     TForm99 app(&dialogs, &printer);
     app.start({QStringLiteral("tavelin"), path, QStringLiteral("second.tvd")});
-    EXPECT_EQ(app.model.TableData.rowCount(), 3);
-    EXPECT_EQ(app.model.TableData.ListCell[1][1].TextData, QStringLiteral("山田太郎"));
-    EXPECT_EQ(app.model.Roster.Title, QStringLiteral("会員名簿"));
+    EXPECT_EQ(app.model.roster.rowCount(), 3);
+    EXPECT_EQ(app.model.roster.text(1, 1), QStringLiteral("山田太郎"));
+    EXPECT_EQ(app.model.roster.title(), QStringLiteral("会員名簿"));
     EXPECT_EQ(app.data().OpenFileName, path);
     ASSERT_EQ(app.model.PaperData.size(), 1u);
     EXPECT_FALSE(app.model.FileData.HensyuB);
@@ -176,7 +180,7 @@ TEST_F(StartUpTest, ADamagedCommandLineFileLeavesTheNewRoster)
     dialogs.expectMessage(DamagedFileMessage, platform::Answer::Ok);
     TForm99 app(&dialogs, &printer);
     app.start({QStringLiteral("tavelin"), path});
-    EXPECT_EQ(app.model.TableData.rowCount(), 31);
+    EXPECT_EQ(app.model.roster.rowCount(), 31);
     EXPECT_TRUE(app.Form1->isVisible());
     EXPECT_EQ(dialogs.verify(), QString());
 }
@@ -201,7 +205,7 @@ TEST_F(StartUpTest, TheDesignersBrowseBoxesFollowTheRostersNamesAndRows)
     TFormList* list = app.FormList;
     QWindow* window = app.Form1->windowHandle();
     // Type onto the first item's name in its header cell, as a user would.
-    const QPoint header(roster::cellLeft(app.model.TableData, 0, 1) + 10, 10);
+    const QPoint header(roster::cellLeft(app.model.roster, 0, 1) + 10, 10);
     QTest::mouseClick(window, Qt::LeftButton, {}, list->ImageList->mapTo(app.Form1, header));
     for (const char c : {'N', 'a', 'm', 'e'})
         QTest::keyClick(window, c);
@@ -213,12 +217,12 @@ TEST_F(StartUpTest, TheDesignersBrowseBoxesFollowTheRostersNamesAndRows)
     for (int r = 1; r <= 1000; ++r)
         rows << QStringLiteral("member %1").arg(r);
     QGuiApplication::clipboard()->setText(rows.join(QLatin1Char('\n')));
-    const QPoint first(roster::cellLeft(app.model.TableData, 0, 1) + 10,
-                       roster::cellTop(app.model.TableData, 0, 1, list->DHeight) + 10);
+    const QPoint first(roster::cellLeft(app.model.roster, 0, 1) + 10,
+                       roster::cellTop(app.model.roster, 0, 1, list->DHeight) + 10);
     QTest::mouseClick(window, Qt::LeftButton, {}, list->ImageList->mapTo(app.Form1, first));
     QTest::keyClick(window, Qt::Key_Escape);
     list->PasteItemClick();
-    ASSERT_EQ(app.model.TableData.rowCount(), 1001);
+    ASSERT_EQ(app.model.roster.rowCount(), 1001);
     QComboBox* values = app.FormPaper->Browse->ComboBoxKensaku2;
     EXPECT_EQ(values->count(), 1000);
     EXPECT_EQ(app.FormPaper->Browse->ComboBoxKensaku1->itemText(1), QStringLiteral("項目1Name"));
@@ -228,10 +232,12 @@ TEST_F(StartUpTest, TypingIntoARosterCellRedrawsTheDocumentShowingIt)
 {
     // A list field shows column 1 of the document's row 1; the page is in display mode.
     Model saved;
-    ResizeTable(saved.TableData, 2, 2);
-    saved.TableData.Row = {20, 25};
-    saved.TableData.Col = {{36, 0, 0}, {120, 0, 0}};
-    saved.TableData.ListCell[0][1].TextData = QStringLiteral("氏名");
+    saved.roster.resize(2, 2);
+    saved.roster.setRowHeight(0, 20);
+    saved.roster.setRowHeight(1, 25);
+    saved.roster.setColumn(0, {36, 0, 0});
+    saved.roster.setColumn(1, {120, 0, 0});
+    saved.roster.setText(0, 1, QStringLiteral("氏名"));
     const RPaperData field = listField(QRect(40, 60, 300, 40), 30);
     saved.PaperData = {field};
     const QString path = saveAs(saved, QStringLiteral("one.tvd"));
@@ -244,12 +250,12 @@ TEST_F(StartUpTest, TypingIntoARosterCellRedrawsTheDocumentShowingIt)
     const QRect fieldArea(field.X1, field.Y1, field.W, field.H);
 
     QWindow* window = app.Form1->windowHandle();
-    const QPoint cell(roster::cellLeft(app.model.TableData, 0, 1) + 10,
-                      roster::cellTop(app.model.TableData, 0, 1, app.FormList->DHeight) + 10);
+    const QPoint cell(roster::cellLeft(app.model.roster, 0, 1) + 10,
+                      roster::cellTop(app.model.roster, 0, 1, app.FormList->DHeight) + 10);
     QTest::mouseClick(window, Qt::LeftButton, {}, app.FormList->ImageList->mapTo(app.Form1, cell));
     for (const char c : {'W', 'M'})
         QTest::keyClick(window, c);
-    ASSERT_EQ(app.model.TableData.ListCell[1][1].TextData, QStringLiteral("WM"));
+    ASSERT_EQ(app.model.roster.text(1, 1), QStringLiteral("WM"));
 
     // The typed text reaches the page's field, and only that part of the page changes.
     const QImage after = app.FormPaper->page()->Image->bitmap;
@@ -288,8 +294,8 @@ TEST_F(StartUpTest, TheRostersPrintPaperIsSavedWhateverTheDocumentLeftOnThePrint
     const TvdResult read = ReadTvd(f.readAll(), 20);
     const auto* content = std::get_if<TvdContent>(&read);
     ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->ListSetting.MemoPaperSize, QStringLiteral("8"));
-    EXPECT_EQ(content->ListSetting.MemoPaperOri, QStringLiteral("2"));
+    EXPECT_EQ(content->roster.printPaper().MemoPaperSize, QStringLiteral("8"));
+    EXPECT_EQ(content->roster.printPaper().MemoPaperOri, QStringLiteral("2"));
     EXPECT_EQ(content->PaperSetting.MemoPaperOri, QStringLiteral("1"));
 
     printer.setPaper(9, 1);
@@ -343,7 +349,7 @@ TEST_F(StartUpTest, WithTheOptionOffOrAFileNamedTheNavigatorStaysClosed)
     EXPECT_EQ(QFileInfo(optionFile()).lastModified(), written);
 
     Model saved;
-    ResizeTable(saved.TableData, 2, 2);
+    saved.roster.resize(2, 2);
     const QString path = saveAs(saved, QStringLiteral("named.tvd"));
     setNavigatorOption("1");
     TForm99 second(&dialogs, &printer);
@@ -375,11 +381,11 @@ TEST_F(StartUpTest, TheNaviButtonAsksAboutChangesAndCancelKeepsTheNavigatorClose
 TEST_F(StartUpTest, OpeningAFileFromTheNavigatorStepsTheDocumentsRows)
 {
     Model saved;
-    ResizeTable(saved.TableData, 2, 4);
-    saved.TableData.ListCell[0][1].TextData = QStringLiteral("氏名");
+    saved.roster.resize(2, 4);
+    saved.roster.setText(0, 1, QStringLiteral("氏名"));
     for (int r = 1; r < 4; ++r)
-        saved.TableData.ListCell[r][1].TextData = QStringLiteral("名前%1").arg(r);
-    saved.Roster.Title = QStringLiteral("三人の名簿");
+        saved.roster.setText(r, 1, QStringLiteral("名前%1").arg(r));
+    saved.roster.setTitle(QStringLiteral("三人の名簿"));
     const QString folder = dir.filePath(QStringLiteral("files"));
     QDir().mkpath(folder);
     {
@@ -396,7 +402,7 @@ TEST_F(StartUpTest, OpeningAFileFromTheNavigatorStepsTheDocumentsRows)
     ASSERT_EQ(navi->found.size(), 1u);
     EXPECT_FALSE(navi->SpeedButtonNext->isEnabled());
     navi->ImageListMouseDown(navigator::HeiL + 5);
-    EXPECT_EQ(app.model.Roster.Title, QStringLiteral("三人の名簿"));
+    EXPECT_EQ(app.model.roster.title(), QStringLiteral("三人の名簿"));
     EXPECT_EQ(app.data().SaveDialogPath, folder + QStringLiteral("/three.tvd"));
     EXPECT_TRUE(navi->isVisible());
     ASSERT_TRUE(navi->SpeedButtonNext->isEnabled());
@@ -413,11 +419,15 @@ TEST_F(StartUpTest, OpeningAFileFromTheNavigatorStepsTheDocumentsRows)
 TEST_F(StartUpTest, MixedEditsUndoneToTheStartGiveTheOpenedFileAndTheCaptionFollows)
 {
     Model saved;
-    ResizeTable(saved.TableData, 3, 3);
-    saved.TableData.Row = {20, 25, 25};
-    saved.TableData.Col = {{36, 0, 0}, {90, 0, 0}, {120, 1, 0}};
-    saved.TableData.ListCell[0][1].TextData = QStringLiteral("氏名");
-    saved.TableData.ListCell[1][1].TextData = QStringLiteral("山田太郎");
+    saved.roster.resize(3, 3);
+    saved.roster.setRowHeight(0, 20);
+    saved.roster.setRowHeight(1, 25);
+    saved.roster.setRowHeight(2, 25);
+    saved.roster.setColumn(0, {36, 0, 0});
+    saved.roster.setColumn(1, {90, 0, 0});
+    saved.roster.setColumn(2, {120, 1, 0});
+    saved.roster.setText(0, 1, QStringLiteral("氏名"));
+    saved.roster.setText(1, 1, QStringLiteral("山田太郎"));
     saved.PaperData = {listField(QRect(40, 60, 200, 30), 20)};
     const QString path = saveAs(saved, QStringLiteral("会員証.tvd"));
     TForm99 app(&dialogs, &printer);
@@ -431,7 +441,7 @@ TEST_F(StartUpTest, MixedEditsUndoneToTheStartGiveTheOpenedFileAndTheCaptionFoll
     list->ImageListMouseUp(Qt::LeftButton, 50, 30);
     platform::setClipboardText(QStringLiteral("x\ty\nz\tw\nv\tu\n"));
     list->PasteItemClick();
-    ASSERT_GT(app.model.TableData.rowCount(), 3);
+    ASSERT_GT(app.model.roster.rowCount(), 3);
     EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("会員証.tvd* - Vantory Tavelin"));
     app.model.PaperData[0].Select = 1;
     app.FormPaper->FormKeyDown(Qt::Key_Right, {});
@@ -442,13 +452,13 @@ TEST_F(StartUpTest, MixedEditsUndoneToTheStartGiveTheOpenedFileAndTheCaptionFoll
     // the roster.
     app.paperWindow->setFocus();
     app.FormPaper->Menus.UndoItem->trigger();
-    EXPECT_EQ(app.model.Roster.FontName, saved.Roster.FontName);
+    EXPECT_EQ(app.model.roster.fontName(), saved.roster.fontName());
     EXPECT_EQ(app.Form1->mdiArea()->activeSubWindow(), app.listWindow);
     app.FormPaper->Menus.UndoItem->trigger();
     EXPECT_EQ(app.Form1->mdiArea()->activeSubWindow(), app.paperWindow);
     app.FormPaper->Menus.UndoItem->trigger();
     EXPECT_EQ(WriteTvd(app.model), opened);
-    EXPECT_EQ(app.model.TableData.rowCount(), 3);
+    EXPECT_EQ(app.model.roster.rowCount(), 3);
     EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("会員証.tvd - Vantory Tavelin"));
     // Closing asks nothing.
     EXPECT_TRUE(app.Form1->CloseQuery());

@@ -28,8 +28,10 @@ protected:
     void SetUp() override
     {
         model.MyDir = dir.path();
-        ResizeTable(model.TableData, 2, 2);
-        model.TableData.Row = {20, 20};
+        model.roster.resize(2, 2);
+        model.roster.setRowHeight(0, 20);
+        model.roster.setRowHeight(1, 20);
+        data.startHistory(); // as a file opened
         rosterMenu = new QMenu(QStringLiteral("名簿メニュー"), &frame);
         paperMenu = new QMenu(QStringLiteral("書類メニュー"), &frame);
         roster = frame.addChild(new QWidget, QStringLiteral("名簿"), {rosterMenu});
@@ -104,8 +106,7 @@ TEST_F(FrameTest, CtrlSWritesTheOpenFileWithoutADialog)
         f.write(WriteTvd(model));
     }
     ASSERT_TRUE(data.FileLoadAll(path));
-    model.Roster.Title = QStringLiteral("変えた題名");
-    data.markChanged(TFormData::Change::Cells);
+    model.roster.setTitle(QStringLiteral("変えた題名"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     frame.activateWindow();
     QTest::keyClick(frame.windowHandle(), Qt::Key_S, Qt::ControlModifier);

@@ -79,8 +79,8 @@ protected:
         form.hooks.rosterFileNew = [this] {
             fillRoster(model, 3, 5);
             for (int c = 1; c < 3; ++c) {
-                model.TableData.ListCell[2][size_t(c)].TextData.clear();
-                model.TableData.ListCell[4][size_t(c)].TextData.clear();
+                model.roster.setText(2, c, {});
+                model.roster.setText(4, c, {});
             }
             form.NewPaper();
         };

@@ -211,7 +211,7 @@ TEST_F(Designer, ChoosingARowRepaintsChoosingAColumnDoesNot)
 
 TEST_F(Designer, TypingInTheRowBoxCompletesAndNeverAddsItems)
 {
-    model.TableData.ListCell[4][0].TextData = QStringLiteral("佐藤花子");
+    model.roster.setText(4, 0, QStringLiteral("佐藤花子"));
     form.StartForm();
     QLineEdit* edit = form.Browse->ComboBoxKensaku2->lineEdit();
     edit->selectAll();
@@ -298,10 +298,18 @@ TEST_F(Designer, PaperSetupTakesTheNewPaperOnlyWhenConfirmed)
 
 TEST_F(Designer, PaperSetupOpensOnTheDocumentsPaperAndLeavesTheRostersAlone)
 {
-    model.ListSetting.MemoPaperSize = QStringLiteral("8");
-    model.ListSetting.MemoPaperOri = QStringLiteral("2");
+    {
+        RPaperSettingTexts paper = model.roster.printPaper();
+        paper.MemoPaperSize = QStringLiteral("8");
+        model.roster.setPrintPaper(paper);
+    }
+    {
+        RPaperSettingTexts paper = model.roster.printPaper();
+        paper.MemoPaperOri = QStringLiteral("2");
+        model.roster.setPrintPaper(paper);
+    }
     data.startHistory(); // as a file opened with these papers
-    const RPaperSettingTexts roster = model.ListSetting;
+    const RPaperSettingTexts roster = model.roster.printPaper();
     printer.setPaper(8, 2); // left on the printer by the roster's preview
     int openedOn = 0;
     printer.onPageSetup = [&openedOn](platform::FakePrinter& p) {
@@ -327,9 +335,9 @@ TEST_F(Designer, PaperSetupOpensOnTheDocumentsPaperAndLeavesTheRostersAlone)
     EXPECT_EQ(model.PaperSetting.MemoWmm, "210");
     EXPECT_EQ(form.page()->size(), QSize(793, 1122));
     EXPECT_FALSE(model.FileData.HensyuB);
-    EXPECT_EQ(model.ListSetting.MemoPaperSize, roster.MemoPaperSize);
-    EXPECT_EQ(model.ListSetting.MemoPaperOri, roster.MemoPaperOri);
-    EXPECT_EQ(model.ListSetting.MemoWmm, roster.MemoWmm);
+    EXPECT_EQ(model.roster.printPaper().MemoPaperSize, roster.MemoPaperSize);
+    EXPECT_EQ(model.roster.printPaper().MemoPaperOri, roster.MemoPaperOri);
+    EXPECT_EQ(model.roster.printPaper().MemoWmm, roster.MemoWmm);
 }
 
 TEST_F(Designer, PaperSetupDialogIsOwnedOutsideTheDisabledDocumentWindow)
@@ -457,14 +465,14 @@ TEST_F(Designer, NewDocumentHasNoDocumentPictures)
     // The roster's new command gives its cells their pictures; the designer leaves them be.
     form.hooks.rosterFileNew = [this, face] {
         fillRoster(model, 3, 2);
-        model.TableData.ListCell[1][1].Syu = 1;
-        model.TableData.ListCell[1][1].BMPData = face;
+        model.roster.setKind(1, 1, 1);
+        model.roster.setPicture(1, 1, face);
         form.NewPaper();
     };
     form.FileNewItemClick();
     EXPECT_TRUE(model.PaperData.empty());
     EXPECT_TRUE(model.PicData.empty());
-    EXPECT_EQ(model.TableData.ListCell[1][1].BMPData, face);
+    EXPECT_EQ(model.roster.picture(1, 1), face);
 }
 
 TEST_F(Designer, PaperSetupThenCloseAsksAboutSaving)
@@ -508,7 +516,7 @@ TEST_F(Designer, BrowseBoxesFollowTheRosterShape)
 
         fillRoster(model, c.cols, c.rows);
         for (int col = 0; col < c.cols; ++col)
-            model.TableData.ListCell[0][col].TextData = QStringLiteral("列%1").arg(col);
+            model.roster.setText(0, col, QStringLiteral("列%1").arg(col));
         form.rosterShapeChanged();
 
         QStringList names;

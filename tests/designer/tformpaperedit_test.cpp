@@ -201,7 +201,7 @@ TEST_F(Editing, ToolbarCarriesItsCaptionsAndHints)
 
 TEST_F(Editing, ListLineAndBoxToolsNeedRosterRows)
 {
-    model.TableData = RTableData();
+    data.takeRoster(Roster());
     for (QToolButton* tool : {form.ToolButtonList, form.ToolButtonLine, form.ToolButton3}) {
         form.Session.MenuNo = designer::Tool::Text;
         tool->click();
@@ -706,16 +706,16 @@ TEST_F(Editing, PlacedPictureShowsFourHandlesAtItsCorners)
 TEST_F(Editing, ListFieldDialogSizesFromTheColumn)
 {
     TFormKomoku* k = form.formKomoku();
-    model.TableData.ListCell[0][2].TextData.clear();
-    for (int r = 1; r < model.TableData.rowCount(); ++r)
-        model.TableData.ListCell[r][2].TextData.clear();
+    model.roster.setText(0, 2, {});
+    for (int r = 1; r < model.roster.rowCount(); ++r)
+        model.roster.setText(r, 2, {});
     form.Browse->ComboBoxKensaku1->setCurrentIndex(2);
     k->StartForm(TFormKomoku::NewElement);
     EXPECT_EQ(k->ComboBoxKensaku->currentIndex(), 2);
     EXPECT_EQ(k->MemoListPicW->text(), "10");
     EXPECT_EQ(k->MemoListPicH->text(), "10");
 
-    model.TableData.ListCell[3][2].Syu = 1;
+    model.roster.setKind(3, 2, 1);
     k->ComboBoxKensakuChange();
     EXPECT_EQ(k->MemoListPicW->text(), "160");
     EXPECT_EQ(k->MemoListPicH->text(), "160");
@@ -1080,12 +1080,12 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
         reported.clear();
         const QByteArray before = fileState(model);
         c.command();
-        EXPECT_TRUE(model.FileData.HensyuB);
         EXPECT_NE(std::find(reported.begin(), reported.end(), TFormData::Change::Document),
                   reported.end());
         // One step, which undo and redo take back and give again exactly. A colour set to the
-        // one the element has changes nothing and leaves no step.
+        // one the element has changes nothing, leaves no step and leaves the file unmarked.
         const QByteArray after = fileState(model);
+        EXPECT_EQ(model.FileData.HensyuB, after != before);
         if (after != before) {
             EXPECT_EQ(data.history().count(), 1);
             data.history().undo();

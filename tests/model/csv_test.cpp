@@ -11,30 +11,30 @@ using Records = std::vector<QStringList>;
 const QByteArray Bom("\xEF\xBB\xBF");
 
 // A roster as the window makes it: the number column, then one column per item.
-RTableData rosterOf(const Records& rows)
+Roster rosterOf(const Records& rows)
 {
-    RTableData t;
+    Roster t;
     int cols = 0;
     for (const QStringList& r : rows)
         cols = std::max(cols, int(r.size()));
-    ResizeTable(t, cols + 1, int(rows.size()));
-    t.ListCell[0][0].TextData = QStringLiteral("No");
-    for (size_t r = 0; r < rows.size(); ++r) {
+    t.resize(cols + 1, int(rows.size()));
+    t.setText(0, 0, QStringLiteral("No"));
+    for (int r = 0; r < int(rows.size()); ++r) {
         if (r > 0)
-            t.ListCell[r][0].TextData = QString::number(r);
-        for (qsizetype c = 0; c < rows[r].size(); ++c)
-            t.ListCell[r][size_t(c) + 1].TextData = rows[r][c];
+            t.setText(r, 0, QString::number(r));
+        for (qsizetype c = 0; c < rows[size_t(r)].size(); ++c)
+            t.setText(r, int(c) + 1, rows[size_t(r)][c]);
     }
     return t;
 }
 
-Records textsOf(const RTableData& t)
+Records textsOf(const Roster& t)
 {
     Records out;
-    for (const auto& row : t.ListCell) {
+    for (int r = 0; r < t.rowCount(); ++r) {
         QStringList texts;
-        for (const RListCell& cell : row)
-            texts << cell.TextData;
+        for (int c = 0; c < t.colCount(); ++c)
+            texts << t.text(r, c).toString();
         out.push_back(texts);
     }
     return out;
@@ -61,11 +61,11 @@ csv::ParseError errorOf(const QByteArray& bytes)
 
 TEST(Csv, WritesQuotedFieldsWithBomAndCrLfAndLeavesOutNumbersAndPictures)
 {
-    RTableData t = rosterOf({{"氏名", "住所, 番地", "備考"},
-                             {"山田", "say \"hi\"", "two\r\nlines"},
-                             {"", "lone\nLF", ""}});
-    t.ListCell[2][1].Syu = 1; // a picture cell: its text, if any, is not what it shows
-    t.ListCell[2][1].TextData = QStringLiteral("ignored");
+    Roster t = rosterOf({{"氏名", "住所, 番地", "備考"},
+                         {"山田", "say \"hi\"", "two\r\nlines"},
+                         {"", "lone\nLF", ""}});
+    t.setKind(2, 1, 1); // a picture cell: its text, if any, is not what it shows
+    t.setText(2, 1, QStringLiteral("ignored"));
     const QByteArray expected = Bom + QStringLiteral("氏名,\"住所, 番地\",備考\r\n"
                                                      "山田,\"say \"\"hi\"\"\",\"two\r\nlines\"\r\n"
                                                      ",\"lone\r\nLF\",\r\n")
@@ -82,7 +82,7 @@ TEST(Csv, RoundTripKeepsEveryText)
         {" spaced ", "a\"b", "=1+2", ","},
         {"lone\nLF", "lone\rCR", "", "last"},
     };
-    RTableData back;
+    Roster back;
     csv::takeIntoRoster(back, recordsOf(csv::writeRoster(rosterOf(rows))), 90, 20, 24);
 
     // The roster holds line breaks as CR LF; lone ones come back that way.
@@ -250,34 +250,38 @@ TEST(Csv, RosterRecordsStopAtTheirBound)
 
 TEST(Csv, TakingRecordsKeepsColumnSettingsWhereTheIndexStays)
 {
-    RTableData t = rosterOf({{"旧1", "旧2", "旧3"}, {"p", "q", "r"}});
-    t.ListCell[0][0].TextData = QStringLiteral("番号");
-    t.Col = {{40, 1, 1}, {120, 2, 0}, {60, 1, 2}, {70, 0, 1}};
-    t.Row = {30, 45};
-    t.ListCell[1][2].Syu = 1;
+    Roster t = rosterOf({{"旧1", "旧2", "旧3"}, {"p", "q", "r"}});
+    t.setText(0, 0, QStringLiteral("番号"));
+    t.setColumn(0, {40, 1, 1});
+    t.setColumn(1, {120, 2, 0});
+    t.setColumn(2, {60, 1, 2});
+    t.setColumn(3, {70, 0, 1});
+    t.setRowHeight(0, 30);
+    t.setRowHeight(1, 45);
+    t.setKind(1, 2, 1);
 
     csv::takeIntoRoster(t, {{"a", "b"}, {"1"}, {"2", "3"}, {}}, 90, 20, 24);
     EXPECT_EQ(textsOf(t),
               (Records{{"番号", "a", "b"}, {"1", "1", ""}, {"2", "2", "3"}, {"3", "", ""}}));
-    ASSERT_EQ(t.Col.size(), 3u);
-    EXPECT_EQ(t.Col[0].Width, 40);
-    EXPECT_EQ(t.Col[1].Width, 120);
-    EXPECT_EQ(t.Col[1].Align, 2);
-    EXPECT_EQ(t.Col[2].Width, 60);
-    EXPECT_EQ(t.Col[2].TCB, 2);
-    EXPECT_EQ(t.Row, (std::vector<int>{24, 20, 20, 20}));
-    for (const auto& row : t.ListCell)
-        for (const RListCell& cell : row)
-            EXPECT_EQ(cell.Syu, 0);
+    ASSERT_EQ(t.colCount(), 3);
+    EXPECT_EQ(t.column(0).Width, 40);
+    EXPECT_EQ(t.column(1).Width, 120);
+    EXPECT_EQ(t.column(1).Align, 2);
+    EXPECT_EQ(t.column(2).Width, 60);
+    EXPECT_EQ(t.column(2).TCB, 2);
+    EXPECT_EQ(t.rowHeights(), (std::vector<int>{24, 20, 20, 20}));
+    for (int r = 0; r < t.rowCount(); ++r)
+        for (int c = 0; c < t.colCount(); ++c)
+            EXPECT_EQ(t.kind(r, c), 0);
 
     // More columns than before: the new ones start at the default width, left and top.
     csv::takeIntoRoster(t, {{"a", "b", "c", "d"}}, 90, 20, 24);
-    ASSERT_EQ(t.Col.size(), 5u);
-    EXPECT_EQ(t.Col[2].Width, 60);
-    for (size_t c : {3u, 4u}) {
-        EXPECT_EQ(t.Col[c].Width, 90);
-        EXPECT_EQ(t.Col[c].Align, 0);
-        EXPECT_EQ(t.Col[c].TCB, 0);
+    ASSERT_EQ(t.colCount(), 5);
+    EXPECT_EQ(t.column(2).Width, 60);
+    for (int c : {3, 4}) {
+        EXPECT_EQ(t.column(c).Width, 90);
+        EXPECT_EQ(t.column(c).Align, 0);
+        EXPECT_EQ(t.column(c).TCB, 0);
     }
     EXPECT_EQ(t.rowCount(), 1);
 }

@@ -85,14 +85,15 @@ TEST(Picture, ReadingDecodesNothingAndDrawingStaysWithinTheCache)
 
     Model m;
     constexpr int Pictures = 40;
-    ResizeTable(m.TableData, 2, Pictures + 1);
-    m.TableData.Row.assign(Pictures + 1, 20);
+    m.roster.resize(2, Pictures + 1);
+    for (int r = 0; r < Pictures + 1; ++r)
+        m.roster.setRowHeight(r, 20);
     for (int r = 1; r <= Pictures; ++r) {
-        m.TableData.ListCell[size_t(r)][1].Syu = 1;
-        m.TableData.ListCell[size_t(r)][1].BMPData = Picture::fromJpeg(jpeg);
+        m.roster.setKind(r, 1, 1);
+        m.roster.setPicture(r, 1, Picture::fromJpeg(jpeg));
     }
     const QByteArray file = WriteTvd(m);
-    m = Model();
+    m.roster.resize(0, 0);
 
     PictureCache& cache = PictureCache::instance();
     cache.clear();
@@ -105,7 +106,7 @@ TEST(Picture, ReadingDecodesNothingAndDrawingStaysWithinTheCache)
     EXPECT_EQ(cache.bytes(), 0);
 
     for (int r = 1; r <= Pictures; ++r) {
-        const Picture& p = *c.TableData.ListCell[size_t(r)][1].BMPData;
+        const Picture& p = *c.roster.picture(r, 1);
         EXPECT_EQ(p.size(), QSize(1600, 1200));
         const QImage drawn = p.image(QSize(64, 48));
         ASSERT_EQ(drawn.size(), QSize(64, 48));
@@ -114,10 +115,10 @@ TEST(Picture, ReadingDecodesNothingAndDrawingStaysWithinTheCache)
     }
     EXPECT_EQ(cache.bytes(), drawnBytes * 10);
     // The whole photo, larger than the budget, is handed out but not kept.
-    EXPECT_EQ(c.TableData.ListCell[1][1].BMPData->image().size(), QSize(1600, 1200));
+    EXPECT_EQ(c.roster.picture(1, 1)->image().size(), QSize(1600, 1200));
     EXPECT_LE(cache.bytes(), drawnBytes * 10);
     // Bytes go back unchanged.
-    EXPECT_EQ(c.TableData.ListCell[7][1].BMPData->jpegBytes(), jpeg);
+    EXPECT_EQ(c.roster.picture(7, 1)->jpegBytes(), jpeg);
 
     read = TvdError{};
     EXPECT_EQ(cache.bytes(), 0); // pictures that are gone leave nothing behind

@@ -75,7 +75,7 @@ std::string takeEveryBomb()
     std::string wrong;
     const std::vector<Bomb> all = bombs();
     Model m;
-    ResizeTable(m.TableData, int(all.size()) + 1, 2);
+    m.roster.resize(int(all.size()) + 1, 2);
     for (size_t i = 0; i < all.size(); ++i) {
         const QString path = dir.filePath(QLatin1String(all[i].fileName));
         QFile f(path);
@@ -86,9 +86,7 @@ std::string takeEveryBomb()
         if (!chosen.image.isNull() || chosen.error.isEmpty())
             wrong += std::string(all[i].name) + ": chosen as a file, not refused with a reason\n";
 
-        RListCell& cell = m.TableData.ListCell[1][i + 1];
-        cell.Syu = 1;
-        cell.BMPData = Picture::fromJpeg(all[i].bytes);
+        m.roster.setPicture(1, int(i) + 1, Picture::fromJpeg(all[i].bytes));
         m.PicData.push_back(Picture::fromJpeg(all[i].bytes));
     }
 
@@ -99,7 +97,7 @@ std::string takeEveryBomb()
     if (c->undecodablePictures != int(2 * all.size()))
         wrong += "counted " + std::to_string(c->undecodablePictures) + " unreadable pictures\n";
     for (size_t i = 0; i < all.size(); ++i) {
-        for (const PictureRef& p : {c->TableData.ListCell[1][i + 1].BMPData, c->PicData[i]}) {
+        for (const PictureRef& p : {c->roster.picture(1, i + 1), c->PicData[i]}) {
             if (!p || p->jpegBytes() != all[i].bytes)
                 wrong += std::string(all[i].name) + ": bytes not kept\n";
             else if (!p->image(QSize(800, 800)).isNull() || !p->image().isNull())

@@ -94,24 +94,23 @@ Model randomModel(QRandomGenerator& random)
     Model m;
     const int cols = 1 + random.bounded(5);
     const int rows = 1 + random.bounded(6);
-    ResizeTable(m.TableData, cols, rows);
+    m.roster.resize(cols, rows);
     // The file keeps one height for every data row, as the roster gives them.
-    m.TableData.Row.assign(size_t(rows), random.bounded(200));
-    for (RColSet& c : m.TableData.Col)
-        c = {random.bounded(500), random.bounded(3), random.bounded(3)};
+    const int height = random.bounded(200);
+    for (int r = 0; r < rows; ++r)
+        m.roster.setRowHeight(r, height);
+    for (int c = 0; c < cols; ++c)
+        m.roster.setColumn(c, {random.bounded(500), random.bounded(3), random.bounded(3)});
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            RListCell& cell = m.TableData.ListCell[size_t(r)][size_t(c)];
-            if (r > 0 && c > 0 && random.bounded(5) == 0) {
-                cell.Syu = 1;
-                cell.BMPData = randomPicture(random);
-            } else {
-                cell.TextData = randomText(random, 12);
-            }
+            if (r > 0 && c > 0 && random.bounded(5) == 0)
+                m.roster.setPicture(r, c, randomPicture(random));
+            else
+                m.roster.setText(r, c, randomText(random, 12));
         }
     }
-    m.Roster.Title = randomText(random, 20);
-    m.Roster.FontSize = QString::number(random.bounded(1, 72));
+    m.roster.setTitle(randomText(random, 20));
+    m.roster.setFontSize(QString::number(random.bounded(1, 72)));
 
     const int pictures = random.bounded(4);
     for (int i = 0; i < pictures; ++i)
@@ -158,23 +157,23 @@ TEST(RoundTrip, RandomFilesReadBackAsWritten)
         const auto* c = std::get_if<TvdContent>(&read);
         ASSERT_TRUE(c) << std::get<TvdError>(read).message.toStdString();
 
-        EXPECT_EQ(c->Title, expectedBack(m.Roster.Title));
-        EXPECT_EQ(c->FontSize, m.Roster.FontSize);
-        const RTableData& t = c->TableData;
-        ASSERT_EQ(t.rowCount(), m.TableData.rowCount());
-        ASSERT_EQ(t.colCount(), m.TableData.colCount());
-        EXPECT_EQ(t.Row[0], headerHeight);
-        for (size_t r = 1; r < t.Row.size(); ++r)
-            EXPECT_EQ(t.Row[r], m.TableData.Row[r]) << "row " << r;
-        for (size_t col = 0; col < t.Col.size(); ++col) {
-            EXPECT_EQ(t.Col[col].Width, m.TableData.Col[col].Width);
-            EXPECT_EQ(t.Col[col].Align, m.TableData.Col[col].Align);
-            EXPECT_EQ(t.Col[col].TCB, m.TableData.Col[col].TCB);
+        EXPECT_EQ(c->Title, expectedBack(m.roster.title()));
+        EXPECT_EQ(c->roster.fontSize(), m.roster.fontSize());
+        const Roster& t = c->roster;
+        ASSERT_EQ(t.rowCount(), m.roster.rowCount());
+        ASSERT_EQ(t.colCount(), m.roster.colCount());
+        EXPECT_EQ(t.rowHeight(0), headerHeight);
+        for (int r = 1; r < t.rowCount(); ++r)
+            EXPECT_EQ(t.rowHeight(r), m.roster.rowHeight(r)) << "row " << r;
+        for (int col = 0; col < t.colCount(); ++col) {
+            EXPECT_EQ(t.column(col).Width, m.roster.column(col).Width);
+            EXPECT_EQ(t.column(col).Align, m.roster.column(col).Align);
+            EXPECT_EQ(t.column(col).TCB, m.roster.column(col).TCB);
         }
-        for (size_t r = 0; r < t.ListCell.size(); ++r) {
-            for (size_t col = 0; col < t.ListCell[r].size(); ++col) {
-                const RListCell& was = m.TableData.ListCell[r][col];
-                const RListCell& is = t.ListCell[r][col];
+        for (int r = 0; r < t.rowCount(); ++r) {
+            for (int col = 0; col < t.colCount(); ++col) {
+                const RListCell was = m.roster.cell(r, col);
+                const RListCell is = t.cell(r, col);
                 SCOPED_TRACE("cell " + std::to_string(r) + "," + std::to_string(col));
                 EXPECT_EQ(is.Syu, was.Syu);
                 EXPECT_EQ(is.TextData, expectedBack(was.TextData));
@@ -211,23 +210,22 @@ TEST(RoundTrip, RandomRosterTextsSurviveCsvExportAndImport)
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE("roster " + std::to_string(i));
         Model m = randomModel(random);
-        if (m.TableData.colCount() < 2)
-            ResizeTable(m.TableData, 2, m.TableData.rowCount());
-        const auto parsed = csv::parse(csv::writeRoster(m.TableData));
+        if (m.roster.colCount() < 2)
+            m.roster.resize(2, m.roster.rowCount());
+        const auto parsed = csv::parse(csv::writeRoster(m.roster));
         const auto* records = std::get_if<std::vector<QStringList>>(&parsed);
         ASSERT_TRUE(records) << std::get<csv::ParseError>(parsed).message.toStdString();
 
-        RTableData back;
+        Roster back;
         csv::takeIntoRoster(back, *records, 90, 20, 20);
-        ASSERT_EQ(back.rowCount(), m.TableData.rowCount());
-        ASSERT_EQ(back.colCount(), m.TableData.colCount());
+        ASSERT_EQ(back.rowCount(), m.roster.rowCount());
+        ASSERT_EQ(back.colCount(), m.roster.colCount());
         for (int r = 0; r < back.rowCount(); ++r) {
             for (int col = 1; col < back.colCount(); ++col) {
-                const RListCell& was = m.TableData.ListCell[size_t(r)][size_t(col)];
+                const RListCell was = m.roster.cell(r, col);
                 // CSV is UTF-8: every character survives; picture cells come back empty.
                 const QString expected = was.Syu == 0 ? lineBreaksAsCrLf(was.TextData) : QString();
-                EXPECT_EQ(back.ListCell[size_t(r)][size_t(col)].TextData, expected)
-                    << "cell " << r << "," << col;
+                EXPECT_EQ(back.text(r, col), expected) << "cell " << r << "," << col;
             }
         }
     }
@@ -237,7 +235,7 @@ TEST(RoundTrip, ATextStartingWithAByteOrderMarkCharacterSurvivesCsv)
 {
     // The file's own byte-order mark is taken off once; the same character starting the first
     // cell after it is the cell's own.
-    RTableData t;
+    Roster t;
     csv::takeIntoRoster(t, {{QStringLiteral("\uFEFF名前"), QStringLiteral("b")}, {"1", "2"}}, 90,
                         20, 20);
     const QByteArray written = csv::writeRoster(t);

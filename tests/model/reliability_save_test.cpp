@@ -39,12 +39,14 @@ Model largeModel(int seed)
 {
     Model m;
     const int rows = 3000;
-    ResizeTable(m.TableData, 3, rows);
-    m.TableData.Row.assign(rows, 20);
-    m.TableData.Col = {{36, 0, 0}, {90, 0, 0}, {90, 0, 0}};
+    m.roster.resize(3, rows);
+    for (int r = 0; r < int(rows); ++r)
+        m.roster.setRowHeight(r, 20);
+    m.roster.setColumn(0, {36, 0, 0});
+    m.roster.setColumn(1, {90, 0, 0});
+    m.roster.setColumn(2, {90, 0, 0});
     for (int r = 1; r < rows; ++r)
-        m.TableData.ListCell[size_t(r)][1].TextData =
-            QStringLiteral("版 %1 の行 %2").arg(seed).arg(r);
+        m.roster.setText(r, 1, QStringLiteral("版 %1 の行 %2").arg(seed).arg(r));
     QRandomGenerator random{quint32(seed)};
     for (int i = 0; i < 3; ++i) {
         QByteArray bytes(4 * 1024 * 1024, Qt::Uninitialized);
@@ -72,7 +74,7 @@ TEST(SaveFaults, AFolderThatCannotBeWrittenKeepsThePreviousFileAndSaysWhy)
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString target = folder + QStringLiteral("/meibo.tvd");
     Model previous;
-    previous.Roster.Title = QStringLiteral("前の版");
+    previous.roster.setTitle(QStringLiteral("前の版"));
     const QByteArray previousBytes = WriteTvd(previous);
     ASSERT_TRUE(writeAll(target, previousBytes));
     // The file itself may be written: only the folder stands in the way of the temporary.
@@ -90,7 +92,7 @@ TEST(SaveFaults, AFolderThatCannotBeWrittenKeepsThePreviousFileAndSaysWhy)
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(2);
         Model model;
-        model.Roster.Title = QStringLiteral("新しい版");
+        model.roster.setTitle(QStringLiteral("新しい版"));
         platform::ScriptedDialogs dialogs;
         TFormData data(model, dialogs);
         const bool saved = data.FileSaveAll(target);

@@ -46,17 +46,24 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ResizeTable(model.TableData, 3, 4);
-        model.TableData.Row = {20, 20, 20, 20};
-        model.TableData.Col = {{36, 0, 0}, {90, 0, 0}, {90, 0, 0}};
-        model.TableData.ListCell[1][1].TextData = QStringLiteral("open roster");
-        model.Roster.Title = QStringLiteral("open title");
+        model.roster.resize(3, 4);
+        model.roster.setRowHeight(0, 20);
+        model.roster.setRowHeight(1, 20);
+        model.roster.setRowHeight(2, 20);
+        model.roster.setRowHeight(3, 20);
+        model.roster.setColumn(0, {36, 0, 0});
+        model.roster.setColumn(1, {90, 0, 0});
+        model.roster.setColumn(2, {90, 0, 0});
+        model.roster.setText(1, 1, QStringLiteral("open roster"));
+        model.roster.setTitle(QStringLiteral("open title"));
         model.MyDir = dir.path();
         data.hooks.refreshRoster = [this] { refreshed << "roster"; };
         data.hooks.startDesigner = [this] { refreshed << "designer"; };
         data.hooks.rebuildDesignerPage = [this] { refreshed << "page"; };
         data.hooks.refreshPreviewPaper = [this] { refreshed << "preview"; };
         data.hooks.showDesigner = [this] { refreshed << "show"; };
+        // The roster built above is the open file as it was read.
+        data.startHistory();
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -65,11 +72,13 @@ protected:
     QString otherFile()
     {
         Model other;
-        ResizeTable(other.TableData, 2, 2);
-        other.TableData.Row = {20, 30};
-        other.TableData.Col = {{36, 0, 0}, {50, 2, 1}};
-        other.TableData.ListCell[1][1].TextData = QStringLiteral("other roster");
-        other.Roster.Title = QStringLiteral("other title");
+        other.roster.resize(2, 2);
+        other.roster.setRowHeight(0, 20);
+        other.roster.setRowHeight(1, 30);
+        other.roster.setColumn(0, {36, 0, 0});
+        other.roster.setColumn(1, {50, 2, 1});
+        other.roster.setText(1, 1, QStringLiteral("other roster"));
+        other.roster.setTitle(QStringLiteral("other title"));
         RPaperData e;
         e.Syu = ElementKind::Box;
         other.PaperData = {e};
@@ -80,9 +89,9 @@ protected:
 
     void expectOpenModelUnchanged()
     {
-        EXPECT_EQ(model.TableData.rowCount(), 4);
-        EXPECT_EQ(model.TableData.ListCell[1][1].TextData, QStringLiteral("open roster"));
-        EXPECT_EQ(model.Roster.Title, QStringLiteral("open title"));
+        EXPECT_EQ(model.roster.rowCount(), 4);
+        EXPECT_EQ(model.roster.text(1, 1), QStringLiteral("open roster"));
+        EXPECT_EQ(model.roster.title(), QStringLiteral("open title"));
     }
 
     QTemporaryDir dir;
@@ -107,7 +116,7 @@ TEST_F(FileServiceTest, SaveAppendsTheExtensionAndAsksBeforeOverwriting)
 
     // The second save proposes the first name in its folder; declining keeps the old file.
     const QByteArray before = readAll(path(QStringLiteral("meibo.tvd")));
-    model.TableData.ListCell[1][1].TextData = QStringLiteral("changed");
+    model.roster.setText(1, 1, QStringLiteral("changed"));
     model.FileData.HensyuB = true;
     dialogs.expectSaveFile(path(QStringLiteral("meibo")));
     dialogs.expectMessage(QStringLiteral("meibo.tvdは、すでに存在します。\r\n上書きしますか？"),
@@ -133,8 +142,7 @@ TEST_F(FileServiceTest, SaveWritesTheOpenFileWithoutAskingAndSaveAsStillAsks)
     const QString other = otherFile();
     ASSERT_TRUE(data.FileLoadAll(other));
     EXPECT_EQ(model.FileData.FileName, other);
-    model.Roster.Title = QStringLiteral("changed title");
-    data.markChanged(TFormData::Change::Cells);
+    model.roster.setTitle(QStringLiteral("changed title"));
     EXPECT_TRUE(data.FileSave());
     EXPECT_FALSE(model.FileData.HensyuB);
     EXPECT_EQ(readAll(other), WriteTvd(model));
@@ -149,13 +157,11 @@ TEST_F(FileServiceTest, SaveWritesTheOpenFileWithoutAskingAndSaveAsStillAsks)
     // A new file: "保存" names it through the dialog, and from then on writes to it.
     data.startHistory();
     EXPECT_EQ(model.FileData.FileName, QString());
-    model.Roster.Title = QStringLiteral("new title");
-    data.markChanged(TFormData::Change::Cells);
+    model.roster.setTitle(QStringLiteral("new title"));
     dialogs.expectSaveFile(path(QStringLiteral("new")));
     EXPECT_TRUE(data.FileSave());
     EXPECT_EQ(data.shownPath(), path(QStringLiteral("new.tvd")));
-    model.Roster.Title = QStringLiteral("second");
-    data.markChanged(TFormData::Change::Cells);
+    model.roster.setTitle(QStringLiteral("second"));
     EXPECT_TRUE(data.FileSave());
     EXPECT_EQ(readAll(path(QStringLiteral("new.tvd"))), WriteTvd(model));
     EXPECT_FALSE(model.FileData.HensyuB);
@@ -170,8 +176,7 @@ TEST_F(FileServiceTest, SaveOfAFileWhoseFolderCannotBeWrittenAsksForANameInTheWo
     writeAll(inGone, WriteTvd(model));
     ASSERT_TRUE(data.FileLoadAll(inGone));
     QDir(path(QStringLiteral("gone"))).removeRecursively();
-    model.Roster.Title = QStringLiteral("changed");
-    data.markChanged(TFormData::Change::Cells);
+    model.roster.setTitle(QStringLiteral("changed"));
     dialogs.expectSaveFile(path(QStringLiteral("会員証.tvd")));
     EXPECT_TRUE(data.FileSave());
     EXPECT_EQ(dialogs.fileRequests.back().folder, dir.path());
@@ -231,10 +236,11 @@ TEST_F(FileServiceTest, SaveOntoAFullDiskFailsWithTheReasonAndKeepsThePreviousFi
         writeAll(target, previous);
         QFile::remove(path(QStringLiteral("other.tvd")));
 
-        ResizeTable(model.TableData, 3, tc.rows);
-        model.TableData.Row.assign(size_t(tc.rows), 20);
+        model.roster.resize(3, tc.rows);
+        for (int r = 0; r < tc.rows; ++r)
+            model.roster.setRowHeight(r, 20);
         for (int r = 1; r < tc.rows; ++r)
-            model.TableData.ListCell[size_t(r)][1].TextData = QStringLiteral("行 %1 の名前").arg(r);
+            model.roster.setText(r, 1, QStringLiteral("行 %1 の名前").arg(r));
         const qsizetype size = WriteTvd(model).size();
         ASSERT_GT(size, qsizetype(tc.room));
         ASSERT_EQ(size < 16 * 1024, tc.rows < 100) << size;
@@ -268,8 +274,8 @@ TEST_F(FileServiceTest, APictureThatCannotBeEncodedFailsTheSaveBeforeTheDiskIsTo
     const QString target = path(QStringLiteral("pictures.tvd"));
     const QByteArray previous = readAll(otherFile());
     writeAll(target, previous);
-    model.TableData.ListCell[2][1].Syu = 1;
-    model.TableData.ListCell[2][1].BMPData = PictureTestAccess::unencodable();
+    model.roster.setKind(2, 1, 1);
+    model.roster.setPicture(2, 1, PictureTestAccess::unencodable());
 
     EXPECT_FALSE(data.FileSaveAll(target));
     EXPECT_EQ(readAll(target), previous);
@@ -282,7 +288,7 @@ TEST_F(FileServiceTest, APictureThatCannotBeEncodedFailsTheSaveBeforeTheDiskIsTo
     EXPECT_GT(message.size(), message.indexOf(QLatin1Char('(')) + 2);
 
     // The same picture in the document's store fails alike.
-    model.TableData.ListCell[2][1] = RListCell{};
+    model.roster.clearCell(2, 1);
     model.PicData = {PictureTestAccess::unencodable()};
     EXPECT_FALSE(data.FileSaveAll(target));
     EXPECT_EQ(readAll(target), previous);
@@ -310,9 +316,9 @@ TEST_F(FileServiceTest, OpenAsksAboutChangesAndStopsWhenTheSaveIsCancelled)
     data.FileLoadStart();
     EXPECT_TRUE(selectionReset);
     EXPECT_FALSE(model.FileData.HensyuB);
-    EXPECT_EQ(model.TableData.ListCell[1][1].TextData, QStringLiteral("other roster"));
-    EXPECT_EQ(model.Roster.Title, QStringLiteral("other title"));
-    EXPECT_EQ(model.TableData.Col[1].Align, 2);
+    EXPECT_EQ(model.roster.text(1, 1), QStringLiteral("other roster"));
+    EXPECT_EQ(model.roster.title(), QStringLiteral("other title"));
+    EXPECT_EQ(model.roster.column(1).Align, 2);
     EXPECT_EQ(model.PaperData.size(), 1u);
     EXPECT_EQ(data.OpenFileName, other);
     EXPECT_EQ(refreshed, (QStringList{"roster", "designer", "page", "preview", "show"}));
@@ -359,18 +365,20 @@ TEST_F(FileServiceTest, NewerFileIsRefusedWithoutTakingItsTitle)
 TEST_F(FileServiceTest, UndecodableRosterPictureOpensTheFileAndTellsOnce)
 {
     Model other;
-    ResizeTable(other.TableData, 2, 3);
-    other.TableData.Row = {20, 20, 20};
+    other.roster.resize(2, 3);
+    other.roster.setRowHeight(0, 20);
+    other.roster.setRowHeight(1, 20);
+    other.roster.setRowHeight(2, 20);
     for (int r = 1; r < 3; ++r) {
-        other.TableData.ListCell[size_t(r)][1].Syu = 1;
-        other.TableData.ListCell[size_t(r)][1].BMPData = Picture::fromJpeg("not a jpeg");
+        other.roster.setKind(r, 1, 1);
+        other.roster.setPicture(r, 1, Picture::fromJpeg("not a jpeg"));
     }
     writeAll(path(QStringLiteral("pics.tvd")), WriteTvd(other));
     EXPECT_TRUE(data.FileLoadAll(path(QStringLiteral("pics.tvd"))));
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("2")));
-    ASSERT_TRUE(model.TableData.ListCell[2][1].BMPData);
-    EXPECT_TRUE(model.TableData.ListCell[2][1].BMPData->image().isNull());
+    ASSERT_TRUE(model.roster.picture(2, 1));
+    EXPECT_TRUE(model.roster.picture(2, 1)->image().isNull());
     // Saved again, the bytes go back unchanged.
     EXPECT_EQ(WriteTvd(model), WriteTvd(other));
 }
@@ -392,11 +400,14 @@ TEST_F(FileServiceTest, OpenCountsEveryPictureThatCannotBeShownOnce)
     const QByteArray document[] = {claiming, good, "not a jpeg", claiming};
 
     Model other;
-    ResizeTable(other.TableData, 2, 4);
-    other.TableData.Row = {20, 20, 20, 20};
+    other.roster.resize(2, 4);
+    other.roster.setRowHeight(0, 20);
+    other.roster.setRowHeight(1, 20);
+    other.roster.setRowHeight(2, 20);
+    other.roster.setRowHeight(3, 20);
     for (int r = 1; r < 4; ++r) {
-        other.TableData.ListCell[size_t(r)][1].Syu = 1;
-        other.TableData.ListCell[size_t(r)][1].BMPData = Picture::fromJpeg(roster[r - 1]);
+        other.roster.setKind(r, 1, 1);
+        other.roster.setPicture(r, 1, Picture::fromJpeg(roster[r - 1]));
     }
     for (const QByteArray& bytes : document)
         other.PicData.push_back(Picture::fromJpeg(bytes));
@@ -407,7 +418,7 @@ TEST_F(FileServiceTest, OpenCountsEveryPictureThatCannotBeShownOnce)
                           Answer::Ok);
     EXPECT_TRUE(data.FileLoadAll(path(QStringLiteral("pics.tvd"))));
     EXPECT_EQ(dialogs.verify(), QString());
-    EXPECT_TRUE(model.TableData.ListCell[3][1].BMPData->image(QSize(100, 100)).isNull());
+    EXPECT_TRUE(model.roster.picture(3, 1)->image(QSize(100, 100)).isNull());
     EXPECT_TRUE(model.PicData[0]->image(QSize(100, 100)).isNull());
     EXPECT_EQ(model.PicData[1]->image().size(), QSize(16, 16));
     // Kept as they were: saved again, every byte goes back.

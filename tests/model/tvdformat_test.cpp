@@ -41,18 +41,19 @@ QImage solidImage(int w, int h, QColor color)
 Model smallModel()
 {
     Model m;
-    ResizeTable(m.TableData, 2, 2);
-    m.TableData.Row = {20, 24};
-    m.TableData.Col[0] = {36, 0, 0};
-    m.TableData.Col[1] = {90, 1, 2};
-    m.TableData.ListCell[0][0].TextData = QStringLiteral("No");
-    m.TableData.ListCell[0][1].TextData = QStringLiteral("氏名");
-    m.TableData.ListCell[1][0].TextData = QStringLiteral("1");
-    m.TableData.ListCell[1][1].Syu = 1;
-    m.TableData.ListCell[1][1].BMPData = Picture::fromJpeg("CELLJPEG");
-    m.Roster.Title = QStringLiteral("名簿,一\r\n二");
-    m.Roster.FontSize = QStringLiteral("14");
-    m.Roster.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+    m.roster.resize(2, 2);
+    m.roster.setRowHeight(0, 20);
+    m.roster.setRowHeight(1, 24);
+    m.roster.setColumn(0, {36, 0, 0});
+    m.roster.setColumn(1, {90, 1, 2});
+    m.roster.setText(0, 0, QStringLiteral("No"));
+    m.roster.setText(0, 1, QStringLiteral("氏名"));
+    m.roster.setText(1, 0, QStringLiteral("1"));
+    m.roster.setKind(1, 1, 1);
+    m.roster.setPicture(1, 1, Picture::fromJpeg("CELLJPEG"));
+    m.roster.setTitle(QStringLiteral("名簿,一\r\n二"));
+    m.roster.setFontSize(QStringLiteral("14"));
+    m.roster.setFontName(QStringLiteral("ＭＳ Ｐゴシック"));
 
     RPaperData text;
     text.Syu = ElementKind::Text;
@@ -69,9 +70,11 @@ Model smallModel()
     m.PaperData = {deleted, text};
     m.PicData = {Picture::fromJpeg("PIC0"), nullptr};
     m.PaperSetting.MemoPaperSize = QStringLiteral("9");
-    m.ListSetting.MemoPaperOri = QStringLiteral("2");
-    m.ListSetting.MemoWmm = QStringLiteral("297");
-    m.ListSetting.MemoHmm = QStringLiteral("210");
+    RPaperSettingTexts list = m.roster.printPaper();
+    list.MemoPaperOri = QStringLiteral("2");
+    list.MemoWmm = QStringLiteral("297");
+    list.MemoHmm = QStringLiteral("210");
+    m.roster.setPrintPaper(list);
     return m;
 }
 
@@ -112,16 +115,16 @@ TEST(TvdReader, ReadsTheHandBuiltFile)
     EXPECT_EQ(c.FileHeaderSoftName, QStringLiteral("Vantory,Tavel"));
     EXPECT_EQ(c.FileHeaderVer, QStringLiteral("0.5"));
     EXPECT_EQ(c.Title, QStringLiteral("名簿,一\r\n二"));
-    ASSERT_EQ(c.TableData.rowCount(), 2);
-    ASSERT_EQ(c.TableData.colCount(), 2);
-    EXPECT_EQ(c.TableData.Row, (std::vector<int>{21, 24}));
-    EXPECT_EQ(c.TableData.Col[1].Width, 90);
-    EXPECT_EQ(c.TableData.Col[1].Align, 1);
-    EXPECT_EQ(c.TableData.Col[1].TCB, 2);
-    EXPECT_EQ(c.TableData.ListCell[0][1].TextData, QStringLiteral("氏名"));
-    EXPECT_EQ(c.TableData.ListCell[1][1].Syu, 1);
-    ASSERT_TRUE(c.TableData.ListCell[1][1].BMPData);
-    EXPECT_EQ(c.TableData.ListCell[1][1].BMPData->jpegBytes(), QByteArray("CELLJPEG"));
+    ASSERT_EQ(c.roster.rowCount(), 2);
+    ASSERT_EQ(c.roster.colCount(), 2);
+    EXPECT_EQ(c.roster.rowHeights(), (std::vector<int>{21, 24}));
+    EXPECT_EQ(c.roster.column(1).Width, 90);
+    EXPECT_EQ(c.roster.column(1).Align, 1);
+    EXPECT_EQ(c.roster.column(1).TCB, 2);
+    EXPECT_EQ(c.roster.text(0, 1), QStringLiteral("氏名"));
+    EXPECT_EQ(c.roster.kind(1, 1), 1);
+    ASSERT_TRUE(c.roster.picture(1, 1));
+    EXPECT_EQ(c.roster.picture(1, 1)->jpegBytes(), QByteArray("CELLJPEG"));
     EXPECT_EQ(c.undecodablePictures, 2); // the cell picture and PIC0
     ASSERT_EQ(c.PaperData.size(), 1u);
     EXPECT_EQ(c.PaperData[0], smallModel().PaperData[1]);
@@ -130,8 +133,8 @@ TEST(TvdReader, ReadsTheHandBuiltFile)
     EXPECT_FALSE(c.PicData[1]);
     EXPECT_EQ(c.MemoPrinterNamePaper, QStringLiteral("---"));
     EXPECT_TRUE(c.hasListSetting);
-    EXPECT_EQ(c.ListSetting.MemoPaperOri, QStringLiteral("2"));
-    EXPECT_EQ(c.ListSetting.MemoWmm, QStringLiteral("297"));
+    EXPECT_EQ(c.roster.printPaper().MemoPaperOri, QStringLiteral("2"));
+    EXPECT_EQ(c.roster.printPaper().MemoWmm, QStringLiteral("297"));
 }
 
 TEST(TvdFormat, TextsSurviveARoundTrip)
@@ -154,16 +157,16 @@ TEST(TvdFormat, TextsSurviveARoundTrip)
     };
     for (const Case& tc : cases) {
         Model m = smallModel();
-        m.Roster.Title = tc.written;
-        m.TableData.ListCell[0][1].TextData = tc.written;
+        m.roster.setTitle(tc.written);
+        m.roster.setText(0, 1, tc.written);
         m.PaperData[1].Text = tc.written;
         const TvdResult r = ReadTvd(WriteTvd(m), 20);
         const TvdContent& c = content(r);
         EXPECT_EQ(c.Title, tc.readBack) << tc.written.toStdString();
-        EXPECT_EQ(c.TableData.ListCell[0][1].TextData, tc.readBack) << tc.written.toStdString();
+        EXPECT_EQ(c.roster.text(0, 1), tc.readBack) << tc.written.toStdString();
         EXPECT_EQ(c.PaperData[0].Text, tc.readBack) << tc.written.toStdString();
         // The lines after the texts are still in place.
-        EXPECT_EQ(c.TableData.ListCell[1][0].TextData, QStringLiteral("1"));
+        EXPECT_EQ(c.roster.text(1, 0), QStringLiteral("1"));
         EXPECT_EQ(c.PaperData[0].ListTCB, 2);
     }
 }
@@ -172,11 +175,11 @@ TEST(TvdFormat, PicturesKeepTheirBytesAndDeletedElementsAreDropped)
 {
     Model m = smallModel();
     const QByteArray real = platform::encodeJpeg(solidImage(8, 6, Qt::red));
-    m.TableData.ListCell[1][1].BMPData = Picture::fromJpeg(real);
+    m.roster.setPicture(1, 1, Picture::fromJpeg(real));
     // A cell picture made from an image (pasted) is encoded on save.
-    ResizeTable(m.TableData, 3, 2);
-    m.TableData.ListCell[1][2].Syu = 1;
-    m.TableData.ListCell[1][2].BMPData = Picture::fromImage(solidImage(5, 4, Qt::blue));
+    m.roster.resize(3, 2);
+    m.roster.setKind(1, 2, 1);
+    m.roster.setPicture(1, 2, Picture::fromImage(solidImage(5, 4, Qt::blue)));
     RPaperData pic;
     pic.Syu = ElementKind::Picture;
     pic.PicNo = 2;
@@ -187,8 +190,8 @@ TEST(TvdFormat, PicturesKeepTheirBytesAndDeletedElementsAreDropped)
     const TvdResult r = ReadTvd(WriteTvd(m), 20);
     const TvdContent& c = content(r);
     EXPECT_EQ(c.undecodablePictures, 1); // the document's "PIC0"
-    EXPECT_EQ(c.TableData.ListCell[1][1].BMPData->jpegBytes(), real);
-    const QImage pasted = c.TableData.ListCell[1][2].BMPData->image();
+    EXPECT_EQ(c.roster.picture(1, 1)->jpegBytes(), real);
+    const QImage pasted = c.roster.picture(1, 2)->image();
     EXPECT_EQ(pasted.size(), QSize(5, 4));
     ASSERT_EQ(c.PaperData.size(), 2u);
     EXPECT_EQ(c.PaperData[0].Syu, ElementKind::Text);
@@ -258,13 +261,13 @@ TEST(TvdReader, ReadsVersion01)
     const TvdResult r = ReadTvd(f, 20);
     const TvdContent& c = content(r);
     EXPECT_EQ(c.Title, QStringLiteral("old"));
-    EXPECT_EQ(c.TableData.Col[1].Width, 80);
-    EXPECT_EQ(c.TableData.Col[1].Align, 0);
-    EXPECT_EQ(c.TableData.Col[1].TCB, 0);
-    EXPECT_EQ(c.FontSize, QStringLiteral("14"));
-    EXPECT_EQ(c.FontName, QStringLiteral("ＭＳ Ｐゴシック"));
-    EXPECT_EQ(c.TableData.ListCell[1][1].TextData, QStringLiteral("x,y"));
-    EXPECT_EQ(c.TableData.ListCell[1][1].Syu, 0);
+    EXPECT_EQ(c.roster.column(1).Width, 80);
+    EXPECT_EQ(c.roster.column(1).Align, 0);
+    EXPECT_EQ(c.roster.column(1).TCB, 0);
+    EXPECT_EQ(c.roster.fontSize(), QStringLiteral("14"));
+    EXPECT_EQ(c.roster.fontName(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(c.roster.text(1, 1), QStringLiteral("x,y"));
+    EXPECT_EQ(c.roster.kind(1, 1), 0);
     ASSERT_EQ(c.PaperData.size(), 2u);
     EXPECT_EQ(c.PaperData[0].Syu, ElementKind::OldList); // 28 fields: ListTCB 0
     EXPECT_EQ(c.PaperData[0].ListCol, 1);
@@ -292,20 +295,20 @@ TEST(TvdReader, ReadsVersion03WithBomBlock)
     const TvdResult r = ReadTvd(f, 20);
     const TvdContent& c = content(r);
     EXPECT_FALSE(c.Title.has_value());
-    EXPECT_EQ(c.TableData.Col[1].Align, 2);
-    EXPECT_EQ(c.TableData.Col[1].TCB, 0);
-    EXPECT_EQ(c.FontSize, QStringLiteral("12"));
-    EXPECT_EQ(c.FontName, QStringLiteral("IPAGothic"));
-    EXPECT_EQ(c.TableData.ListCell[0][1].TextData, QStringLiteral("名前"));
+    EXPECT_EQ(c.roster.column(1).Align, 2);
+    EXPECT_EQ(c.roster.column(1).TCB, 0);
+    EXPECT_EQ(c.roster.fontSize(), QStringLiteral("12"));
+    EXPECT_EQ(c.roster.fontName(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(c.roster.text(0, 1), QStringLiteral("名前"));
     EXPECT_TRUE(c.hasListSetting);
-    EXPECT_EQ(c.ListSetting.MemoPaperOri, QStringLiteral("2"));
+    EXPECT_EQ(c.roster.printPaper().MemoPaperOri, QStringLiteral("2"));
 }
 
 TEST(TvdReader, RefusesANewerVersionAndBadVersions)
 {
     QByteArray newer = smallModelBytes();
     newer.replace(4 + 15, 3, "0.6");
-    TvdResult r = ReadTvd(newer, 20);
+    const TvdResult r = ReadTvd(newer, 20);
     ASSERT_TRUE(std::holds_alternative<TvdError>(r));
     EXPECT_EQ(std::get<TvdError>(r).kind, TvdError::NewerVersion);
     EXPECT_EQ(
@@ -315,9 +318,9 @@ TEST(TvdReader, RefusesANewerVersionAndBadVersions)
 
     QByteArray notNumber = smallModelBytes();
     notNumber.replace(4 + 15, 3, "abc");
-    r = ReadTvd(notNumber, 20);
-    ASSERT_TRUE(std::holds_alternative<TvdError>(r));
-    EXPECT_EQ(std::get<TvdError>(r).kind, TvdError::Conversion);
+    const TvdResult r2 = ReadTvd(notNumber, 20);
+    ASSERT_TRUE(std::holds_alternative<TvdError>(r2));
+    EXPECT_EQ(std::get<TvdError>(r2).kind, TvdError::Conversion);
 }
 
 TEST(TvdReader, EveryCutShortFileIsDamaged)
@@ -382,24 +385,24 @@ TEST(TvdReader, ShortRowsCannotClaimMillionsOfCells)
 TEST(TvdWriter, BoundsTheTitleSoItsOwnReaderAcceptsIt)
 {
     Model m = smallModel();
-    m.Roster.Title = QString(2000, QChar(0x3042)); // two bytes each in code page 932
+    m.roster.setTitle(QString(2000, QChar(0x3042))); // two bytes each in code page 932
     const QByteArray bytes = WriteTvd(m);
     const qint32 headerLength = qFromLittleEndian<qint32>(bytes.constData());
     EXPECT_LE(headerLength, 1000);
     EXPECT_GT(headerLength, 990);
     const TvdResult r = ReadTvd(bytes, 20);
     const TvdContent& c = content(r);
-    EXPECT_TRUE(m.Roster.Title.startsWith(*c.Title));
+    EXPECT_TRUE(m.roster.title().startsWith(*c.Title));
 }
 
 TEST(TvdWriter, RostersWithoutDataRowsReadBack)
 {
     for (int rows : {0, 1}) {
         Model m = smallModel();
-        ResizeTable(m.TableData, rows == 0 ? 0 : 2, rows);
+        m.roster.resize(rows == 0 ? 0 : 2, rows);
         const TvdResult r = ReadTvd(WriteTvd(m), 20);
         const TvdContent& c = content(r);
-        EXPECT_EQ(c.TableData.rowCount(), rows);
+        EXPECT_EQ(c.roster.rowCount(), rows);
         EXPECT_EQ(c.PaperData.size(), 1u);
     }
 }
@@ -426,14 +429,8 @@ TEST(TvdReader, TheShippedSamplesOpenAndSaveBackUnchanged)
         EXPECT_EQ(c.undecodablePictures, 0) << name.toStdString();
         // Taken into a model and written again, the file is the same byte for byte.
         Model m;
-        m.TableData = c.TableData;
-        m.Roster.Title = c.Title.value_or(QString());
-        m.Roster.FontSize = c.FontSize;
-        m.Roster.FontName = c.FontName;
-        m.PaperData = c.PaperData;
-        m.PicData = c.PicData;
-        m.PaperSetting = c.PaperSetting;
-        m.ListSetting = c.ListSetting;
+        TvdContent taken = c;
+        TakeTvdContent(std::move(taken), m);
         EXPECT_EQ(WriteTvd(m), bytes) << name.toStdString();
     }
 }
@@ -441,7 +438,7 @@ TEST(TvdReader, TheShippedSamplesOpenAndSaveBackUnchanged)
 TEST(TvdTitle, ComesFromTheHeaderAloneWhateverFollows)
 {
     Model m;
-    m.Roster.Title = QStringLiteral("会員名簿,第2版");
+    m.roster.setTitle(QStringLiteral("会員名簿,第2版"));
     const QByteArray file = WriteTvd(m);
     EXPECT_EQ(ReadTvdTitle(file.left(TvdTitleBytes)), QStringLiteral("会員名簿,第2版"));
 

@@ -33,8 +33,8 @@ void writeFile(const QString& path, const QByteArray& bytes)
 QByteArray savedWithTitle(const QString& title)
 {
     Model m;
-    ResizeTable(m.TableData, 2, 2);
-    m.Roster.Title = title;
+    m.roster.resize(2, 2);
+    m.roster.setTitle(title);
     return WriteTvd(m);
 }
 

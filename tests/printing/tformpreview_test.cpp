@@ -35,11 +35,13 @@ struct PreviewFixture : ::testing::Test
     void build(int rows)
     {
         fillRoster(model, 5, rows);
-        for (int& h : model.TableData.Row)
-            h = 20;
-        for (RColSet& c : model.TableData.Col)
-            c.Width = 80;
-        model.Roster.Title = QStringLiteral("会員名簿");
+        for (int r = 0; r < model.roster.rowCount(); ++r)
+            model.roster.setRowHeight(r, 20);
+        for (int c = 0; c < model.roster.colCount(); ++c)
+            model.roster.setColumn(c,
+                                   {80, model.roster.column(c).Align, model.roster.column(c).TCB});
+        model.roster.setTitle(QStringLiteral("会員名簿"));
+        data.startHistory(); // as a file opened
         data.hooks.headerRowHeight = [] { return 20; };
         preview = std::make_unique<TFormPreView>(model, data, dialogs, printer);
         preview->SyokiForm();
@@ -145,8 +147,8 @@ TEST_F(PreviewFixture, AClickWhilePagesGoOutStartsNoSecondJob)
 TEST_F(PreviewFixture, ALongPrintShowsItsProgressAndCancellingEndsTheJob)
 {
     build(widgets::RunProgress::AtOnce + 20);
-    for (int& h : model.TableData.Row)
-        h = 600; // a row a page
+    for (int r = 0; r < model.roster.rowCount(); ++r)
+        model.roster.setRowHeight(r, 600); // a row a page
     preview->OpenPreView();
     ASSERT_GE(preview->pageCount(), widgets::RunProgress::AtOnce);
     answerPrintDialog(platform::PrintRange{});
@@ -201,7 +203,7 @@ TEST_F(PreviewFixture, PaperSetupConfirmedIsAStepOfTheFileAndCancelledKeepsTheRo
     EXPECT_EQ(printer.pageSetupCount, 1);
     EXPECT_EQ(printer.orientationCode(), 1);
     EXPECT_EQ(preview->pageCount(), portraitPages);
-    EXPECT_EQ(model.ListSetting.MemoPaperOri, QStringLiteral("1"));
+    EXPECT_EQ(model.roster.printPaper().MemoPaperOri, QStringLiteral("1"));
     EXPECT_FALSE(model.FileData.HensyuB);
 
     // Confirmed as it was: nothing to mark.
@@ -215,15 +217,15 @@ TEST_F(PreviewFixture, PaperSetupConfirmedIsAStepOfTheFileAndCancelledKeepsTheRo
         return true;
     };
     preview->ToolButton3Click();
-    EXPECT_EQ(model.ListSetting.MemoPaperSize, QStringLiteral("9"));
-    EXPECT_EQ(model.ListSetting.MemoPaperOri, QStringLiteral("2"));
-    EXPECT_EQ(model.ListSetting.MemoWmm, QStringLiteral("297"));
-    EXPECT_EQ(model.ListSetting.MemoHmm, QStringLiteral("210"));
+    EXPECT_EQ(model.roster.printPaper().MemoPaperSize, QStringLiteral("9"));
+    EXPECT_EQ(model.roster.printPaper().MemoPaperOri, QStringLiteral("2"));
+    EXPECT_EQ(model.roster.printPaper().MemoWmm, QStringLiteral("297"));
+    EXPECT_EQ(model.roster.printPaper().MemoHmm, QStringLiteral("210"));
     EXPECT_GT(preview->pageCount(), portraitPages);
     EXPECT_TRUE(model.FileData.HensyuB);
     data.history().undo();
-    EXPECT_EQ(model.ListSetting.MemoPaperOri, QStringLiteral("1"));
-    EXPECT_EQ(model.ListSetting.MemoWmm, QStringLiteral("210"));
+    EXPECT_EQ(model.roster.printPaper().MemoPaperOri, QStringLiteral("1"));
+    EXPECT_EQ(model.roster.printPaper().MemoWmm, QStringLiteral("210"));
     EXPECT_FALSE(model.FileData.HensyuB);
     preview->OpenPreView();
     EXPECT_EQ(preview->pageCount(), portraitPages);
@@ -240,15 +242,18 @@ TEST_F(PreviewFixture, APaperPickedInThePrintDialogBecomesTheRostersAndIsPrinted
     preview->ToolButton1Click();
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(int(printer.jobs[0].sheets.size()), preview->pageCount());
-    EXPECT_EQ(model.ListSetting.MemoPaperOri, QStringLiteral("2"));
+    EXPECT_EQ(model.roster.printPaper().MemoPaperOri, QStringLiteral("2"));
     EXPECT_TRUE(model.FileData.HensyuB);
 }
 
 TEST_F(PreviewFixture, ThePreviewPutsTheRostersPaperOnThePrinterTheDocumentLeftItsOwnOn)
 {
     build(3);
-    model.ListSetting.MemoPaperSize = QStringLiteral("9");
-    model.ListSetting.MemoPaperOri = QStringLiteral("2");
+    RPaperSettingTexts paper = model.roster.printPaper();
+    paper.MemoPaperSize = QStringLiteral("9");
+    paper.MemoPaperOri = QStringLiteral("2");
+    model.roster.setPrintPaper(paper);
+    data.startHistory();    // as a file opened with that paper
     printer.setPaper(9, 1); // the document's paper, left by its print
     bool openedLandscape = false;
     printer.onPageSetup = [&openedLandscape](platform::FakePrinter& p) {
@@ -263,7 +268,6 @@ TEST_F(PreviewFixture, ThePreviewPutsTheRostersPaperOnThePrinterTheDocumentLeftI
 
     // After reading a file the roster's paper goes to the printer at once.
     printer.setPaper(9, 1);
-    model.ListSetting.MemoPaperOri = QStringLiteral("2");
     preview->SetPageSize();
     EXPECT_EQ(printer.orientationCode(), 2);
     EXPECT_FALSE(model.FileData.HensyuB);

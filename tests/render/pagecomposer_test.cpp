@@ -84,7 +84,7 @@ TEST(PageComposer, NewListFieldTakesItsColumnNameSizeAndKeepsIt)
 {
     Model model;
     fillRoster(model, 3, 2);
-    model.TableData.ListCell[2][1].TextData = QStringLiteral("とても長い値がここに入ります");
+    model.roster.setText(2, 1, QStringLiteral("とても長い値がここに入ります"));
     model.PaperData = {listField(10, 10, 0, 0, 1)};
     const TextMetrics name = GetTextWidthHeight(model, 0, true, 1);
     ASSERT_GT(name.W, 0);
@@ -142,7 +142,7 @@ TEST(PageComposer, ListFieldSizesAreFilledOnlyWhereTheFieldIsDrawnAsText)
         Model model;
         fillRoster(model, 3, 1);
         if (c.pictureCell)
-            model.TableData.ListCell[1][1].Syu = 1;
+            model.roster.setKind(1, 1, 1);
         RPaperData field = listField(10, 20, 0, 25, c.column);
         field.X2 = 7;
         field.Y2 = 8;
@@ -218,8 +218,7 @@ TEST(PageComposer, PictureListFieldIsFittedAndCentred)
     fillRoster(model, 2, 1);
     QImage photo(300, 200, QImage::Format_RGB32);
     photo.fill(Qt::green);
-    model.TableData.ListCell[1][1].Syu = 1;
-    model.TableData.ListCell[1][1].BMPData = Picture::fromImage(photo);
+    model.roster.setPicture(1, 1, Picture::fromImage(photo));
     model.PaperData = {listField(10, 10, 100, 80, 1, 0, 1)};
     const QImage image = compose(model, {false, 1});
     // 100 x 66, seven pixels below Y1.
@@ -379,9 +378,8 @@ TEST(PageComposer, PrintedTextIsTheScreenLayoutScaled)
 {
     Model model;
     fillRoster(model, 3, 1);
-    model.TableData.ListCell[1][1].TextData =
-        QStringLiteral("東京都千代田区丸の内一丁目2番3号 Tavelin Bldg. 5F");
-    model.TableData.ListCell[1][2].TextData = QStringLiteral("山田 太郎 Yamada");
+    model.roster.setText(1, 1, QStringLiteral("東京都千代田区丸の内一丁目2番3号 Tavelin Bldg. 5F"));
+    model.roster.setText(1, 2, QStringLiteral("山田 太郎 Yamada"));
     model.PaperData = {fixedText(20, 10, QStringLiteral("MEMBER CARD, 2026 会員証"), 20),
                        listField(20, 50, 420, 20, 1),        // left-aligned address
                        listField(20, 90, 300, 24, 2, 1, 1)}; // centred value
@@ -449,8 +447,8 @@ TEST(PageComposer, FilledSheetsForTwoRowsWithoutAWindow)
     ASSERT_TRUE(QGuiApplication::topLevelWindows().isEmpty());
     Model roster;
     fillRoster(roster, 3, 2);
-    roster.TableData.ListCell[1][1].TextData = QStringLiteral("山田 太郎");
-    roster.TableData.ListCell[2][1].TextData = QStringLiteral("佐藤 花子");
+    roster.roster.setText(1, 1, QStringLiteral("山田 太郎"));
+    roster.roster.setText(2, 1, QStringLiteral("佐藤 花子"));
     roster.PaperData = {fixedText(10, 10, QStringLiteral("氏名"), 20),
                         listField(10, 40, 200, 30, 1), listField(10, 90, 200, 30, 2)};
     const Model& model = roster;
@@ -459,8 +457,8 @@ TEST(PageComposer, FilledSheetsForTwoRowsWithoutAWindow)
     for (int row = 1; row <= 2; ++row) {
         Model expected;
         expected.PaperData = {fixedText(10, 10, QStringLiteral("氏名"), 20),
-                              fixedText(10, 40, model.TableData.ListCell[row][1].TextData, 20),
-                              fixedText(10, 90, model.TableData.ListCell[row][2].TextData, 20)};
+                              fixedText(10, 40, model.roster.text(row, 1).toString(), 20),
+                              fixedText(10, 90, model.roster.text(row, 2).toString(), 20)};
         sheets[row - 1] = compose(model, {false, row});
         EXPECT_EQ(sheets[row - 1], compose(expected, {})) << "row " << row;
     }

@@ -36,8 +36,7 @@ TEST(PictureDrawing, PicturesAreDecodedAtTheSizeTheyTakeOnScreenOrPaper)
     const QByteArray jpeg = platform::encodeJpeg(photo);
     Model model;
     fillRoster(model, 2, 1);
-    model.TableData.ListCell[1][1].Syu = 1;
-    model.TableData.ListCell[1][1].BMPData = Picture::fromJpeg(jpeg);
+    model.roster.setPicture(1, 1, Picture::fromJpeg(jpeg));
     model.PicData = {Picture::fromJpeg(jpeg)};
     model.PaperData = {pictureElement(0, 0, 100, 75, 1600, 1200, 0), listField(100, 0, 40, 30, 1)};
 

@@ -15,16 +15,23 @@ namespace {
 
 // A roster with the given column widths and row heights (row 0, the names, first); every cell
 // is empty text. The input prints it on A4 portrait at 96 dpi with the usual margins.
-struct Roster
+struct PrintedRoster
 {
-    Roster(const std::vector<int>& widths, const std::vector<int>& heights)
+    PrintedRoster(const std::vector<int>& widths, const std::vector<int>& heights)
     {
-        ResizeTable(t, int(widths.size()), int(heights.size()));
+        t.resize(int(widths.size()), int(heights.size()));
         for (size_t c = 0; c < widths.size(); ++c)
-            t.Col[c].Width = widths[c];
-        t.Row = heights;
+            t.setColumn(int(c), RColSet{widths[c], 0, 0});
+        for (size_t r = 0; r < heights.size(); ++r)
+            t.setRowHeight(int(r), heights[r]);
     }
-    Roster(const Roster&) = delete;
+    PrintedRoster(const PrintedRoster&) = delete;
+
+    // Column c's horizontal and vertical alignment; its width stays.
+    void align(int c, int horizontal, int vertical)
+    {
+        t.setColumn(c, RColSet{t.column(c).Width, horizontal, vertical});
+    }
 
     RosterPrintInput input() const
     {
@@ -38,7 +45,7 @@ struct Roster
         return in;
     }
 
-    RTableData t;
+    Roster t;
 };
 
 QImage paint(const RosterPrintInput& in, const RosterPage& page)
@@ -106,7 +113,7 @@ TEST(RosterPages, LayoutMarginsWidthAndReduction)
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
-        Roster roster(tc.widths, {20});
+        PrintedRoster roster(tc.widths, {20});
         RosterPrintInput in = roster.input();
         in.paperWidth = tc.paperWidth;
         const RosterLayout L = layoutRoster(in);
@@ -146,7 +153,7 @@ TEST(RosterPages, PaginationFillsPagesRowByRow)
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
-        Roster roster({30, tc.tableWidth - 30}, withNames(tc.heights));
+        PrintedRoster roster({30, tc.tableWidth - 30}, withNames(tc.heights));
         const RosterPrintInput in = roster.input();
         std::vector<std::pair<int, int>> got;
         for (const RosterPage& page : paginateRoster(in, layoutRoster(in)))
@@ -158,7 +165,7 @@ TEST(RosterPages, PaginationFillsPagesRowByRow)
 TEST(RosterPages, PaginationEndsOnAPaperTooSmallForTheHeader)
 {
     // Not even the title and the header band fit: every row goes alone on its page.
-    Roster roster({30, 300}, withNames(repeat(5, 20)));
+    PrintedRoster roster({30, 300}, withNames(repeat(5, 20)));
     RosterPrintInput in = roster.input();
     in.paperHeight = 50;
     const std::vector<RosterPage> pages = paginateRoster(in, layoutRoster(in));
@@ -184,7 +191,7 @@ TEST(RosterPages, HeaderBandAndRowLinesSpanTheDrawnTable)
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
-        Roster roster(tc.widths, {20, 100, 100});
+        PrintedRoster roster(tc.widths, {20, 100, 100});
         RosterPrintInput in = roster.input();
         in.FixColor = 0x0000FF; // red
         const QImage image = paint(in, {1, 3});
@@ -231,11 +238,9 @@ TEST(RosterPages, PictureFittedAndAlignedInItsCell)
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
-        Roster roster({30, 160}, {20, 60});
-        roster.t.Col[1].Align = tc.align;
-        roster.t.Col[1].TCB = tc.tcb;
-        roster.t.ListCell[1][1] =
-            RListCell{1, {}, redPicture(tc.picture.width(), tc.picture.height())};
+        PrintedRoster roster({30, 160}, {20, 60});
+        roster.align(1, tc.align, tc.tcb);
+        roster.t.setPicture(1, 1, redPicture(tc.picture.width(), tc.picture.height()));
         const QImage image = paint(roster.input(), {1, 2});
         EXPECT_EQ(boundsOf(image, image.rect(), isRed), tc.drawn);
     }
@@ -253,8 +258,8 @@ TEST(RosterPages, PicturesAreDecodedOnceAtTheDevicePixelsTheyCover)
     const Case cases[] = {{1, {78, 59}}, {4, {312, 236}}};
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.scale);
-        Roster roster({30, 160}, {20, 60});
-        roster.t.ListCell[1][1] = RListCell{1, {}, redPicture(400, 300)};
+        PrintedRoster roster({30, 160}, {20, 60});
+        roster.t.setPicture(1, 1, redPicture(400, 300));
         const RosterPrintInput in = roster.input();
         PictureCache& cache = PictureCache::instance();
         cache.clear();
@@ -285,10 +290,10 @@ TEST(RosterPages, CellsWithoutSizeDrawNoPicture)
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
-        Roster roster({30, tc.width, 100}, {tc.height, tc.height, tc.height});
-        roster.t.ListCell[0][1] = RListCell{1, {}, tc.picture};
-        roster.t.ListCell[1][1] = RListCell{1, {}, tc.picture};
-        roster.t.ListCell[2][1] = RListCell{1, {}, tc.picture};
+        PrintedRoster roster({30, tc.width, 100}, {tc.height, tc.height, tc.height});
+        roster.t.setPicture(0, 1, tc.picture);
+        roster.t.setPicture(1, 1, tc.picture);
+        roster.t.setPicture(2, 1, tc.picture);
         RosterPrintInput in = roster.input();
         const auto pages = paginateRoster(in, layoutRoster(in));
         ASSERT_EQ(pages.size(), 1u);
@@ -300,10 +305,10 @@ TEST(RosterPages, CellsWithoutSizeDrawNoPicture)
 TEST(RosterPages, VerticalAlignmentOffsetsTextByTheHeightOfAnA)
 {
     // Three columns of 100 with the same text, top, middle and bottom, in a row 40 high.
-    Roster roster({30, 100, 100, 100}, {20, 40});
+    PrintedRoster roster({30, 100, 100, 100}, {20, 40});
     for (int c = 1; c <= 3; ++c) {
-        roster.t.Col[size_t(c)].TCB = c - 1;
-        roster.t.ListCell[1][size_t(c)].TextData = QStringLiteral("あ");
+        roster.align(c, 0, c - 1);
+        roster.t.setText(1, c, QStringLiteral("あ"));
     }
     const RosterPrintInput in = roster.input();
     const QImage image = paint(in, {1, 2});
@@ -327,9 +332,9 @@ TEST(RosterPages, TooWideHeaderNameShrinksAndTheNextStartsAgain)
     const QString shortName = QStringLiteral("あい");
     // Column 1 is too narrow for the long name at 16 pixels; column 2 is wide.
     auto header = [&](const QString& first) {
-        Roster roster({30, 60, 200}, {30, 40});
-        roster.t.ListCell[0][1].TextData = first;
-        roster.t.ListCell[0][2].TextData = shortName;
+        PrintedRoster roster({30, 60, 200}, {30, 40});
+        roster.t.setText(0, 1, first);
+        roster.t.setText(0, 2, shortName);
         RosterPrintInput in = roster.input();
         in.DHeight = 30;
         in.FixColor = 0xFFFFFF; // so the names' ink stands alone
@@ -351,7 +356,7 @@ TEST(RosterPages, TooWideHeaderNameShrinksAndTheNextStartsAgain)
 
 TEST(RosterPages, RowTallerThanThePageIsCutAtTheBottomMargin)
 {
-    Roster roster({30, 300}, {20, 5000});
+    PrintedRoster roster({30, 300}, {20, 5000});
     RosterPrintInput in = roster.input();
     in.FixColor = 0x0000FF;
     const auto pages = paginateRoster(in, layoutRoster(in));
@@ -370,7 +375,7 @@ TEST(RosterPages, EachPageDrawsItsOwnRowsUnderTheHeader)
     std::vector<int> heights;
     for (int r = 1; r <= 30; ++r)
         heights.push_back(60 + 10 * (r % 5));
-    Roster roster({30, 300}, withNames(heights));
+    PrintedRoster roster({30, 300}, withNames(heights));
     RosterPrintInput in = roster.input();
     in.FixColor = 0x0000FF;
     const auto pages = paginateRoster(in, layoutRoster(in));
@@ -379,7 +384,7 @@ TEST(RosterPages, EachPageDrawsItsOwnRowsUnderTheHeader)
         SCOPED_TRACE(page.firstRow);
         int height = 0;
         for (int r = page.firstRow; r < page.endRow; ++r)
-            height += roster.t.Row[size_t(r)];
+            height += roster.t.rowHeight(r);
         const QImage image = paint(in, page);
         const QRect red = boundsOf(image, QRect(68, 97, 30, 1122 - 97), isRed);
         EXPECT_EQ(red.top(), 97 + 1);

@@ -27,12 +27,10 @@ Model fiveRows()
     fillRoster(model, 3, 5);
     for (int row : {2, 4, 5})
         for (int c = 1; c < 3; ++c)
-            model.TableData.ListCell[size_t(row)][size_t(c)].TextData.clear();
+            model.roster.setText(row, c, {});
     QImage photo(8, 8, QImage::Format_RGB32);
     photo.fill(Qt::red);
-    RListCell& cell = model.TableData.ListCell[5][2];
-    cell.Syu = 1;
-    cell.BMPData = Picture::fromImage(photo);
+    model.roster.setPicture(5, 2, Picture::fromImage(photo));
     return model;
 }
 
@@ -74,7 +72,7 @@ TEST(SheetRows, SelectsRowsAndSkipsEmptyOnes)
         {{W::Range, 1, 4, 99, true}, {5}}, // the end is brought back to the last row
     };
     for (const Case& c : cases) {
-        const RowSelection s = selectRows(model.TableData, c.choice);
+        const RowSelection s = selectRows(model.roster, c.choice);
         EXPECT_TRUE(s.ok()) << s.error.toStdString();
         EXPECT_EQ(rowsOf(s), c.rows);
     }
@@ -94,12 +92,12 @@ TEST(SheetRows, RefusesChoicesThatGiveNoSheetWithAReason)
         {W::Shown, 4, 1, 1, true},  // the shown row is empty
     };
     for (const RowChoice& c : refused) {
-        const RowSelection s = selectRows(model.TableData, c);
+        const RowSelection s = selectRows(model.roster, c);
         EXPECT_FALSE(s.ok()) << "from " << c.from << " to " << c.to;
         EXPECT_TRUE(s.rows.empty());
     }
     // The shown row is printed even when empty once the user asks for empty rows.
-    EXPECT_EQ(rowsOf(selectRows(model.TableData, {W::Shown, 4, 1, 1, false})), std::vector<int>{4});
+    EXPECT_EQ(rowsOf(selectRows(model.roster, {W::Shown, 4, 1, 1, false})), std::vector<int>{4});
 }
 
 TEST(SheetRows, ParsesRangeTexts)

@@ -35,19 +35,22 @@ protected:
         data.hooks.redrawDocument = [this] { ++documentRedraws; };
         data.OpenFileName = dir.filePath("open.tvd");
         // A roster the user has shaped: a wide, right-aligned first column and a typed cell.
-        table().Col[1] = RColSet{150, 2, 1};
-        table().ListCell[1][1].TextData = QStringLiteral("元の値");
+        table().setColumn(1, RColSet{150, 2, 1});
+        table().setText(1, 1, QStringLiteral("元の値"));
+        // As a file opened so: a changed one would be asked about before anything is read.
+        data.startHistory();
     }
     void TearDown() override { EXPECT_EQ(dialogs.verify(), QString()); }
 
-    RTableData& table() { return model.TableData; }
+    Roster& table() { return model.roster; }
     Records texts() const
     {
         Records out;
-        for (const auto& row : model.TableData.ListCell) {
+        const Roster& t = model.roster;
+        for (int row = 0; row < t.rowCount(); ++row) {
             QStringList r;
-            for (const RListCell& cell : row)
-                r << cell.TextData;
+            for (int col = 0; col < t.colCount(); ++col)
+                r << t.text(row, col).toString();
             out.push_back(r);
         }
         return out;
@@ -103,9 +106,10 @@ TEST_F(RosterCsv, ImportReplacesTheCellsKeepsWidthsAndMakesANewFile)
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].filter, Filter);
     // The user's column stays as shaped; the rows take the window's heights.
-    EXPECT_EQ(table().Col[1].Width, 150);
-    EXPECT_EQ(table().Col[1].Align, 2);
-    EXPECT_EQ(table().Row, (std::vector<int>{list->DHeight, list->DHeight, list->DHeight}));
+    EXPECT_EQ(table().column(1).Width, 150);
+    EXPECT_EQ(table().column(1).Align, 2);
+    EXPECT_EQ(table().rowHeights(),
+              (std::vector<int>{list->DHeight, list->DHeight, list->DHeight}));
     // The file is changed and no longer the one on disk: a save asks for a name.
     EXPECT_TRUE(model.FileData.HensyuB);
     EXPECT_TRUE(data.OpenFileName.isEmpty());
@@ -150,7 +154,7 @@ TEST_F(RosterCsv, AMalformedFileIsNamedByLineAndChangesNothing)
          QStringLiteral("CSVファイルの2行目を読み込めません。")},
     };
     const Records before = texts();
-    const std::vector<RColSet> columns = table().Col;
+    const std::vector<RColSet> columns = table().columns();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto parsed = csv::parse(c.bytes);
@@ -161,7 +165,7 @@ TEST_F(RosterCsv, AMalformedFileIsNamedByLineAndChangesNothing)
                               platform::Answer::Ok);
         choose(QStringLiteral("CSVを読み込む..."));
         EXPECT_EQ(texts(), before);
-        EXPECT_EQ(table().Col.size(), columns.size());
+        EXPECT_EQ(table().columns().size(), columns.size());
         EXPECT_FALSE(model.FileData.HensyuB);
         EXPECT_EQ(data.OpenFileName, dir.filePath("open.tvd"));
     }
@@ -187,11 +191,13 @@ TEST_F(RosterCsv, CancellingTheSaveQuestionOrTheFileDialogChangesNothing)
 
 TEST_F(RosterCsv, ExportWritesWhatParseReadsBack)
 {
-    table().ListCell[0][2].TextData = QStringLiteral("住所, 番地");
-    table().ListCell[2][2].TextData = QStringLiteral("say \"hi\"\r\nbye");
-    table().ListCell[3][1].Syu = 1; // a picture cell goes out empty
-    table().ListCell[3][1].TextData = QStringLiteral("not text");
-    list->MemoTitle->setText(QStringLiteral("会員/名簿"));
+    table().setText(0, 2, QStringLiteral("住所, 番地"));
+    table().setText(2, 2, QStringLiteral("say \"hi\"\r\nbye"));
+    table().setKind(3, 1, 1); // a picture cell goes out empty
+    table().setText(3, 1, QStringLiteral("not text"));
+    table().setTitle(QStringLiteral("会員/名簿"));
+    // Opened in this state: writing a CSV is no change of the file.
+    data.startHistory();
 
     dialogs.expectSaveFile(dir.filePath("out"));
     choose(QStringLiteral("CSVに書き出す..."));

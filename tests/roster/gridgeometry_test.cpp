@@ -9,14 +9,14 @@ using namespace roster;
 namespace {
 
 // A new roster: number column 36 wide, data columns 90, every row 20 high.
-RTableData newTable(int rows = 30, int cols = 10)
+Roster newTable(int rows = 30, int cols = 10)
 {
-    RTableData t;
+    Roster t;
     MakeNewTable(t, rows, cols, 90, 20);
     return t;
 }
 
-GridView viewOf(const RTableData& t, int posH = 0, int posV = 0)
+GridView viewOf(const Roster& t, int posH = 0, int posV = 0)
 {
     return GridView{&t, posH, posV, 20, tableWidth(t), tableHeight(t)};
 }
@@ -25,7 +25,7 @@ GridView viewOf(const RTableData& t, int posH = 0, int posV = 0)
 
 TEST(GridGeometry, ScrolledColumnsCollapseOntoTheFrozenEdge)
 {
-    const RTableData t = newTable();
+    const Roster t = newTable();
     // Two data columns scrolled away: column 3 follows the number column directly.
     EXPECT_EQ(cellLeft(t, 2, 1), 36);
     EXPECT_EQ(cellLeft(t, 2, 2), 36);
@@ -42,7 +42,7 @@ TEST(GridGeometry, ScrolledColumnsCollapseOntoTheFrozenEdge)
 
 TEST(GridGeometry, LogicalSizeAndColumnEdges)
 {
-    const RTableData t = newTable(30, 10);
+    const Roster t = newTable(30, 10);
     EXPECT_EQ(tableWidth(t), 36 + 10 * 90 + 1);
     EXPECT_EQ(tableHeight(t), 31 * 20 + 1);
     const std::vector<int> x = columnEdges(t);
@@ -54,7 +54,7 @@ TEST(GridGeometry, LogicalSizeAndColumnEdges)
 
 TEST(GridGeometry, BorderPixelBelongsToTheRightHandColumn)
 {
-    const RTableData t = newTable();
+    const Roster t = newTable();
     const GridView v = viewOf(t);
     // Border between columns 2 and 3 lies at 36 + 90 + 90 = 216.
     EXPECT_EQ(columnAt(v, 216), 3);
@@ -71,7 +71,7 @@ TEST(GridGeometry, BorderPixelBelongsToTheRightHandColumn)
 
 TEST(GridGeometry, ReleaseBeyondTheLastColumnOrRowTakesTheLast)
 {
-    const RTableData t = newTable(30, 10);
+    const Roster t = newTable(30, 10);
     const GridView v = viewOf(t);
     EXPECT_EQ(releaseColumn(v, 5000), 10);
     bool onRow = true;
@@ -89,9 +89,11 @@ TEST(GridGeometry, ReleaseBeyondTheLastColumnOrRowTakesTheLast)
 // painted, a drag follows the pointer over every column and row.
 TEST(GridGeometry, PressDragAndReleaseScansOfAScrolledView)
 {
-    RTableData t = newTable(30, 10);
-    t.Col[2].Width = 50;
-    t.Row[4] = 35;
+    Roster t = newTable(30, 10);
+    RColSet wide = t.column(2);
+    wide.Width = 50;
+    t.setColumn(2, wide);
+    t.setRowHeight(4, 35);
     // Painted: columns 2..5 at 36, 86, 176, 266 (ending 356), rows 3..6 at 20, 40, 75, 95
     // (ending 115); the table goes on to x = 806 and y = 595.
     const GridView v{&t, 1, 2, 20, 300, 100};
@@ -128,7 +130,7 @@ TEST(GridGeometry, PressDragAndReleaseScansOfAScrolledView)
 
 TEST(GridGeometry, ColumnGrabZonesInTheHeaderRowOnly)
 {
-    const RTableData t = newTable();
+    const Roster t = newTable();
     const GridView v = viewOf(t);
     struct Case
     {
@@ -158,7 +160,7 @@ TEST(GridGeometry, ColumnGrabZonesInTheHeaderRowOnly)
 
 TEST(GridGeometry, RowGrabZonesInTheNumberColumnOnly)
 {
-    const RTableData t = newTable();
+    const Roster t = newTable();
     const GridView v = viewOf(t);
     // Bottom edge of data row 4: 20 + 4 * 20 = 100.
     const RowGrab g = rowBorderGrab(v, 10, 97);
@@ -211,7 +213,7 @@ TEST(GridGeometry, PictureWindowReducesAndNeverEnlarges)
 
 TEST(GridGeometry, ScrollRanges)
 {
-    const RTableData t = newTable(30, 10);
+    const Roster t = newTable(30, 10);
     // Panel 400 x 300: the table (937 x 621) does not fit either way.
     const ScrollRange v = verticalRange(t, 20, tableHeight(t), 300);
     EXPECT_EQ(v.max, 31);
@@ -234,10 +236,10 @@ TEST(GridGeometry, ScrollRanges)
 
 TEST(GridGeometry, ZeroRowHeightSkipsTheVerticalClamp)
 {
-    RTableData t = newTable(3, 2);
-    t.Row[1] = 0;
+    Roster t = newTable(3, 2);
+    t.setRowHeight(1, 0);
     EXPECT_FALSE(verticalLimit(t, 100, 50));
-    RTableData headerOnly = newTable(0, 2);
+    Roster headerOnly = newTable(0, 2);
     EXPECT_FALSE(verticalLimit(headerOnly, 100, 50));
 }
 
@@ -263,8 +265,8 @@ TEST(GridGeometry, NextCellWrapsToTheFirstDataCell)
 
 TEST(GridGeometry, ScrollPositionThatShowsACell)
 {
-    RTableData t = newTable(100, 10);
-    t.Row[50] = 300; // taller than the panel
+    Roster t = newTable(100, 10);
+    t.setRowHeight(50, 300); // taller than the panel
     // A panel 221 high holds the header (20), ten rows of 20 and the closing grid line.
     const struct
     {

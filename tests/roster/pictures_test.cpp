@@ -36,16 +36,16 @@ protected:
     // Puts a picture into cell (1, 1), saves, and reads the file back as a user would.
     PictureRef savedAndReopened(const PictureRef& picture)
     {
-        ResizeTable(model.TableData, 2, 2);
-        model.TableData.Row = {20, 20};
-        model.TableData.ListCell[1][1].Syu = 1;
-        model.TableData.ListCell[1][1].BMPData = picture;
+        model.roster.resize(2, 2);
+        model.roster.setRowHeight(0, 20);
+        model.roster.setRowHeight(1, 20);
+        model.roster.setPicture(1, 1, picture);
         const QString file = dir.filePath(QStringLiteral("pictures.tvd"));
         EXPECT_TRUE(data.FileSaveAll(file));
-        model.TableData = RTableData();
+        data.takeRoster(Roster());
         EXPECT_TRUE(data.FileLoadAll(file));
         EXPECT_EQ(dialogs.verify(), QString());
-        return model.TableData.rowCount() == 2 ? model.TableData.ListCell[1][1].BMPData : nullptr;
+        return model.roster.rowCount() == 2 ? model.roster.picture(1, 1) : nullptr;
     }
 
     QTemporaryDir dir;
@@ -96,7 +96,7 @@ TEST_F(PictureFiles, ATransparentPictureLooksTheSameBeforeAndAfterSaving)
 namespace {
 
 // A roster of one picture column drawn as the window draws it.
-QImage paintRoster(const RTableData& t, QSize visible)
+QImage paintRoster(const Roster& t, QSize visible)
 {
     roster::GridPaintInput in;
     in.table = &t;
@@ -127,12 +127,15 @@ TEST(GridPictures, CellsDrawTheirPicturesDecodedAtTheCellSizeAndBrokenOnesAsNoth
         claiming[sof + k + 1] = char(8000 & 0xFF);
     }
 
-    RTableData t;
-    ResizeTable(t, 2, 3);
-    t.Row = {20, 60, 60};
-    t.Col = {{36, 0, 0}, {80, 0, 0}};
-    t.ListCell[1][1] = RListCell{1, {}, Picture::fromJpeg(jpeg)};
-    t.ListCell[2][1] = RListCell{1, {}, Picture::fromJpeg(claiming)};
+    Roster t;
+    t.resize(2, 3);
+    t.setRowHeight(0, 20);
+    t.setRowHeight(1, 60);
+    t.setRowHeight(2, 60);
+    t.setColumn(0, RColSet{36, 0, 0});
+    t.setColumn(1, RColSet{80, 0, 0});
+    t.setPicture(1, 1, Picture::fromJpeg(jpeg));
+    t.setPicture(2, 1, Picture::fromJpeg(claiming));
 
     PictureCache& cache = PictureCache::instance();
     cache.clear();

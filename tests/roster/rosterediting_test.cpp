@@ -9,26 +9,26 @@ using namespace roster;
 namespace {
 
 // A paste without a copied picture buffer.
-PasteResult PasteText(RTableData& t, int x, int y, const QString& text, RCopyData&& copy)
+PasteResult PasteText(Roster& t, int x, int y, const QString& text, RCopyData&& copy)
 {
     return roster::PasteText(t, x, y, text, copy);
 }
 
-RTableData newTable(int rows = 30, int cols = 10)
+Roster newTable(int rows = 30, int cols = 10)
 {
-    RTableData t;
+    Roster t;
     MakeNewTable(t, rows, cols, 90, 20);
     return t;
 }
 
-QString text(const RTableData& t, int x, int y)
+QString text(const Roster& t, int x, int y)
 {
-    return t.ListCell[size_t(y)][size_t(x)].TextData;
+    return t.text(y, x).toString();
 }
 
-void setText(RTableData& t, int x, int y, const QString& s)
+void setText(Roster& t, int x, int y, const QString& s)
 {
-    t.ListCell[size_t(y)][size_t(x)].TextData = s;
+    t.setText(y, x, s);
 }
 
 PictureRef makePicture(QColor colour)
@@ -42,19 +42,19 @@ PictureRef makePicture(QColor colour)
 
 TEST(RosterEditing, NewTableTextsWidthsAndHeights)
 {
-    const RTableData t = newTable(30, 10);
+    const Roster t = newTable(30, 10);
     ASSERT_EQ(t.rowCount(), 31);
     ASSERT_EQ(t.colCount(), 11);
     EXPECT_EQ(text(t, 0, 0), "No");
     EXPECT_EQ(text(t, 1, 0), "項目1");
     EXPECT_EQ(text(t, 10, 0), "項目10");
     EXPECT_EQ(text(t, 0, 30), "30");
-    EXPECT_EQ(t.Col[0].Width, 36);
-    EXPECT_EQ(t.Col[10].Width, 90);
-    EXPECT_EQ(t.Row[0], 20);
-    EXPECT_EQ(t.Row[30], 20);
+    EXPECT_EQ(t.column(0).Width, 36);
+    EXPECT_EQ(t.column(10).Width, 90);
+    EXPECT_EQ(t.rowHeight(0), 20);
+    EXPECT_EQ(t.rowHeight(30), 20);
     // A count that is not a number or is negative gives the header row or number column alone.
-    RTableData empty;
+    Roster empty;
     MakeNewTable(empty, -3, 0, 90, 20);
     EXPECT_EQ(empty.rowCount(), 1);
     EXPECT_EQ(empty.colCount(), 1);
@@ -62,7 +62,7 @@ TEST(RosterEditing, NewTableTextsWidthsAndHeights)
 
 TEST(RosterEditing, CopyBuildsTabAndCrLfText)
 {
-    RTableData t = newTable();
+    Roster t = newTable();
     setText(t, 1, 1, "a");
     setText(t, 2, 1, "b");
     setText(t, 1, 2, "c");
@@ -79,7 +79,7 @@ TEST(RosterEditing, CopyBuildsTabAndCrLfText)
 
 TEST(RosterEditing, PasteSplitsRowsAndFields)
 {
-    RTableData t = newTable();
+    Roster t = newTable();
     const PasteResult r = PasteText(t, 3, 2, "x\ty\r\nz", RCopyData{});
     EXPECT_EQ(text(t, 3, 2), "x");
     EXPECT_EQ(text(t, 4, 2), "y");
@@ -120,7 +120,7 @@ TEST(RosterEditing, ClipboardTextCases)
 
 TEST(RosterEditing, MultiLineCellsSurviveCopyAndPaste)
 {
-    RTableData t = newTable();
+    Roster t = newTable();
     setText(t, 1, 1, "first\r\nsecond \"q\"");
     setText(t, 2, 1, "plain");
     RCopyData copy;
@@ -151,7 +151,7 @@ TEST(RosterEditing, AwkwardCellsSurviveCopyAndPasteUnchanged)
     };
     for (const auto& block : blocks) {
         SCOPED_TRACE(::testing::PrintToString(block));
-        RTableData t = newTable(12, 4);
+        Roster t = newTable(12, 4);
         for (int y = 0; y < int(block.size()); ++y)
             for (int x = 0; x < block[size_t(y)].size(); ++x)
                 setText(t, x + 1, y + 1, block[size_t(y)][x]);
@@ -170,7 +170,7 @@ TEST(RosterEditing, AwkwardCellsSurviveCopyAndPasteUnchanged)
 
 TEST(RosterEditing, CutThenPasteOntoAnOverlappingPlaceKeepsThePastedContent)
 {
-    RTableData t = newTable();
+    Roster t = newTable();
     setText(t, 1, 1, "a");
     setText(t, 2, 1, "b");
     setText(t, 1, 2, "c");
@@ -194,71 +194,73 @@ TEST(RosterEditing, CutThenPasteOntoAnOverlappingPlaceKeepsThePastedContent)
 
 TEST(RosterEditing, PicturesTravelWithACopyUnlessTextLandsThere)
 {
-    RTableData t = newTable();
+    Roster t = newTable();
     const PictureRef red = makePicture(Qt::red);
     const PictureRef blue = makePicture(Qt::blue);
-    t.ListCell[1][1] = RListCell{1, {}, red};
-    t.ListCell[1][2] = RListCell{1, {}, blue};
+    t.setPicture(1, 1, red);
+    t.setPicture(1, 2, blue);
     RCopyData copy;
     const QString clip = CopySelection(t, Selection{1, 1, 2, 1}, copy);
     EXPECT_EQ(clip, QString("\t\r\n"));
 
     PasteText(t, 4, 6, clip, copy);
-    EXPECT_EQ(t.ListCell[6][4].Syu, 1);
-    EXPECT_EQ(t.ListCell[6][4].BMPData, red); // shared, not copied
-    EXPECT_EQ(t.ListCell[6][5].BMPData, blue);
+    EXPECT_EQ(t.kind(6, 4), 1);
+    EXPECT_EQ(t.picture(6, 4), red); // shared, not copied
+    EXPECT_EQ(t.picture(6, 5), blue);
 
     // Text from another program: the non-empty place takes the text, the empty one the picture.
     PasteText(t, 4, 8, "words\t", copy);
-    EXPECT_EQ(t.ListCell[8][4].Syu, 0);
+    EXPECT_EQ(t.kind(8, 4), 0);
     EXPECT_EQ(text(t, 4, 8), "words");
-    EXPECT_EQ(t.ListCell[8][5].BMPData, blue);
+    EXPECT_EQ(t.picture(8, 5), blue);
     // The place the text took has left the buffer; the other picture stays for later pastes.
     PasteText(t, 4, 10, clip, copy);
-    EXPECT_EQ(t.ListCell[10][4].Syu, 0);
-    EXPECT_FALSE(t.ListCell[10][4].BMPData);
-    EXPECT_EQ(t.ListCell[10][5].BMPData, blue);
+    EXPECT_EQ(t.kind(10, 4), 0);
+    EXPECT_FALSE(t.picture(10, 4));
+    EXPECT_EQ(t.picture(10, 5), blue);
 
     // Header and number cells never receive pictures.
     PasteText(t, 0, 0, clip, copy);
-    EXPECT_EQ(t.ListCell[0][0].Syu, 0);
-    EXPECT_EQ(t.ListCell[0][1].Syu, 0);
+    EXPECT_EQ(t.kind(0, 0), 0);
+    EXPECT_EQ(t.kind(0, 1), 0);
 }
 
 TEST(RosterEditing, PasteGrowsRowsNumberedAndAsHighAsThePrevious)
 {
-    RTableData t = newTable(30, 10);
-    t.Row[30] = 33;
+    Roster t = newTable(30, 10);
+    t.setRowHeight(30, 33);
     const PasteResult r = PasteText(t, 1, 30, "a\r\nb\r\nc\r\n", RCopyData{});
     EXPECT_TRUE(r.grew);
     ASSERT_EQ(t.rowCount(), 33);
     EXPECT_EQ(text(t, 0, 31), "31");
     EXPECT_EQ(text(t, 0, 32), "32");
-    EXPECT_EQ(t.Row[31], 33);
-    EXPECT_EQ(t.Row[32], 33);
+    EXPECT_EQ(t.rowHeight(31), 33);
+    EXPECT_EQ(t.rowHeight(32), 33);
     EXPECT_EQ(text(t, 1, 32), "c");
     EXPECT_EQ(GetNewNo(t), "33");
 }
 
 TEST(RosterEditing, PasteGrowsColumnsNamedAfterTheLargestItem)
 {
-    RTableData t = newTable(30, 10);
-    t.Col[10].Width = 55;
+    Roster t = newTable(30, 10);
+    RColSet last = t.column(10);
+    last.Width = 55;
+    t.setColumn(10, last);
     const PasteResult r = PasteText(t, 9, 1, "1\t2\t3\t4\t5", RCopyData{});
     EXPECT_EQ(r.SX2, 13);
     ASSERT_EQ(t.colCount(), 14);
     EXPECT_EQ(text(t, 11, 0), "項目11");
     EXPECT_EQ(text(t, 12, 0), "項目12");
     EXPECT_EQ(text(t, 13, 0), "項目13");
-    EXPECT_EQ(t.Col[13].Width, 55);
-    EXPECT_EQ(t.Col[13].Align, 0);
-    EXPECT_EQ(t.Col[13].TCB, 0);
+    EXPECT_EQ(t.column(13).Width, 55);
+    EXPECT_EQ(t.column(13).Align, 0);
+    EXPECT_EQ(t.column(13).TCB, 0);
     EXPECT_EQ(text(t, 13, 1), "5");
 }
 
 TEST(RosterEditing, NumberingFollowsTextsPastedIntoHeaderAndNumberColumn)
 {
-    RTableData t = newTable(2, 2);
+    Roster t = newTable(2, 2);
     for (int i = 1; i <= 2; ++i)
         setText(t, i, 0, "name");
     EXPECT_EQ(GetNewKomoku(t), "1");
@@ -271,7 +273,7 @@ TEST(RosterEditing, NumberingFollowsTextsPastedIntoHeaderAndNumberColumn)
     EXPECT_EQ(text(t, 3, 0), "項目1"); // no header began with 項目
     // A header text pasted over the item number just given lowers the next one, exactly as
     // counting the whole header row again would.
-    RTableData u = newTable(30, 10);
+    Roster u = newTable(30, 10);
     PasteText(u, 9, 0, "x\ty\tz\r\n1\t2\t3\t4\t5", RCopyData{});
     EXPECT_EQ(text(u, 11, 0), "z");
     EXPECT_EQ(text(u, 12, 0), "項目9");
@@ -281,26 +283,26 @@ TEST(RosterEditing, NumberingFollowsTextsPastedIntoHeaderAndNumberColumn)
 
 TEST(RosterEditing, DeleteKeepsPictures)
 {
-    RTableData t = newTable();
-    t.ListCell[1][1] = RListCell{1, {}, makePicture(Qt::green)};
+    Roster t = newTable();
+    t.setPicture(1, 1, makePicture(Qt::green));
     setText(t, 2, 1, "gone");
     DeleteTexts(t, Selection{1, 1, 2, 1});
-    EXPECT_EQ(t.ListCell[1][1].Syu, 1);
-    EXPECT_TRUE(t.ListCell[1][1].BMPData);
+    EXPECT_EQ(t.kind(1, 1), 1);
+    EXPECT_TRUE(t.picture(1, 1));
     EXPECT_EQ(text(t, 2, 1), "");
 }
 
 TEST(RosterEditing, BitmapPasteOnlyIntoDataCells)
 {
-    RTableData t = newTable();
+    Roster t = newTable();
     const PictureRef p = makePicture(Qt::red);
     PasteBitmap(t, 0, 3, p);
     PasteBitmap(t, 3, 0, p);
-    EXPECT_EQ(t.ListCell[3][0].Syu, 0);
-    EXPECT_EQ(t.ListCell[0][3].Syu, 0);
+    EXPECT_EQ(t.kind(3, 0), 0);
+    EXPECT_EQ(t.kind(0, 3), 0);
     setText(t, 3, 3, "old");
     PasteBitmap(t, 3, 3, p);
-    EXPECT_EQ(t.ListCell[3][3].Syu, 1);
+    EXPECT_EQ(t.kind(3, 3), 1);
     EXPECT_EQ(text(t, 3, 3), "");
 }
 

@@ -53,8 +53,8 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(dialogs.verify(), QString()); }
 
-    RTableData& table() { return model.TableData; }
-    QString text(int x, int y) { return table().ListCell[size_t(y)][size_t(x)].TextData; }
+    Roster& table() { return model.roster; }
+    QString text(int x, int y) { return table().text(y, x).toString(); }
     // A click on a cell as a user makes it: press and release at the cell's middle.
     void clickCell(int x, int y)
     {
@@ -184,7 +184,7 @@ TEST_F(RosterWindow, SelectionFillAndHeaderOnlySelection)
 
 TEST_F(RosterWindow, EditorSitsOverTheCellAndStoresEveryKeystroke)
 {
-    table().ListCell[3][2].TextData = "x\r\ny";
+    table().setText(3, 2, u"x\r\ny");
     clickCell(2, 3);
     ASSERT_TRUE(list->MemoN->isVisible());
     EXPECT_EQ(list->MemoN->geometry(), QRect(126, 60, 91, 21));
@@ -282,7 +282,7 @@ TEST_F(RosterWindow, AwkwardCellsSurviveCtrlCAndCtrlVThroughTheWindow)
 {
     const QStringList cells = {"\"abc", "x\"", "tail", "a\tb", "l1\r\nl2", "", "\"\""};
     for (int x = 0; x < cells.size(); ++x)
-        table().ListCell[1][size_t(x + 1)].TextData = cells[x];
+        table().setText(1, x + 1, cells[x]);
     dragThroughWindow({1, 1}, {int(cells.size()), 1});
     ASSERT_EQ(list->SX2, cells.size());
     keyThroughWindow(Qt::Key_C, Qt::ControlModifier);
@@ -322,7 +322,7 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
             QTest::keyClick(window(), *c);
     };
     auto pictureCell = [&] {
-        table().ListCell[3][3] = RListCell{1, {}, Picture::fromImage(blue)};
+        table().setPicture(3, 3, Picture::fromImage(blue));
         list->SrcImageP();
     };
     // Right edge of column 2 in the header row, and the bottom edge of data row 4 in the number
@@ -389,6 +389,13 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
              list->SpeedButtonFontNameMouseDown({5, 5});
          },
          [&] { list->fontPicker()->Image1MouseUp(25); }, Change::Cells},
+        {"font name typed",
+         [&] {
+             QTest::mouseClick(window(), Qt::LeftButton, {},
+                               list->MemoFontName->mapTo(list.get(), QPoint(5, 5)));
+             list->MemoFontName->end(false);
+         },
+         [&] { typeThroughWindow("ABC"); }, Change::Cells},
         {"picture loaded",
          [&] {
              clickThroughWindow(4, 4);
@@ -455,13 +462,14 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
     EXPECT_EQ(text(1, 32), "r3");
     EXPECT_EQ(text(1, 3), "");
     EXPECT_EQ(text(5, 5), "");
-    EXPECT_EQ(model.Roster.FontSize, "152");
-    EXPECT_EQ(table().ListCell[4][4].Syu, 1);
-    EXPECT_EQ(table().ListCell[6][4].Syu, 1);
-    EXPECT_EQ(table().ListCell[3][3].BMPData->width(), 40);
-    EXPECT_EQ(table().Col[4].Align, 1);
-    EXPECT_EQ(table().Col[2].Width, 115);
-    EXPECT_EQ(table().ListCell[6][6].Syu, 1);
+    EXPECT_EQ(model.roster.fontSize(), "152");
+    EXPECT_TRUE(model.roster.fontName().endsWith("ABC")) << model.roster.fontName().toStdString();
+    EXPECT_EQ(table().kind(4, 4), 1);
+    EXPECT_EQ(table().kind(6, 4), 1);
+    EXPECT_EQ(table().picture(3, 3)->width(), 40);
+    EXPECT_EQ(table().column(4).Align, 1);
+    EXPECT_EQ(table().column(2).Width, 115);
+    EXPECT_EQ(table().kind(6, 6), 1);
 }
 
 TEST_F(RosterWindow, TheTitleTakesNoMoreThanTheFileSaves)
@@ -475,7 +483,7 @@ TEST_F(RosterWindow, TheTitleTakesNoMoreThanTheFileSaves)
     for (const char c : {'a', ',', 'b', 'c'})
         QTest::keyClick(window(), c);
     EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "ab");
-    EXPECT_EQ(model.Roster.Title, nearlyFull + "ab");
+    EXPECT_EQ(model.roster.title(), nearlyFull + "ab");
     // A paste appends only what still fits.
     list->MemoTitle->setText(nearlyFull);
     platform::setClipboardText("xyz");
@@ -500,7 +508,7 @@ TEST_F(RosterWindow, PasteIntoTheTitleAppends)
     // The cell editor may still be open over its cell when the user goes on to the title.
     for (const bool editorOpen : {false, true}) {
         SCOPED_TRACE(editorOpen);
-        table().ListCell[1][1].TextData = "cell";
+        table().setText(1, 1, u"cell");
         if (editorOpen) {
             clickCell(1, 1);
             ASSERT_TRUE(list->MemoN->isVisible());
@@ -511,7 +519,7 @@ TEST_F(RosterWindow, PasteIntoTheTitleAppends)
         platform::setClipboardText("2024");
         QTest::keyClick(list->MemoTitle, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(list->MemoTitle->text(), "名簿2024");
-        EXPECT_EQ(model.Roster.Title, "名簿2024");
+        EXPECT_EQ(model.roster.title(), "名簿2024");
         EXPECT_EQ(list->MemoTitle->cursorPosition(), 6);
         EXPECT_EQ(text(1, 1), "cell");
     }
@@ -519,12 +527,12 @@ TEST_F(RosterWindow, PasteIntoTheTitleAppends)
 
 TEST_F(RosterWindow, APendingCutDoesNotReachANewRoster)
 {
-    table().ListCell[1][1].TextData = "keep?";
+    table().setText(1, 1, u"keep?");
     list->SX1 = list->SX2 = 1;
     list->SY1 = list->SY2 = 1;
     list->CutItemClick();
     list->FileNew(0);
-    table().ListCell[1][1].TextData = "new file";
+    table().setText(1, 1, u"new file");
     list->SX1 = list->SX2 = 5;
     list->SY1 = list->SY2 = 5;
     list->PasteItemClick();
@@ -549,9 +557,9 @@ TEST_F(RosterWindow, FontSizeSteppingLimits)
         list->MemoFontSize->setText(c.start);
         list->UpDownFSMoClick(c.up);
         EXPECT_EQ(list->MemoFontSize->text(), c.shown) << c.start;
-        EXPECT_EQ(model.Roster.FontSize, c.shown) << c.start;
+        EXPECT_EQ(model.roster.fontSize(), c.shown) << c.start;
         EXPECT_EQ(list->DHeight, c.header) << c.start;
-        EXPECT_EQ(table().Row[0], c.header) << c.start;
+        EXPECT_EQ(table().rowHeight(0), c.header) << c.start;
     }
 }
 
@@ -566,23 +574,23 @@ TEST_F(RosterWindow, DroppedPictureFiles)
     clickCell(2, 5);
     dialogs.expectMessage(TwoFiles, platform::Answer::Ok);
     list->ReceiveDropFiles({a, b});
-    EXPECT_EQ(table().ListCell[5][2].Syu, 0);
+    EXPECT_EQ(table().kind(5, 2), 0);
 
     // One after the other: they fill the following cells; a refused one leaves an empty cell.
     QFile tiff(dir.filePath("photo.tiff"));
     ASSERT_TRUE(tiff.open(QIODevice::WriteOnly));
     tiff.write("II*\0", 4);
     tiff.close();
-    table().ListCell[5][4].TextData = "old";
+    table().setText(5, 4, u"old");
     list->ReceiveDropFiles({a});
     list->ReceiveDropFiles({b});
     dialogs.expectMessage(widgets::PictureLoadFailedMessage, platform::Answer::Ok);
     list->ReceiveDropFiles({tiff.fileName()});
-    EXPECT_EQ(table().ListCell[5][2].Syu, 1);
-    EXPECT_EQ(table().ListCell[5][3].Syu, 1);
-    EXPECT_EQ(table().ListCell[5][3].BMPData->width(), 40);
+    EXPECT_EQ(table().kind(5, 2), 1);
+    EXPECT_EQ(table().kind(5, 3), 1);
+    EXPECT_EQ(table().picture(5, 3)->width(), 40);
     // The refused one changed nothing: the cell keeps its text and stays selected.
-    EXPECT_EQ(table().ListCell[5][4].Syu, 0);
+    EXPECT_EQ(table().kind(5, 4), 0);
     EXPECT_EQ(text(4, 5), "old");
     EXPECT_EQ(list->SX1, 4);
 }
@@ -630,7 +638,9 @@ TEST_F(RosterWindow, AFailedPictureLoadOrDropChangesNothing)
     data.hooks.changed = [&](TFormData::Change) { ++changes; };
     for (const auto& attempt : attempts) {
         SCOPED_TRACE(attempt.name);
-        table().ListCell[5][2].TextData = "keep";
+        table().setText(5, 2, u"keep");
+        // Putting the text back is the test's own doing, not the attempt's.
+        changes = 0;
         clickThroughWindow(2, 5);
         model.FileData.HensyuB = false;
         if (!attempt.chosenInOpenDialog.isEmpty())
@@ -639,7 +649,7 @@ TEST_F(RosterWindow, AFailedPictureLoadOrDropChangesNothing)
         attempt.attempt();
         EXPECT_EQ(dialogs.verify(), QString());
         EXPECT_EQ(text(2, 5), "keep");
-        EXPECT_EQ(table().ListCell[5][2].Syu, 0);
+        EXPECT_EQ(table().kind(5, 2), 0);
         EXPECT_EQ(list->SX1, 2);
         EXPECT_EQ(list->SY1, 5);
         EXPECT_FALSE(model.FileData.HensyuB);
@@ -667,7 +677,7 @@ TEST_F(RosterWindow, PictureButtonFillsTheCellAndMovesOn)
     clickCell(10, 3);
     dialogs.expectOpenFile(writeJpeg("p.jpg"));
     list->SpeedButton1Click();
-    EXPECT_EQ(table().ListCell[3][10].Syu, 1);
+    EXPECT_EQ(table().kind(3, 10), 1);
     EXPECT_EQ(list->SX1, 1);
     EXPECT_EQ(list->SY1, 4);
     EXPECT_TRUE(list->MouseUpCancel);
@@ -679,11 +689,11 @@ TEST_F(RosterWindow, PictureWindowDeleteMakesAnEmptyTextCell)
 {
     QImage img(10, 10, QImage::Format_RGB32);
     img.fill(Qt::blue);
-    table().ListCell[2][1] = RListCell{1, {}, Picture::fromImage(img)};
+    table().setPicture(2, 1, Picture::fromImage(img));
     onNextModal([](QWidget* w) { static_cast<TFormListPic*>(w)->DeleteClick(); });
     clickCell(1, 2);
-    EXPECT_EQ(table().ListCell[2][1].Syu, 0);
-    EXPECT_FALSE(table().ListCell[2][1].BMPData);
+    EXPECT_EQ(table().kind(2, 1), 0);
+    EXPECT_FALSE(table().picture(2, 1));
     EXPECT_TRUE(list->MouseUpCancel);
 }
 
@@ -693,12 +703,12 @@ TEST_F(RosterWindow, RowDragMakesAllDataRowsEqual)
     list->ImageListMouseDown(Qt::LeftButton, 10, 100);
     EXPECT_TRUE(list->crMDR);
     list->ImageListMouseMove(10, 115);
-    EXPECT_EQ(table().Row[4], 35);
+    EXPECT_EQ(table().rowHeight(4), 35);
     EXPECT_EQ(list->pointerShape(), TFormList::PointerShape::SizeRow);
     list->ImageListMouseUp(Qt::LeftButton, 10, 115);
     for (int r = 1; r <= 30; ++r)
-        ASSERT_EQ(table().Row[size_t(r)], 35) << r;
-    EXPECT_EQ(table().Row[0], 20);
+        ASSERT_EQ(table().rowHeight(r), 35) << r;
+    EXPECT_EQ(table().rowHeight(0), 20);
     EXPECT_EQ(list->PanelListHeight, 20 + 30 * 35 + 1);
 }
 
@@ -708,9 +718,9 @@ TEST_F(RosterWindow, ColumnDragStopsAtTheMinimum)
     list->ImageListMouseDown(Qt::LeftButton, 219, 5);
     EXPECT_TRUE(list->crMDC);
     list->ImageListMouseMove(250, 5);
-    EXPECT_EQ(table().Col[2].Width, 121);
+    EXPECT_EQ(table().column(2).Width, 121);
     list->ImageListMouseMove(100, 5);
-    EXPECT_EQ(table().Col[2].Width, 16);
+    EXPECT_EQ(table().column(2).Width, 16);
     list->ImageListMouseUp(Qt::LeftButton, 100, 5);
     EXPECT_EQ(list->XY.X[3], 36 + 90 + 16);
     EXPECT_FALSE(list->crMDC);
@@ -726,8 +736,8 @@ TEST_F(RosterWindow, RightPressSetsTheColumnFormat)
         dlg->accept();
     });
     list->ImageListMouseDown(Qt::RightButton, 140, 50);
-    EXPECT_EQ(table().Col[2].Align, 2);
-    EXPECT_EQ(table().Col[2].TCB, 1);
+    EXPECT_EQ(table().column(2).Align, 2);
+    EXPECT_EQ(table().column(2).TCB, 1);
     // The number column opens nothing.
     list->ImageListMouseDown(Qt::RightButton, 10, 50);
 }
@@ -735,7 +745,7 @@ TEST_F(RosterWindow, RightPressSetsTheColumnFormat)
 TEST_F(RosterWindow, NewCommandCancelledChangesNothing)
 {
     model.FileData.HensyuB = true;
-    table().ListCell[1][1].TextData = "data";
+    table().setText(1, 1, u"data");
     dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::Cancel);
     list->FileNewItemClick();
     EXPECT_EQ(text(1, 1), "data");
@@ -760,7 +770,9 @@ TEST_F(RosterWindow, NewCommandCancelledChangesNothing)
 
 TEST_F(RosterWindow, TheNewRosterDialogsCancelKeepsTheRoster)
 {
-    table().ListCell[1][1].TextData = "data";
+    table().setText(1, 1, u"data");
+    // As a file opened in this state: no save question comes before the dialog.
+    data.startHistory();
     const int rows = table().rowCount();
     bool offered = false;
     onNextModal([&offered](QWidget* w) {
@@ -785,11 +797,13 @@ TEST_F(RosterWindow, TheNewRosterDialogsCancelKeepsTheRoster)
 
 TEST_F(RosterWindow, RefreshAfterReadingShowsTheModel)
 {
-    model.Roster.Title = "読んだ名簿";
-    model.Roster.FontName = "IPAGothic";
-    model.Roster.FontSize = "18";
-    table().Col[3].Width = 0; // possible in files: never divides
-    table().Row[1] = 0;
+    model.roster.setTitle("読んだ名簿");
+    model.roster.setFontName("IPAGothic");
+    model.roster.setFontSize("18");
+    RColSet narrow = table().column(3);
+    narrow.Width = 0; // possible in files: never divides
+    table().setColumn(3, narrow);
+    table().setRowHeight(1, 0);
     ASSERT_TRUE(data.hooks.refreshRoster);
     data.hooks.refreshRoster();
     EXPECT_EQ(list->MemoTitle->text(), "読んだ名簿");
@@ -826,7 +840,7 @@ TEST_F(RosterWindow, FontPickerTogglesAndReportsTheChoice)
     picker->Image1MouseUp(25);
     EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(list->MemoFontName->text(), second);
-    EXPECT_EQ(model.Roster.FontName, second);
+    EXPECT_EQ(model.roster.fontName(), second);
 }
 
 TEST_F(RosterWindow, PrintPreviewIsOfferedOnceWiredIn)
@@ -903,8 +917,8 @@ QByteArray fileState(const Model& model)
 TEST_F(RosterWindow, EachKindOfCommandIsUndoneAndRedoneExactly)
 {
     const QString jpeg = writeJpeg("p.jpg");
-    table().ListCell[2][2].TextData = "old";
-    table().ListCell[3][3].TextData = "cut me";
+    table().setText(2, 2, u"old");
+    table().setText(3, 3, u"cut me");
     data.startHistory();
     struct Case
     {
@@ -943,6 +957,12 @@ TEST_F(RosterWindow, EachKindOfCommandIsUndoneAndRedoneExactly)
          }},
         {"font size", [&] { list->UpDownFSMoClick(true); }},
         {"font name", [&] { list->SetFontName("IPAMincho"); }},
+        {"font name typed",
+         [&] {
+             list->MemoFontName->setFocus();
+             list->MemoFontName->end(false);
+             QTest::keyClicks(list->MemoFontName, "ABC");
+         }},
         {"title", [&] { QTest::keyClicks(list->MemoTitle, "ab"); }},
         {"row drag",
          [&] {
@@ -988,8 +1008,8 @@ TEST_F(RosterWindow, EachKindOfCommandIsUndoneAndRedoneExactly)
 
 TEST_F(RosterWindow, CtrlZThroughTheWindowBringsPastedOverCellsBack)
 {
-    table().ListCell[2][1].TextData = "keep1";
-    table().ListCell[3][2].TextData = "keep2";
+    table().setText(2, 1, u"keep1");
+    table().setText(3, 2, u"keep2");
     data.startHistory();
     clickThroughWindow(1, 2);
     platform::setClipboardText("new1\tnew2\nnew3\tnew4\n");
@@ -1023,7 +1043,7 @@ TEST_F(RosterWindow, CtrlZThroughTheWindowBringsPastedOverCellsBack)
 
 TEST_F(RosterWindow, TheTitlesUndoIsTheFilesAndEachVisitToItIsOneStep)
 {
-    model.Roster.Title = "会員";
+    model.roster.setTitle("会員");
     list->SetXY();
     data.startHistory();
     auto type = [&](const char* keys) {
@@ -1037,17 +1057,17 @@ TEST_F(RosterWindow, TheTitlesUndoIsTheFilesAndEachVisitToItIsOneStep)
     clickWidget(list->MemoTitle);
     list->MemoTitle->end(false);
     type("cd");
-    ASSERT_EQ(model.Roster.Title, "会員abcd");
+    ASSERT_EQ(model.roster.title(), "会員abcd");
     EXPECT_EQ(data.history().count(), 2);
 
     // Each Ctrl+Z in the field takes back one visit, and back at the saved title the file is
     // unchanged again.
     keyThroughWindow(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(list->MemoTitle->text(), "会員ab");
-    EXPECT_EQ(model.Roster.Title, "会員ab");
+    EXPECT_EQ(model.roster.title(), "会員ab");
     ASSERT_TRUE(list->MemoTitle->hasFocus());
     keyThroughWindow(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(model.Roster.Title, "会員");
+    EXPECT_EQ(model.roster.title(), "会員");
     EXPECT_EQ(list->MemoTitle->text(), "会員");
     EXPECT_FALSE(model.FileData.HensyuB);
 
@@ -1057,21 +1077,21 @@ TEST_F(RosterWindow, TheTitlesUndoIsTheFilesAndEachVisitToItIsOneStep)
     EXPECT_TRUE(model.FileData.HensyuB);
     list->RedoItem->trigger();
     EXPECT_EQ(list->MemoTitle->text(), "会員abcd");
-    EXPECT_EQ(model.Roster.Title, "会員abcd");
+    EXPECT_EQ(model.roster.title(), "会員abcd");
 
     // Typed and erased again: no step is left, and the file is unchanged.
     data.startHistory();
     type("x");
     EXPECT_TRUE(model.FileData.HensyuB);
     keyThroughWindow(Qt::Key_Backspace);
-    EXPECT_EQ(model.Roster.Title, "会員abcd");
+    EXPECT_EQ(model.roster.title(), "会員abcd");
     EXPECT_FALSE(model.FileData.HensyuB);
     EXPECT_FALSE(data.history().canUndo());
 }
 
 TEST_F(RosterWindow, CtrlZAndCtrlYInTheCellEditorTakeBackAndGiveAgainTheTyping)
 {
-    table().ListCell[2][2].TextData = "old";
+    table().setText(2, 2, u"old");
     data.startHistory();
     clickThroughWindow(2, 2);
     ASSERT_TRUE(list->MemoN->isVisible());
@@ -1102,7 +1122,7 @@ TEST_F(RosterWindow, UndoingAGrownPasteShrinksTheTableAndItsScrollRange)
     const int grownHeight = list->PanelListHeight;
     data.history().undo();
     EXPECT_EQ(table().rowCount(), rows);
-    EXPECT_EQ(int(table().Row.size()), rows);
+    EXPECT_EQ(int(table().rowHeights().size()), rows);
     EXPECT_LT(list->PanelListHeight, grownHeight);
     data.history().redo();
     EXPECT_EQ(table().rowCount(), rows + 49);
@@ -1119,4 +1139,30 @@ TEST_F(RosterWindow, ANewRosterStartsAnEmptyHistory)
     list->FileNewItemClick();
     EXPECT_FALSE(data.history().canUndo());
     EXPECT_FALSE(model.FileData.HensyuB);
+}
+
+TEST_F(RosterWindow, EachVisitToATextFieldIsAStepOfItsOwn)
+{
+    data.startHistory();
+    auto typeThroughWindow = [this](const char* keys) {
+        for (const char* c = keys; *c; ++c)
+            QTest::keyClick(window(), *c);
+    };
+    const std::pair<const char*, QLineEdit*> fields[] = {{"title", list->MemoTitle},
+                                                         {"font size", list->MemoFontSize},
+                                                         {"font", list->MemoFontName}};
+    for (const auto& [name, field] : fields) {
+        SCOPED_TRACE(name);
+        const int steps = data.history().index();
+        for (const char* keys : {"12", "3"}) {
+            clickThroughWindow(2, 2);
+            QTest::mouseClick(window(), Qt::LeftButton, {}, field->mapTo(list.get(), QPoint(5, 5)));
+            field->end(false);
+            typeThroughWindow(keys);
+        }
+        // Typing after a visit elsewhere is not folded into the typing before it.
+        EXPECT_EQ(data.history().index(), steps + 2);
+        data.history().undo();
+        EXPECT_TRUE(field->text().endsWith("12")) << field->text().toStdString();
+    }
 }
