@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         return 0;
     }
-    RTableData table;
+    Roster table;
     csv::takeIntoRoster(table, *records, 90, 20, 20);
     const QByteArray written = csv::writeRoster(table);
     const auto back = csv::parse(written);
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
     // Written again from what was read back, the roster gives the same bytes.
-    RTableData again;
+    Roster again;
     csv::takeIntoRoster(again, *reread, 90, 20, 20);
     if (csv::writeRoster(again) != written) {
         fprintf(stderr, "FINDING: roster changed on a CSV write and read\n");
