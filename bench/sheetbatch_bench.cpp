@@ -91,19 +91,19 @@ struct Cards
         title.FontHeight = 40;
         RPaperData issuer = element(ElementKind::Text, 60, 420, 0, 0);
         issuer.Text = QStringLiteral("発行: 日本会員協会");
-        model.PaperData.push_back(title);
-        model.PaperData.push_back(issuer);
+        model.document.addElement(title);
+        model.document.addElement(issuer);
         for (int c = 1; c <= 5; ++c) {
             RPaperData field = element(ElementKind::List, 80, 100 + c * 45, 480, 130 + c * 45);
             field.ListCol = c;
-            model.PaperData.push_back(field);
+            model.document.addElement(field);
         }
         RPaperData photo = element(ElementKind::List, 520, 140, 640, 300);
         photo.ListCol = 6;
-        model.PaperData.push_back(photo);
-        model.PaperData.push_back(element(ElementKind::Box, 40, 30, 700, 460));
-        model.PaperData.push_back(element(ElementKind::Box, 510, 130, 650, 310));
-        model.PaperData.push_back(element(ElementKind::Line, 60, 100, 680, 100));
+        model.document.addElement(photo);
+        model.document.addElement(element(ElementKind::Box, 40, 30, 700, 460));
+        model.document.addElement(element(ElementKind::Box, 510, 130, 650, 310));
+        model.document.addElement(element(ElementKind::Line, 60, 100, 680, 100));
 
         page = render::documentPageSize(model, 96);
         render::CompositionState state;

@@ -39,6 +39,14 @@ inline void fillRoster(Model& model, int cols, int rows)
     }
 }
 
+// Sets one of the document's paper texts, as a file read or a paper setup does.
+inline void setPaperText(Model& model, QString RPaperSettingTexts::*text, const QString& value)
+{
+    RPaperSettingTexts paper = model.document.paperSetting();
+    paper.*text = value;
+    model.document.setPaperSetting(paper);
+}
+
 inline RPaperData box(int x1, int y1, int x2, int y2, int fill, int lineColor = 0)
 {
     RPaperData e;

@@ -274,8 +274,8 @@ Model membershipCards()
         m.roster.setPicture(r + 1, 6, Picture::fromImage(portrait(r)));
     // The card: 91 x 55 mm drawn at twice its size near the top of the sheet.
     const int pink = rgb(0xd2, 0x5a, 0x7e);
-    m.PicData.push_back(Picture::fromImage(emblem()));
-    m.PaperData = {
+    m.document.addPicture(Picture::fromImage(emblem()));
+    m.document.setElements({
         box(60, 60, 748, 476, pink, 3, rgb(0xff, 0xf7, 0xf9)),
         box(60, 60, 748, 132, pink, 1, pink),
         text(150, 78, QStringLiteral("さくらテニスクラブ"), 36, Gothic, 0xFFFFFF, true),
@@ -296,7 +296,7 @@ Model membershipCards()
         field(420, 342, 300, 30, 5, 22),
         text(84, 410, QStringLiteral("この会員証はクラブハウスへの入館時にご提示ください。"), 16),
         text(84, 436, QStringLiteral("有効期限: 2026年3月31日"), 16, Gothic, pink),
-    };
+    });
     return m;
 }
 
@@ -318,7 +318,7 @@ Model nameTags()
     };
     setRoster(m, {"氏名", "ふりがな", "所属", "役割"}, {110, 130, 160, 60}, people, 24);
     const int orange = rgb(0xe8, 0x6a, 0x1a);
-    m.PaperData = {
+    m.document.setElements({
         box(96, 80, 696, 480, rgb(0x44, 0x44, 0x44), 2),
         box(96, 80, 696, 150, orange, 1, orange),
         text(128, 98, QStringLiteral("地域防災フェア 2026"), 32, Gothic, 0xFFFFFF, true),
@@ -331,7 +331,7 @@ Model nameTags()
         field(546, 410, 130, 50, 4, 26, 1, 1, Gothic, orange),
         text(116, 428, QStringLiteral("2026年3月15日(日)  市民体育館"), 16, Gothic,
              rgb(0x55, 0x55, 0x55)),
-    };
+    });
     return m;
 }
 
@@ -349,9 +349,9 @@ Model certificates()
     };
     setRoster(m, {"氏名", "講習名", "修了日", "証書番号"}, {110, 130, 120, 110}, people, 24);
     const int gold = rgb(0xb8, 0x93, 0x3a);
-    m.PicData.push_back(Picture::fromImage(seal()));
-    m.PicData.push_back(Picture::fromImage(ornament()));
-    m.PaperData = {
+    m.document.addPicture(Picture::fromImage(seal()));
+    m.document.addPicture(Picture::fromImage(ornament()));
+    m.document.setElements({
         box(40, 40, 753, 1082, gold, 6),
         box(56, 56, 737, 1066, gold, 1),
         picture(96, 80, 600, 40, ornament(), 1),
@@ -371,7 +371,7 @@ Model certificates()
         text(300, 910, QStringLiteral("消防長　緑川 正"), 28, Mincho),
         picture(560, 850, 110, 110, seal(), 0),
         picture(96, 1000, 600, 40, ornament(), 1),
-    };
+    });
     return m;
 }
 

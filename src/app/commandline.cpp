@@ -391,9 +391,10 @@ std::optional<Model> loadDocument(const QString& path, QString* error)
     Model model;
     TakeTvdContent(std::move(std::get<TvdContent>(result)), model);
     // List fields of older files are drawn as list fields, as the designer takes them in.
-    for (RPaperData& e : model.PaperData)
-        if (e.Syu == ElementKind::OldList)
-            e.Syu = ElementKind::List;
+    Document& doc = model.document;
+    for (size_t i = 0; i < doc.size(); ++i)
+        if (doc.element(i).Syu == ElementKind::OldList)
+            doc.change(i, [](RPaperData& e) { e.Syu = ElementKind::List; });
     model.FileData.FileName = path;
     return model;
 }
@@ -403,7 +404,7 @@ DataColumnMatch matchDataColumns(const Model& model, const QStringList& csvHeade
     DataColumnMatch match;
     match.byName = true;
     const Roster& table = model.roster;
-    for (const RPaperData& e : model.PaperData) {
+    for (const RPaperData& e : model.document.elements()) {
         if (e.Syu != ElementKind::List && e.Syu != ElementKind::OldList)
             continue;
         if (e.ListCol < 1 || e.ListCol >= table.colCount() || match.column.count(e.ListCol))
@@ -441,12 +442,14 @@ QString takeDataIntoDocument(Model& model, csv::RosterRecords&& records)
                    "CSV の 1 行目に書類の項目名 %1 が見つからないため、列の順番で差し込みます。")
             .arg(quoted.join(QString()));
     }
-    for (RPaperData& e : model.PaperData) {
+    Document& doc = model.document;
+    for (size_t i = 0; i < doc.size(); ++i) {
+        const RPaperData& e = doc.element(i);
         if (e.Syu != ElementKind::List && e.Syu != ElementKind::OldList)
             continue;
         const auto it = match.column.find(e.ListCol);
         if (it != match.column.end())
-            e.ListCol = it->second;
+            doc.change(i, [col = it->second](RPaperData& f) { f.ListCol = col; });
     }
     return {};
 }

@@ -51,9 +51,10 @@ std::optional<int> ColourCommands::askColor()
 
 void ColourCommands::colourSelected(const std::function<void(RPaperData&)>& set)
 {
-    if (RPaperData* e = m_window.selected()) {
-        set(*e);
-        m_window.changed();
+    if (const RPaperData* selected = m_window.selected()) {
+        RPaperData e = *selected;
+        set(e);
+        m_window.change(e);
     } else {
         m_window.redraw();
     }

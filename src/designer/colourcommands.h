@@ -25,9 +25,9 @@ class ColourCommands
 public:
     struct Window
     {
-        std::function<RPaperData*()> selected; // the selected element, or none
-        std::function<void()> changed;         // the selected element took a colour
-        std::function<void()> redraw;          // nothing was selected: the page is redrawn
+        std::function<const RPaperData*()> selected;   // the selected element, or none
+        std::function<void(const RPaperData&)> change; // the selected element took a colour
+        std::function<void()> redraw;                  // nothing was selected: the page is redrawn
     };
 
     void create(QWidget* owner, platform::Dialogs& dialogs, FontPanel* font,

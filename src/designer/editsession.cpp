@@ -21,7 +21,7 @@ CaretKind caretFor(ElementKind kind)
     }
 }
 
-RPaperData* EditSession::selected(std::vector<RPaperData>& list) const
+const RPaperData* EditSession::selected(const std::vector<RPaperData>& list) const
 {
     const int no = SelectData.No;
     if (SelectData.Syu == ElementKind::Deleted || no < 0 || no >= int(list.size()))

@@ -90,7 +90,7 @@ public:
     bool draggingHandle() const { return Drag == DragKind::Handle; }
 
     // The selected element of list, or none when nothing (or no existing element) is selected.
-    RPaperData* selected(std::vector<RPaperData>& list) const;
+    const RPaperData* selected(const std::vector<RPaperData>& list) const;
     void clearSelection();
 
     // A press on element i at (x, y) selects it and starts dragging it; the caret frames a

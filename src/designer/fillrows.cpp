@@ -62,8 +62,8 @@ void FillRows::printRows(int shownRow)
     std::vector<int> rows = *chosen;
     // The sheets go out on the document's own paper, so that the page is not scaled onto
     // another sheet.
-    m_printer.setPaper(IVal(m_model.PaperSetting.MemoPaperSize),
-                       IVal(m_model.PaperSetting.MemoPaperOri));
+    m_printer.setPaper(IVal(m_model.document.paperSetting().MemoPaperSize),
+                       IVal(m_model.document.paperSetting().MemoPaperOri));
     platform::PrintRange offer;
     offer.minPage = 1;
     offer.maxPage = int(rows.size());

@@ -84,13 +84,14 @@ void HandleOverlay::PanelPSMouseMove(int n, int X, int Y)
 {
     if (!m_session->draggingHandle() || m_session->SelectData.Syu == ElementKind::Deleted)
         return;
-    RPaperData* e = m_window.selected();
-    if (!e)
+    const RPaperData* selected = m_window.selected();
+    if (!selected)
         return;
+    RPaperData e = *selected;
     const QPoint to = m_session->handleTarget(X, Y);
-    if (!dragHandle(*e, n, m_session->MCXY.Syu, to.x(), to.y()))
+    if (!dragHandle(e, n, m_session->MCXY.Syu, to.x(), to.y()))
         return;
-    m_window.changed();
+    m_window.change(e);
     PanelPSVF();
     ShapePSMove();
 }

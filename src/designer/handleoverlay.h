@@ -22,9 +22,9 @@ class HandleOverlay
 public:
     struct Window
     {
-        std::function<RPaperData*()> selected; // the selected element, or none
-        std::function<TMyPanel*()> page;       // the page the handles go on, or none
-        std::function<void()> changed;         // a handle drag moved a point
+        std::function<const RPaperData*()> selected;   // the selected element, or none
+        std::function<TMyPanel*()> page;               // the page the handles go on, or none
+        std::function<void(const RPaperData&)> change; // a handle drag moved a point
     };
 
     // Makes the handles and outlines, parked hidden in holder until a page takes them; the

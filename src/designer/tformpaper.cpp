@@ -66,9 +66,9 @@ void TFormPaper::showStep(const std::vector<size_t>& elements, bool paperChanged
     SelectClear();
     // An element of a kind this version does not know is never picked, here as on the page.
     if (!elements.empty() && editMode() &&
-        m_model.PaperData[elements.front()].Syu != ElementKind::Unknown) {
+        m_model.document.element(elements.front()).Syu != ElementKind::Unknown) {
         const int i = int(elements.front());
-        const RPaperData& e = m_model.PaperData[size_t(i)];
+        const RPaperData& e = m_model.document.element(size_t(i));
         pickElement(i, e.X1, e.Y1);
         // Selected, not taken up for a drag.
         Session.releaseElement();
@@ -98,11 +98,14 @@ void TFormPaper::buildControls()
     Caret.create(PanelPanelB, Session);
     Handles.create(PanelPanelB, Session,
                    {[this] { return selectedElement(); }, [this] { return page(); },
-                    [this] { documentChanged(QStringLiteral("サイズの変更"), m_dragKey); }});
-    Colours.create(this, m_dialogs, PanelFont, PanelLinePic,
-                   {[this] { return selectedElement(); },
-                    [this] { documentChanged(QStringLiteral("色の変更")); },
-                    [this] { SrcImageP(false); }});
+                    [this](const RPaperData& e) {
+                        setSelectedElement(QStringLiteral("サイズの変更"), m_dragKey, e);
+                    }});
+    Colours.create(
+        this, m_dialogs, PanelFont, PanelLinePic,
+        {[this] { return selectedElement(); },
+         [this](const RPaperData& e) { setSelectedElement(QStringLiteral("色の変更"), 0, e); },
+         [this] { SrcImageP(false); }});
 
     m_formMoji = std::make_unique<TFormMoji>();
     m_formKomoku = std::make_unique<TFormKomoku>(m_model);
@@ -184,7 +187,7 @@ void TFormPaper::FileNew(int Syu)
     GetPaperSize();
     // A new file prints its roster on the paper its document starts with; from here on each
     // paper is changed only by its own window.
-    m_model.roster.setPrintPaper(m_model.PaperSetting);
+    m_model.roster.setPrintPaper(m_model.document.paperSetting());
     ClearPanelPaper();
     SetSetPaperSize();
     SetPanelPaper();
@@ -209,16 +212,25 @@ void TFormPaper::NewPaper()
     Browse->refill();
 }
 
-void TFormPaper::documentChanged(const QString& text, int mergeKey)
+void TFormPaper::changeSelected(const QString& text, int mergeKey,
+                                const std::function<void(RPaperData&)>& f)
 {
-    m_data.documentChanged(text, mergeKey);
+    if (!selectedElement())
+        return;
+    const auto edit = m_data.edit(text, mergeKey);
+    m_model.document.change(size_t(Session.SelectData.No), f);
+}
+
+void TFormPaper::setSelectedElement(const QString& text, int mergeKey, const RPaperData& e)
+{
+    changeSelected(text, mergeKey, [&e](RPaperData& to) { to = e; });
 }
 
 void TFormPaper::clearDocumentPictures()
 {
     // With the element list emptied no element refers to them, and a save would carry them
     // along unseen. Roster pictures live in their cells and are not touched.
-    m_model.PicData.clear();
+    m_model.document.setPictures({});
 }
 
 void TFormPaper::RebuildPage()
@@ -242,27 +254,29 @@ void TFormPaper::ShowAfterRead()
 
 void TFormPaper::GetPaperSize()
 {
-    RPaperSettingTexts& set = m_model.PaperSetting;
+    RPaperSettingTexts set = m_model.document.paperSetting();
     ComboBoxPrinterName = m_printer.printerName();
     set.MemoPaperSize = QString::number(m_printer.paperCode());
     set.MemoPaperOri = QString::number(m_printer.orientationCode());
     const QPoint dpi = m_printer.resolution();
     const QSize sheet = m_printer.physicalPageSize();
-    RPaperSize& paper = m_model.PaperSize;
+    RPaperSize paper = m_model.document.paperSize();
     paper.WidthP = Decimal::fromInt(sheet.width());
     paper.HeightP = Decimal::fromInt(sheet.height());
     paper.WidthMM = render::millimetresFromDevice(sheet.width(), dpi.x());
     paper.HeightMM = render::millimetresFromDevice(sheet.height(), dpi.y());
     set.MemoWmm = paper.WidthMM.toString();
     set.MemoHmm = paper.HeightMM.toString();
+    m_model.document.setPaperSize(paper);
+    m_model.document.setPaperSetting(set);
 }
 
 void TFormPaper::SetSetPaperSize()
 {
     const Decimal ppp = render::PPP(platform::screenPixelsPerInch());
-    m_model.PaperSetting.MemoWidthP = render::pagePixels(m_model.PaperSize.WidthMM, ppp).toString();
-    m_model.PaperSetting.MemoHeightP =
-        render::pagePixels(m_model.PaperSize.HeightMM, ppp).toString();
+    const RPaperSize& paper = m_model.document.paperSize();
+    m_model.document.setPagePixels(render::pagePixels(paper.WidthMM, ppp).toString(),
+                                   render::pagePixels(paper.HeightMM, ppp).toString());
 }
 
 void TFormPaper::SetPanelPaper()
@@ -271,8 +285,8 @@ void TFormPaper::SetPanelPaper()
     Session.MCXY.Page = 0;
     Session.MCXY.Syu = designer::CaretKind::None;
     auto* panel = new TMyPanel(View->PanelB);
-    panel->setGeometry(0, 0, render::pageExtentFromText(m_model.PaperSetting.MemoWidthP),
-                       render::pageExtentFromText(m_model.PaperSetting.MemoHeightP));
+    panel->setGeometry(0, 0, render::pageExtentFromText(m_model.document.paperSetting().MemoWidthP),
+                       render::pageExtentFromText(m_model.document.paperSetting().MemoHeightP));
     panel->Image->setGeometry(0, 0, panel->width(), panel->height());
     panel->Image->resetBitmap();
     panel->Image->onMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
@@ -314,12 +328,13 @@ void TFormPaper::ClearPanelPaper()
 void TFormPaper::SetPageSize()
 {
     const Decimal ppp = render::PPP(platform::screenPixelsPerInch());
-    RPaperSettingTexts& set = m_model.PaperSetting;
+    const RPaperSettingTexts& set = m_model.document.paperSetting();
     for (const QPointer<TMyPanel>& panel : PanelPaper) {
         if (!panel)
             continue;
-        set.MemoWidthP = render::pagePixels(Decimal::fromInt(FVal(set.MemoWmm)), ppp).toString();
-        set.MemoHeightP = render::pagePixels(Decimal::fromInt(FVal(set.MemoHmm)), ppp).toString();
+        m_model.document.setPagePixels(
+            render::pagePixels(Decimal::fromInt(FVal(set.MemoWmm)), ppp).toString(),
+            render::pagePixels(Decimal::fromInt(FVal(set.MemoHmm)), ppp).toString());
         const int w = render::pageExtentFromText(set.MemoWidthP);
         const int h = render::pageExtentFromText(set.MemoHeightP);
         panel->resize(w, h);
@@ -384,19 +399,19 @@ void TFormPaper::N12Click()
 {
     // The printer is shared with the roster print, which leaves its own paper on it: the
     // dialog opens on the document's paper.
-    const RPaperSettingTexts& set = m_model.PaperSetting;
+    const RPaperSettingTexts& set = m_model.document.paperSetting();
     m_printer.setPaper(IVal(set.MemoPaperSize), IVal(set.MemoPaperOri));
     // Owned by the frame: the document window is disabled while a modal window is up, and a
     // dialog inside it would be disabled with it.
     if (!m_printer.pageSetupDialog(window()))
         return;
     const RPaperSettingTexts before = set;
+    const auto edit = m_data.edit(QStringLiteral("用紙の設定"));
     GetPaperSize();
     if (set.MemoPaperSize == before.MemoPaperSize && set.MemoPaperOri == before.MemoPaperOri &&
         set.MemoWmm == before.MemoWmm && set.MemoHmm == before.MemoHmm)
         return; // confirmed as it was: nothing to mark
     SetPageSize();
-    documentChanged(QStringLiteral("用紙の設定"));
 }
 
 bool TFormPaper::MoveImage(QWidget* name, int l, int t, int w, int h)
@@ -461,7 +476,7 @@ void TFormPaper::SrcImageP(bool PrinterB)
     }
     // A text's redraw takes the selection frame down until the caret blinks it back.
     const bool anyText =
-        std::any_of(m_model.PaperData.begin(), m_model.PaperData.end(),
+        std::any_of(m_model.document.elements().begin(), m_model.document.elements().end(),
                     [](const RPaperData& e) { return e.Syu == ElementKind::Text; });
     if (anyText)
         Caret.ShapeMoji->hide();
@@ -570,14 +585,15 @@ void TFormPaper::StartForm()
 
 void TFormPaper::SyuseiData()
 {
-    for (RPaperData& e : m_model.PaperData)
-        if (e.Syu == ElementKind::OldList)
-            e.Syu = ElementKind::List;
+    Document& doc = m_model.document;
+    for (size_t i = 0; i < doc.size(); ++i)
+        if (doc.element(i).Syu == ElementKind::OldList)
+            doc.change(i, [](RPaperData& e) { e.Syu = ElementKind::List; });
 }
 
 void TFormPaper::SetPaperData(int R)
 {
-    m_model.PaperData.resize(size_t(std::max(R, 0)));
+    m_model.document.resize(size_t(std::max(R, 0)));
 }
 
 bool TFormPaper::eventFilter(QObject* watched, QEvent* event)
@@ -619,6 +635,5 @@ void TFormPaper::Timer1Timer()
 
 void TFormPaper::SelectClear()
 {
-    for (RPaperData& e : m_model.PaperData)
-        e.Select = 0;
+    m_model.document.selectNone();
 }

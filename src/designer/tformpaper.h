@@ -226,7 +226,7 @@ public:
     int GetFontStrike() const;
 
     // The selected element, or none when nothing (or no existing element) is selected.
-    RPaperData* selectedElement();
+    const RPaperData* selectedElement() const;
 
     TFormMoji* formMoji() const { return m_formMoji.get(); }
     TFormKomoku* formKomoku() const { return m_formKomoku.get(); }
@@ -296,8 +296,11 @@ private:
     // Forgets every index into the element list the designer holds: the selection, a drag,
     // the handles and the list-field dialog's target. Used when the list is replaced.
     void forgetElements();
-    // Every command that changes what the file would hold reports it through here.
-    void documentChanged(const QString& text, int mergeKey = 0);
+    // The selected element changed by f, or set whole, as one step of the file named text
+    // (with a merge key for a drag or typing). Nothing when no element is selected.
+    void changeSelected(const QString& text, int mergeKey,
+                        const std::function<void(RPaperData&)>& f);
+    void setSelectedElement(const QString& text, int mergeKey, const RPaperData& e);
     // After an undo or redo: the page follows a changed paper and the changed element is
     // selected.
     void showStep(const std::vector<size_t>& elements, bool paperChanged);

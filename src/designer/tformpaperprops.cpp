@@ -4,6 +4,7 @@
 #include "designer/colorswatch.h"
 #include "designer/tformkomoku.h"
 #include "designer/tformpaper.h"
+#include "model/tformdata.h"
 #include "widgets/fieldundo.h"
 #include "widgets/tformfontname.h"
 
@@ -72,11 +73,12 @@ int TFormPaper::GetFontStrike() const
 
 void TFormPaper::SetFontHeight()
 {
-    if (m_model.PaperData.empty())
+    if (m_model.document.elements().empty())
         return;
-    if (RPaperData* e = selectedElement()) {
-        e->FontHeight = FVal(PanelFont->MemoFontHeight->text());
-        documentChanged(QStringLiteral("フォントサイズの変更"), m_fieldKey);
+    if (selectedElement()) {
+        const int height = FVal(PanelFont->MemoFontHeight->text());
+        changeSelected(QStringLiteral("フォントサイズの変更"), m_fieldKey,
+                       [height](RPaperData& e) { e.FontHeight = height; });
         // From here the file's history undoes it; the field's own undo would only show the
         // earlier size beside an element that keeps the new one.
         widgets::FieldUndo::forgetOwnUndo(PanelFont->MemoFontHeight);
@@ -90,11 +92,12 @@ void TFormPaper::SetFontHeight()
 
 void TFormPaper::SetLineWidth()
 {
-    if (m_model.PaperData.empty())
+    if (m_model.document.elements().empty())
         return;
-    if (RPaperData* e = selectedElement()) {
-        e->LineSize = FVal(PanelLinePic->MemoLineWidth->text());
-        documentChanged(QStringLiteral("線の太さの変更"), m_fieldKey);
+    if (selectedElement()) {
+        const int size = FVal(PanelLinePic->MemoLineWidth->text());
+        changeSelected(QStringLiteral("線の太さの変更"), m_fieldKey,
+                       [size](RPaperData& e) { e.LineSize = size; });
         widgets::FieldUndo::forgetOwnUndo(PanelLinePic->MemoLineWidth);
     } else {
         SrcImageP(false);
@@ -107,9 +110,9 @@ void TFormPaper::SetLineWidth()
 void TFormPaper::SetFontName(const QString& name)
 {
     PanelFont->MemoFontName->setText(name);
-    if (RPaperData* e = selectedElement()) {
-        e->FontName = name;
-        documentChanged(QStringLiteral("フォントの変更"));
+    if (selectedElement()) {
+        changeSelected(QStringLiteral("フォントの変更"), 0,
+                       [&name](RPaperData& e) { e.FontName = name; });
     } else {
         SrcImageP(false);
     }
@@ -143,11 +146,10 @@ bool isTextKind(const RPaperData* e)
 
 void TFormPaper::SpeedButtonFontBoldClick()
 {
-    RPaperData* e = selectedElement();
-    if (!isTextKind(e))
+    if (!isTextKind(selectedElement()))
         return;
-    e->FontBold = GetFontBold();
-    documentChanged(QStringLiteral("太字"));
+    const int bold = GetFontBold();
+    changeSelected(QStringLiteral("太字"), 0, [bold](RPaperData& e) { e.FontBold = bold; });
     Handles.PanelPSVT();
     // The frame follows the bolder (or thinner) text at once.
     int W = 0, H = 0, AllH = 0;
@@ -159,31 +161,30 @@ void TFormPaper::SpeedButtonFontBoldClick()
 
 void TFormPaper::SpeedButtonFontItalicClick()
 {
-    RPaperData* e = selectedElement();
-    if (!isTextKind(e))
+    if (!isTextKind(selectedElement()))
         return;
-    e->FontItalic = GetFontItalic();
-    documentChanged(QStringLiteral("斜体"));
+    const int italic = GetFontItalic();
+    changeSelected(QStringLiteral("斜体"), 0, [italic](RPaperData& e) { e.FontItalic = italic; });
     Handles.PanelPSVT();
 }
 
 void TFormPaper::SpeedButtonFontUnderLineClick()
 {
-    RPaperData* e = selectedElement();
-    if (!isTextKind(e))
+    if (!isTextKind(selectedElement()))
         return;
-    e->FontUnderLine = GetFontUnderLine();
-    documentChanged(QStringLiteral("下線"));
+    const int underline = GetFontUnderLine();
+    changeSelected(QStringLiteral("下線"), 0,
+                   [underline](RPaperData& e) { e.FontUnderLine = underline; });
     Handles.PanelPSVT();
 }
 
 void TFormPaper::SpeedButtonFontStrikeClick()
 {
-    RPaperData* e = selectedElement();
-    if (!isTextKind(e))
+    if (!isTextKind(selectedElement()))
         return;
-    e->FontStrike = GetFontStrike();
-    documentChanged(QStringLiteral("取り消し線"));
+    const int strike = GetFontStrike();
+    changeSelected(QStringLiteral("取り消し線"), 0,
+                   [strike](RPaperData& e) { e.FontStrike = strike; });
     Handles.PanelPSVT();
 }
 
@@ -197,15 +198,17 @@ void TFormPaper::SpeedButtonLCRClick(int lcr)
             if (i != lcr)
                 buttons[i]->setChecked(false);
     bool any = false;
-    for (RPaperData& e : m_model.PaperData) {
-        if (e.Select == 1) {
-            e.ListLCR = uint8_t(lcr);
-            any = true;
+    {
+        const auto edit = m_data.edit(QStringLiteral("文字の配置"));
+        Document& doc = m_model.document;
+        for (size_t i = 0; i < doc.size(); ++i) {
+            if (doc.element(i).Select == 1) {
+                doc.change(i, [lcr](RPaperData& e) { e.ListLCR = uint8_t(lcr); });
+                any = true;
+            }
         }
     }
-    if (any)
-        documentChanged(QStringLiteral("文字の配置"));
-    else
+    if (!any)
         SrcImageP(false);
 }
 
@@ -213,9 +216,9 @@ void TFormPaper::SpeedButtonLCRClick(int lcr)
 
 void TFormPaper::SpeedButtonLockMojiClick()
 {
-    if (RPaperData* e = selectedElement()) {
-        e->Lock = PanelFont->SpeedButtonLockMoji->isChecked() ? 1 : 0;
-        documentChanged(QStringLiteral("ロック"));
+    if (selectedElement()) {
+        const uint8_t lock = PanelFont->SpeedButtonLockMoji->isChecked() ? 1 : 0;
+        changeSelected(QStringLiteral("ロック"), 0, [lock](RPaperData& e) { e.Lock = lock; });
     } else {
         SrcImageP(false);
     }
@@ -225,9 +228,9 @@ void TFormPaper::SpeedButtonLockMojiClick()
 
 void TFormPaper::SpeedButtonLockLineClick()
 {
-    if (RPaperData* e = selectedElement()) {
-        e->Lock = PanelLinePic->SpeedButtonLockLine->isChecked() ? 1 : 0;
-        documentChanged(QStringLiteral("ロック"));
+    if (selectedElement()) {
+        const uint8_t lock = PanelLinePic->SpeedButtonLockLine->isChecked() ? 1 : 0;
+        changeSelected(QStringLiteral("ロック"), 0, [lock](RPaperData& e) { e.Lock = lock; });
     } else {
         SrcImageP(false);
     }
@@ -237,12 +240,12 @@ void TFormPaper::SpeedButtonLockLineClick()
 
 void TFormPaper::PaperDataSakujo()
 {
-    if (RPaperData* e = selectedElement()) {
+    if (const RPaperData* e = selectedElement()) {
         const bool textKind = e->Syu == ElementKind::Text || e->Syu == ElementKind::List;
-        e->Syu = ElementKind::Deleted;
+        changeSelected(QStringLiteral("削除"), 0,
+                       [](RPaperData& e) { e.Syu = ElementKind::Deleted; });
         if (textKind && m_fontPanelBeforePick)
             LoadPanelFont(*m_fontPanelBeforePick);
-        documentChanged(QStringLiteral("削除"));
         closeKomokuOn(Session.SelectData.No);
         // The selection frame or handles of the deleted element would otherwise go on
         // blinking over the empty place.
@@ -262,7 +265,7 @@ void TFormPaper::Syusei()
 {
     if (!editMode() || Session.SelectData.Syu == ElementKind::Deleted)
         return;
-    RPaperData* e = selectedElement();
+    const RPaperData* e = selectedElement();
     if (!e)
         return;
     if (e->Syu == ElementKind::Text) {

@@ -88,9 +88,9 @@ void TFormPaper::HensyuSentaku()
 
 // ---------------------------------------------------------------- selection
 
-RPaperData* TFormPaper::selectedElement()
+const RPaperData* TFormPaper::selectedElement() const
 {
-    return Session.selected(m_model.PaperData);
+    return Session.selected(m_model.document.elements());
 }
 
 void TFormPaper::clearSelection()
@@ -124,7 +124,7 @@ void TFormPaper::forgetElements()
 
 bool TFormPaper::clickHit(int i, int x, int y)
 {
-    RPaperData& e = m_model.PaperData[size_t(i)];
+    const RPaperData& e = m_model.document.element(size_t(i));
     if (e.Syu == ElementKind::Text) {
         int W = 0, H = 0, AllH = 0;
         GetTextWidthHeight(i, true, W, H, AllH);
@@ -136,10 +136,7 @@ bool TFormPaper::clickHit(int i, int x, int y)
                 // Measured as the page measures it, so the box is the one drawn.
                 int W = 0, H = 0, AllH = 0;
                 GetTextWidthHeight(i, true, W, H, AllH);
-                if (e.W < 1)
-                    e.W = W;
-                if (e.H < 1)
-                    e.H = H;
+                m_model.document.setMeasuredBox(size_t(i), e.W < 1 ? W : e.W, e.H < 1 ? H : e.H);
             }
         }
         return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
@@ -155,18 +152,14 @@ bool TFormPaper::clickHit(int i, int x, int y)
 
 bool TFormPaper::hoverHit(int i, int x, int y)
 {
-    RPaperData& e = m_model.PaperData[size_t(i)];
+    const RPaperData& e = m_model.document.element(size_t(i));
     if (e.Syu == ElementKind::List) {
         if (e.W < 1 || e.H < 1) {
             int W = 0, H = 0, AllH = 0;
             GetTextWidthHeight(i, true, W, H, AllH);
             // A column the roster no longer has gives no size to fill in.
-            if (render::rosterCell(m_model, 0, e.ListCol)) {
-                if (e.W < 1)
-                    e.W = W;
-                if (e.H < 1)
-                    e.H = H;
-            }
+            if (render::rosterCell(m_model, 0, e.ListCol))
+                m_model.document.setMeasuredBox(size_t(i), e.W < 1 ? W : e.W, e.H < 1 ? H : e.H);
         }
         return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
     }
@@ -177,7 +170,7 @@ bool TFormPaper::hoverHit(int i, int x, int y)
 
 void TFormPaper::pickElement(int i, int x, int y)
 {
-    RPaperData& e = m_model.PaperData[size_t(i)];
+    const RPaperData& e = m_model.document.element(size_t(i));
     int W = e.W, H = e.H;
     if (e.Syu == ElementKind::Text) {
         int AllH = 0;
@@ -193,7 +186,7 @@ void TFormPaper::pickElement(int i, int x, int y)
         PanelFont->show();
         PanelLinePic->hide();
         SelectClear();
-        e.Select = 1;
+        m_model.document.setSelected(size_t(i), true);
         return;
     }
     if (e.Syu == ElementKind::Picture)
@@ -285,7 +278,7 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
         Session.MCXY.Syu = designer::CaretKind::None;
         Handles.PanelPSVF();
         // Every hit applies its effects; the last one, drawn on top, stays selected.
-        for (int i = 0; i < int(m_model.PaperData.size()); ++i)
+        for (int i = 0; i < int(m_model.document.elements().size()); ++i)
             if (clickHit(i, X, Y))
                 pickElement(i, X, Y);
     }
@@ -313,17 +306,20 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
     if (Session.draggingElement()) {
         Timer1.stop();
         Caret.hide();
-        if (m_model.PaperData.empty())
+        if (m_model.document.elements().empty())
             return;
-        if (RPaperData* e = selectedElement(); e && e->Lock == 0) {
-            const bool moved = Session.dragElementTo(*e, X, Y);
-            if (e->Syu == ElementKind::Box || e->Syu == ElementKind::Line ||
-                e->Syu == ElementKind::Picture)
+        if (const RPaperData* selected = selectedElement(); selected && selected->Lock == 0) {
+            // The handles follow the element as the document then holds it; the step's end
+            // redraws the page.
+            const auto edit = m_data.edit(QStringLiteral("移動"), m_dragKey);
+            RPaperData e = *selected;
+            const bool moved = Session.dragElementTo(e, X, Y);
+            m_model.document.setElement(size_t(Session.SelectData.No), e);
+            if (e.Syu == ElementKind::Box || e.Syu == ElementKind::Line ||
+                e.Syu == ElementKind::Picture)
                 Handles.PanelPSVT();
-            if (moved) {
-                documentChanged(QStringLiteral("移動"), m_dragKey);
+            if (moved)
                 return;
-            }
         }
         SrcImageP(false);
         return;
@@ -331,7 +327,7 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
     if (!editMode())
         return;
     bool over = false;
-    for (int i = 0; i < int(m_model.PaperData.size()); ++i)
+    for (int i = 0; i < int(m_model.document.elements().size()); ++i)
         if (hoverHit(i, X, Y))
             over = true;
     setPageCursor(over ? Qt::SizeAllCursor : Qt::ArrowCursor);
@@ -384,14 +380,18 @@ void TFormPaper::FormKeyDown(int Key, Qt::KeyboardModifiers)
     default:
         return;
     }
+    const auto edit = m_data.edit(QStringLiteral("移動"), m_keyMoveKey);
     bool moved = false;
-    for (RPaperData& e : m_model.PaperData) {
-        if (e.Select != 1)
+    Document& doc = m_model.document;
+    for (size_t i = 0; i < doc.size(); ++i) {
+        if (doc.element(i).Select != 1)
             continue;
-        e.X1 += dx;
-        e.X2 += dx;
-        e.Y1 += dy;
-        e.Y2 += dy;
+        doc.change(i, [dx, dy](RPaperData& e) {
+            e.X1 += dx;
+            e.X2 += dx;
+            e.Y1 += dy;
+            e.Y2 += dy;
+        });
         moved = true;
     }
     if (!moved) {
@@ -404,49 +404,56 @@ void TFormPaper::FormKeyDown(int Key, Qt::KeyboardModifiers)
             e->Syu == ElementKind::Picture)
             Handles.PanelPSVT();
     }
-    documentChanged(QStringLiteral("移動"), m_keyMoveKey);
 }
 
 // ---------------------------------------------------------------- commits
 
 namespace {
 
-// The element a commit writes: a new one appended, or the one at `no`; none when `no` is
-// outside the list.
-RPaperData* commitTarget(std::vector<RPaperData>& list, const RNyuryoku& target, int* index)
+// The element a commit writes, as it stands, and its index: a new one after the last, or the
+// one at `no`; none when `no` is outside the list.
+std::optional<std::pair<int, RPaperData>> commitTarget(const Document& doc, const RNyuryoku& target)
 {
-    if (target.New) {
-        list.emplace_back();
-        *index = int(list.size()) - 1;
-        return &list.back();
-    }
-    if (target.No < 0 || target.No >= int(list.size()))
-        return nullptr;
-    *index = target.No;
-    return &list[size_t(target.No)];
+    if (target.New)
+        return std::pair{int(doc.size()), RPaperData{}};
+    if (target.No < 0 || target.No >= int(doc.size()))
+        return std::nullopt;
+    return std::pair{target.No, doc.element(size_t(target.No))};
+}
+
+// Puts a committed element in its place, appending a new one.
+void commit(Document& doc, int index, const RPaperData& e)
+{
+    if (size_t(index) >= doc.size())
+        doc.addElement(e);
+    else
+        doc.setElement(size_t(index), e);
 }
 
 } // namespace
 
 void TFormPaper::HensyuMoji()
 {
-    int index = -1;
-    RPaperData* e = commitTarget(m_model.PaperData, m_formMoji->Nyuryoku, &index);
-    if (!e)
+    auto target = commitTarget(m_model.document, m_formMoji->Nyuryoku);
+    if (!target)
         return;
-    e->Syu = ElementKind::Text;
-    e->X1 = Session.MCXY.X1;
-    e->Y1 = Session.MCXY.Y1;
-    e->Text = m_formMoji->text();
-    e->FontHeight = FVal(PanelFont->MemoFontHeight->text());
-    e->FontName = PanelFont->MemoFontName->text();
-    e->FontBold = GetFontBold();
-    e->FontItalic = GetFontItalic();
-    e->FontUnderLine = GetFontUnderLine();
-    e->FontStrike = GetFontStrike();
-    e->ForeColor = PanelFont->ImageFCMo->color();
-    e->BackColor = PanelFont->ImageBCMo->color();
-    documentChanged(QStringLiteral("文字の入力"));
+    auto& [index, e] = *target;
+    e.Syu = ElementKind::Text;
+    e.X1 = Session.MCXY.X1;
+    e.Y1 = Session.MCXY.Y1;
+    e.Text = m_formMoji->text();
+    e.FontHeight = FVal(PanelFont->MemoFontHeight->text());
+    e.FontName = PanelFont->MemoFontName->text();
+    e.FontBold = GetFontBold();
+    e.FontItalic = GetFontItalic();
+    e.FontUnderLine = GetFontUnderLine();
+    e.FontStrike = GetFontStrike();
+    e.ForeColor = PanelFont->ImageFCMo->color();
+    e.BackColor = PanelFont->ImageBCMo->color();
+    {
+        const auto edit = m_data.edit(QStringLiteral("文字の入力"));
+        commit(m_model.document, index, e);
+    }
     int W = 0, H = 0, AllH = 0;
     GetTextWidthHeight(index, true, W, H, AllH);
     Session.MCXY.W = W;
@@ -458,67 +465,76 @@ void TFormPaper::HensyuKomoku()
 {
     const RNyuryoku target = m_formKomoku->Nyuryoku;
     // An existing target must still be a list field: never write into a deleted or foreign slot.
-    if (!target.New && (target.No < 0 || target.No >= int(m_model.PaperData.size()) ||
-                        m_model.PaperData[size_t(target.No)].Syu != ElementKind::List))
+    if (!target.New && (target.No < 0 || target.No >= int(m_model.document.elements().size()) ||
+                        m_model.document.element(size_t(target.No)).Syu != ElementKind::List))
         return;
-    int index = -1;
-    RPaperData* e = commitTarget(m_model.PaperData, target, &index);
-    if (!e)
+    auto slot = commitTarget(m_model.document, target);
+    if (!slot)
         return;
-    e->Syu = ElementKind::List;
+    auto& [index, e] = *slot;
+    e.Syu = ElementKind::List;
     // A new field goes where the page was pressed. A field being modified stays where it is
     // (a drag or the arrow keys already moved the element itself): the caret point may since
     // have gone to a click on empty paper while the dialog was open.
     if (target.New) {
-        e->X1 = Session.MCXY.X1;
-        e->Y1 = Session.MCXY.Y1;
+        e.X1 = Session.MCXY.X1;
+        e.Y1 = Session.MCXY.Y1;
     }
-    e->ListCol = m_formKomoku->ComboBoxKensaku->currentIndex();
-    e->FontHeight = FVal(PanelFont->MemoFontHeight->text());
-    e->FontName = PanelFont->MemoFontName->text();
-    e->ListLCR = uint8_t(std::max(0, m_formKomoku->ComboBoxLCR->currentIndex()));
-    e->ListTCB = uint8_t(std::max(0, m_formKomoku->ComboBoxTCB->currentIndex()));
-    e->W = IVal(m_formKomoku->MemoListPicW->text());
-    e->H = IVal(m_formKomoku->MemoListPicH->text());
-    Session.MCXY.W = e->W;
-    Session.MCXY.H = e->H;
-    documentChanged(QStringLiteral("リスト項目の入力"));
+    e.ListCol = m_formKomoku->ComboBoxKensaku->currentIndex();
+    e.FontHeight = FVal(PanelFont->MemoFontHeight->text());
+    e.FontName = PanelFont->MemoFontName->text();
+    e.ListLCR = uint8_t(std::max(0, m_formKomoku->ComboBoxLCR->currentIndex()));
+    e.ListTCB = uint8_t(std::max(0, m_formKomoku->ComboBoxTCB->currentIndex()));
+    e.W = IVal(m_formKomoku->MemoListPicW->text());
+    e.H = IVal(m_formKomoku->MemoListPicH->text());
+    Session.MCXY.W = e.W;
+    Session.MCXY.H = e.H;
+    {
+        const auto edit = m_data.edit(QStringLiteral("リスト項目の入力"));
+        commit(m_model.document, index, e);
+    }
     Session.MenuNo = designer::Tool::Select;
     HensyuSentaku();
 }
 
 void TFormPaper::HensyuBox()
 {
-    int index = -1;
-    RPaperData* e = commitTarget(m_model.PaperData, Nyuryoku, &index);
-    if (!e)
+    auto target = commitTarget(m_model.document, Nyuryoku);
+    if (!target)
         return;
-    e->Syu = ElementKind::Box;
-    e->X1 = Session.MCXY.X1;
-    e->Y1 = Session.MCXY.Y1;
-    e->X2 = Session.MCXY.X2;
-    e->Y2 = Session.MCXY.Y2;
-    e->ForeColor = PanelLinePic->ImageColorLine->color();
-    e->BackColorB = 0;
+    auto& [index, e] = *target;
+    e.Syu = ElementKind::Box;
+    e.X1 = Session.MCXY.X1;
+    e.Y1 = Session.MCXY.Y1;
+    e.X2 = Session.MCXY.X2;
+    e.Y2 = Session.MCXY.Y2;
+    e.ForeColor = PanelLinePic->ImageColorLine->color();
+    e.BackColorB = 0;
     Session.SelectData.Syu = ElementKind::Box;
     Session.SelectData.No = index;
-    documentChanged(QStringLiteral("四角形の配置"));
+    {
+        const auto edit = m_data.edit(QStringLiteral("四角形の配置"));
+        commit(m_model.document, index, e);
+    }
 }
 
 void TFormPaper::HensyuLine()
 {
-    int index = -1;
-    RPaperData* e = commitTarget(m_model.PaperData, Nyuryoku, &index);
-    if (!e)
+    auto target = commitTarget(m_model.document, Nyuryoku);
+    if (!target)
         return;
-    e->Syu = ElementKind::Line;
-    e->X1 = Session.MCXY.X1;
-    e->Y1 = Session.MCXY.Y1;
-    e->X2 = Session.MCXY.X2;
-    e->Y2 = Session.MCXY.Y2;
+    auto& [index, e] = *target;
+    e.Syu = ElementKind::Line;
+    e.X1 = Session.MCXY.X1;
+    e.Y1 = Session.MCXY.Y1;
+    e.X2 = Session.MCXY.X2;
+    e.Y2 = Session.MCXY.Y2;
     Session.SelectData.Syu = ElementKind::Line;
     Session.SelectData.No = index;
-    documentChanged(QStringLiteral("線の配置"));
+    {
+        const auto edit = m_data.edit(QStringLiteral("線の配置"));
+        commit(m_model.document, index, e);
+    }
 }
 
 void TFormPaper::HensyuPicture(const QString& FN)
@@ -529,55 +545,53 @@ void TFormPaper::HensyuPicture(const QString& FN)
                           platform::Icon::Warning);
         return;
     }
-    int index = -1;
-    RPaperData* e = commitTarget(m_model.PaperData, Nyuryoku, &index);
-    if (!e)
+    auto target = commitTarget(m_model.document, Nyuryoku);
+    if (!target)
         return;
+    auto& [index, e] = *target;
     const int w = decoded.image.width();
     const int h = decoded.image.height();
-    m_model.PicData.push_back(Picture::fromImage(std::move(decoded.image)));
-    e->Syu = ElementKind::Picture;
-    e->X1 = Session.MCXY.X1;
-    e->Y1 = Session.MCXY.Y1;
-    e->W0 = w;
-    e->H0 = h;
-    e->W = w;
-    e->H = h;
-    e->X2 = e->X1 + e->W;
-    e->Y2 = e->Y1 + e->H;
-    e->PicNo = int(m_model.PicData.size()) - 1;
-    documentChanged(QStringLiteral("画像の配置"));
+    const auto edit = m_data.edit(QStringLiteral("画像の配置"));
+    const int picture = m_model.document.addPicture(Picture::fromImage(std::move(decoded.image)));
+    e.Syu = ElementKind::Picture;
+    e.X1 = Session.MCXY.X1;
+    e.Y1 = Session.MCXY.Y1;
+    e.W0 = w;
+    e.H0 = h;
+    e.W = w;
+    e.H = h;
+    e.X2 = e.X1 + e.W;
+    e.Y2 = e.Y1 + e.H;
+    e.PicNo = picture;
+    commit(m_model.document, index, e);
 }
 
 // ---------------------------------------------------------------- line and picture shape
 
 void TFormPaper::SpeedButtonLineYokoClick()
 {
-    RPaperData* e = selectedElement();
+    const RPaperData* e = selectedElement();
     if (!e || e->Syu != ElementKind::Line)
         return;
-    designer::makeLineHorizontal(*e);
-    documentChanged(QStringLiteral("線の向き"));
+    changeSelected(QStringLiteral("線の向き"), 0, designer::makeLineHorizontal);
     Handles.PanelPSVT();
 }
 
 void TFormPaper::SpeedButtonLineTateClick()
 {
-    RPaperData* e = selectedElement();
+    const RPaperData* e = selectedElement();
     if (!e || e->Syu != ElementKind::Line)
         return;
-    designer::makeLineVertical(*e);
-    documentChanged(QStringLiteral("線の向き"));
+    changeSelected(QStringLiteral("線の向き"), 0, designer::makeLineVertical);
     Handles.PanelPSVT();
 }
 
 void TFormPaper::SpeedButtonPicTateYokoClick()
 {
-    RPaperData* e = selectedElement();
+    const RPaperData* e = selectedElement();
     if (!e || e->Syu != ElementKind::Picture)
         return;
-    designer::restorePictureAspect(*e);
-    documentChanged(QStringLiteral("画像の向き"));
+    changeSelected(QStringLiteral("画像の向き"), 0, designer::restorePictureAspect);
     Handles.ShapePSVF();
     Handles.PanelPSVT();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/defaults.h"
+#include "model/document.h"
 #include "model/records.h"
 #include "model/roster.h"
 
@@ -13,18 +14,14 @@ inline const QString SampleMyDir = QStringLiteral("Vantory Tavelin");
 inline const QString WebUrl = QStringLiteral("https://vantory.example.jp/tavelin/");
 
 // The whole open file and the process-wide values beside it. The start-up sequence makes one
-// and hands it to every window. The roster changes only through its own mutators, which record
-// themselves in the open file's history.
+// and hands it to every window. The roster and the document change only through their own
+// mutators, which record themselves in the open file's history.
 struct Model
 {
     Roster roster;
-    std::vector<RPaperData> PaperData;
-    std::vector<PictureRef> PicData;
+    Document document;
     RFileData FileData;
-    RPaperSize PaperSize;
-    RPaperSize ListSize;
+    RPaperSize ListSize; // the roster print's paper, as the printer gives it
     int LineColor = DefaultGridLineColor;
     QString MyDir;
-
-    RPaperSettingTexts PaperSetting; // the document's printer settings
 };

@@ -111,3 +111,8 @@ struct RRosterSettings
     QString FontName = DefaultFontName;
     int FixColor = DefaultFixColor;
 };
+
+bool operator==(const RPaperSettingTexts& a, const RPaperSettingTexts& b);
+bool operator==(const RRosterSettings& a, const RRosterSettings& b);
+bool operator==(const RColSet& a, const RColSet& b);
+bool operator==(const RPaperSize& a, const RPaperSize& b);

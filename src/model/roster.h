@@ -146,7 +146,3 @@ private:
     RPaperSettingTexts m_printPaper;
     RosterRecorder* m_recorder = nullptr;
 };
-
-bool operator==(const RPaperSettingTexts& a, const RPaperSettingTexts& b);
-bool operator==(const RRosterSettings& a, const RRosterSettings& b);
-bool operator==(const RColSet& a, const RColSet& b);

@@ -151,12 +151,15 @@ TFormData::TFormData(Model& model, platform::Dialogs& dialogs) : m_model(model),
     m_look = undo::lookOf(m_model.roster);
     m_document = undo::documentOf(m_model);
     m_model.roster.attach(this);
+    m_model.document.attach(this);
 }
 
 TFormData::~TFormData()
 {
-    if (m_model.roster.recorder() == this)
+    if (m_model.roster.recorder() == static_cast<RosterRecorder*>(this))
         m_model.roster.attach(nullptr);
+    if (m_model.document.recorder() == static_cast<DocumentRecorder*>(this))
+        m_model.document.attach(nullptr);
     // The stack reports a last clean change while it is destroyed, when the windows its hooks
     // reach may be gone already.
     QObject::disconnect(m_history.get(), nullptr, nullptr, nullptr);
@@ -179,6 +182,11 @@ void TFormData::setShownPath(const QString& path)
 void TFormData::takeRoster(Roster&& roster)
 {
     m_model.roster = std::move(roster);
+}
+
+void TFormData::takeDocument(Document&& document)
+{
+    m_model.document = std::move(document);
 }
 
 void TFormData::startHistory(const QString& path, bool saved)
@@ -261,7 +269,9 @@ void TFormData::closeEdit()
     if (m_edit.depth == 0 || --m_edit.depth > 0)
         return;
     const bool changed = m_edit.changed;
-    const Change what = m_edit.shape ? Change::RosterShape : Change::Cells;
+    const Change what = m_edit.shape    ? Change::RosterShape
+                        : m_edit.roster ? Change::Cells
+                                        : Change::Document;
     if (changed)
         record(what, m_edit.text, m_edit.mergeKey);
     m_edit = OpenEdit{};
@@ -331,14 +341,24 @@ void TFormData::rosterChanged(bool shape)
         m_edit.implicit = true;
     }
     m_edit.changed = true;
+    m_edit.roster = true;
     m_edit.shape = m_edit.shape || shape;
     if (m_edit.implicit)
         closeEdit();
 }
 
-void TFormData::documentChanged(const QString& text, int mergeKey)
+void TFormData::documentChanged()
 {
-    record(Change::Document, text, mergeKey);
+    if (m_replaying)
+        return;
+    if (m_edit.depth == 0) {
+        openEdit(QString(), 0);
+        m_edit.implicit = true;
+    }
+    m_edit.changed = true;
+    m_edit.document = true;
+    if (m_edit.implicit)
+        closeEdit();
 }
 
 void TFormData::record(Change what, const QString& text, int mergeKey)
@@ -406,7 +426,7 @@ void TFormData::replay(const HistoryStep& step, bool after)
             step.document->sizeBefore.has_value() || step.document->settingBefore.has_value();
         const size_t count = after ? step.document->countAfter : step.document->countBefore;
         for (size_t i : step.document->indices)
-            if (i < count && m_model.PaperData[i].Syu != ElementKind::Deleted)
+            if (i < count && m_model.document.element(i).Syu != ElementKind::Deleted)
                 elements.push_back(i);
     }
     m_look = undo::lookOf(m_model.roster);

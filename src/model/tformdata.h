@@ -22,7 +22,7 @@ QString writeWholeFile(const QString& path, const QByteArray& bytes);
 // commands with their questions, and after reading a file has every window rebuild itself.
 // It is never shown; the windows and the frame call it, and the start-up sequence connects
 // its refresh hooks to the windows.
-class TFormData : private RosterRecorder
+class TFormData : private RosterRecorder, private DocumentRecorder
 {
 public:
     TFormData(Model& model, platform::Dialogs& dialogs);
@@ -79,9 +79,6 @@ public:
     // change made outside any edit is a step of its own. Only save, open and new clear the
     // mark, and undoing back to the saved state.
     Edit edit(const QString& text, int mergeKey = 0);
-    // The document's commands report their change here after making it; it is found by
-    // comparison with the document as the last step left it.
-    void documentChanged(const QString& text = {}, int mergeKey = 0);
     // A key no earlier step has, for the reports of one drag or one run of key presses.
     int newMergeKey() { return ++m_lastMergeKey; }
 
@@ -94,6 +91,8 @@ public:
     // Puts a roster made apart (a new file's, one taken from a CSV file) in place of the open
     // one, recording nothing: the caller starts the history afresh.
     void takeRoster(Roster&& roster);
+    // The same for the document (a new file's).
+    void takeDocument(Document&& document);
     // The file the frame's caption names and "保存" writes: the one opened or last saved, empty
     // for a new one. The model's FileData.FileName follows it.
     const QString& shownPath() const { return m_shownPath; }
@@ -149,6 +148,7 @@ private:
     void willChangeCells(const Roster& roster, const CellRect& cells) override;
     void willChangeHeights(const Roster& roster, int from, int to) override;
     void rosterChanged(bool shape) override;
+    void documentChanged() override;
     void openEdit(const QString& text, int mergeKey);
     void closeEdit();
     void record(Change what, const QString& text, int mergeKey);
@@ -173,7 +173,9 @@ private:
         QString text;
         int mergeKey = 0;
         bool changed = false;
+        bool roster = false;
         bool shape = false;
+        bool document = false;
         bool sized = false; // the roster's size when the edit began is known
         undo::RosterPart before;
     } m_edit;

@@ -209,7 +209,7 @@ QString elementLine(const RPaperData& e)
 QByteArray makePaperBlock(const Model& model)
 {
     QStringList elements;
-    for (const RPaperData& e : model.PaperData)
+    for (const RPaperData& e : model.document.elements())
         if (e.Syu != ElementKind::Deleted)
             elements << elementLine(e);
     QStringList lines;
@@ -606,19 +606,24 @@ void TakeTvdContent(TvdContent&& c, Model& model)
     r.setTitle(c.Title ? *c.Title : model.roster.title());
     r.setFixColor(model.roster.fixColor());
     RPaperSettingTexts printPaper = model.roster.printPaper();
-    model.PaperData = std::move(c.PaperData);
-    model.PicData = std::move(c.PicData);
+    // The paper's sizes are the printer's, not the file's.
+    Document document = model.document;
+    document.setElements(std::move(c.PaperData));
+    document.setPictures(std::move(c.PicData));
+    RPaperSettingTexts paper = document.paperSetting();
     auto takeTexts = [](RPaperSettingTexts& to, const RPaperSettingTexts& from) {
         to.MemoPaperSize = from.MemoPaperSize;
         to.MemoPaperOri = from.MemoPaperOri;
         to.MemoWmm = from.MemoWmm;
         to.MemoHmm = from.MemoHmm;
     };
-    takeTexts(model.PaperSetting, c.PaperSetting);
+    takeTexts(paper, c.PaperSetting);
+    document.setPaperSetting(paper);
     if (c.hasListSetting)
         takeTexts(printPaper, c.roster.printPaper());
     r.setPrintPaper(printPaper);
     model.roster = std::move(r);
+    model.document = std::move(document);
 }
 
 std::optional<QString> ReadTvdTitle(const QByteArray& firstBytes)
@@ -660,13 +665,14 @@ QByteArray WriteTvd(const Model& model, QString* pictureError)
     for (const auto& [row, col] : model.roster.cellsOfKind(1))
         appendBlock(out, bytesOf(model.roster.picture(row, col)));
     appendBlock(out, makePaperBlock(model));
-    appendInt(out, qint32(model.PicData.size()));
-    for (size_t i = 0; i < model.PicData.size(); ++i) {
+    const std::vector<PictureRef>& pictures = model.document.pictures();
+    appendInt(out, qint32(pictures.size()));
+    for (size_t i = 0; i < pictures.size(); ++i) {
         appendInt(out, qint32(i));
-        appendBlock(out, bytesOf(model.PicData[i]));
+        appendBlock(out, bytesOf(pictures[i]));
     }
     appendBlock(out, makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingPaper"),
-                                      model.PaperSetting));
+                                      model.document.paperSetting()));
     appendBlock(out, makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingList"),
                                       model.roster.printPaper()));
     return out;

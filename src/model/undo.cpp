@@ -34,8 +34,7 @@ bool sameTexts(const RPaperSettingTexts& a, const RPaperSettingTexts& b)
 
 bool sameSize(const RPaperSize& a, const RPaperSize& b)
 {
-    return a.WidthP == b.WidthP && a.HeightP == b.HeightP && a.WidthMM == b.WidthMM &&
-           a.HeightMM == b.HeightMM && a.WidthSrc == b.WidthSrc && a.HeightSrc == b.HeightSrc;
+    return a == b;
 }
 
 bool sameElement(RPaperData a, const RPaperData& b)
@@ -220,7 +219,7 @@ void restoreLook(Roster& r, const RosterLook& look)
 
 DocumentPart documentOf(const Model& m)
 {
-    return {m.PaperData, m.PicData, m.PaperSize, m.PaperSetting};
+    return m.document;
 }
 
 bool DocumentDiff::empty() const
@@ -229,32 +228,33 @@ bool DocumentDiff::empty() const
            !settingBefore;
 }
 
-DocumentDiff diffDocument(const DocumentPart& before, const Model& now)
+DocumentDiff diffDocument(const DocumentPart& before, const Model& model)
 {
+    const Document& now = model.document;
     DocumentDiff d;
-    d.countBefore = before.PaperData.size();
-    d.countAfter = now.PaperData.size();
+    d.countBefore = before.size();
+    d.countAfter = now.size();
     const size_t n = std::max(d.countBefore, d.countAfter);
     for (size_t i = 0; i < n; ++i) {
         const bool inBefore = i < d.countBefore;
         const bool inAfter = i < d.countAfter;
-        if (inBefore && inAfter && sameElement(before.PaperData[i], now.PaperData[i]))
+        if (inBefore && inAfter && sameElement(before.element(i), now.element(i)))
             continue;
         d.indices.push_back(i);
-        d.before.push_back(inBefore ? before.PaperData[i] : RPaperData{});
-        d.after.push_back(inAfter ? now.PaperData[i] : RPaperData{});
+        d.before.push_back(inBefore ? before.element(i) : RPaperData{});
+        d.after.push_back(inAfter ? now.element(i) : RPaperData{});
     }
-    if (before.PicData != now.PicData) {
-        d.picsBefore = before.PicData;
-        d.picsAfter = now.PicData;
+    if (before.pictures() != now.pictures()) {
+        d.picsBefore = before.pictures();
+        d.picsAfter = now.pictures();
     }
-    if (!sameSize(before.PaperSize, now.PaperSize)) {
-        d.sizeBefore = before.PaperSize;
-        d.sizeAfter = now.PaperSize;
+    if (!sameSize(before.paperSize(), now.paperSize())) {
+        d.sizeBefore = before.paperSize();
+        d.sizeAfter = now.paperSize();
     }
-    if (!sameTexts(before.PaperSetting, now.PaperSetting)) {
-        d.settingBefore = before.PaperSetting;
-        d.settingAfter = now.PaperSetting;
+    if (!sameTexts(before.paperSetting(), now.paperSetting())) {
+        d.settingBefore = before.paperSetting();
+        d.settingAfter = now.paperSetting();
     }
     return d;
 }
@@ -297,23 +297,24 @@ void DocumentDiff::append(const DocumentDiff& later)
 
 void applyDocument(Model& m, const DocumentDiff& d, bool after)
 {
+    Document& doc = m.document;
     const size_t count = after ? d.countAfter : d.countBefore;
-    m.PaperData.resize(count);
+    doc.resize(count);
     const std::vector<RPaperData>& side = after ? d.after : d.before;
     for (size_t k = 0; k < d.indices.size(); ++k) {
         const size_t i = d.indices[k];
         if (i >= count)
             continue;
-        const uint8_t select = m.PaperData[i].Select;
-        m.PaperData[i] = side[k];
-        m.PaperData[i].Select = select;
+        RPaperData e = side[k];
+        e.Select = doc.element(i).Select;
+        doc.setElement(i, e);
     }
     if (d.picsBefore)
-        m.PicData = after ? *d.picsAfter : *d.picsBefore;
+        doc.setPictures(after ? *d.picsAfter : *d.picsBefore);
     if (d.sizeBefore)
-        m.PaperSize = after ? *d.sizeAfter : *d.sizeBefore;
+        doc.setPaperSize(after ? *d.sizeAfter : *d.sizeBefore);
     if (d.settingBefore)
-        m.PaperSetting = after ? *d.settingAfter : *d.settingBefore;
+        doc.setPaperSetting(after ? *d.settingAfter : *d.settingBefore);
 }
 
 } // namespace undo

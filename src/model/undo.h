@@ -71,13 +71,7 @@ bool sameLook(const RosterLook& a, const RosterLook& b);
 void restoreLook(Roster& r, const RosterLook& look);
 
 // The document as the file holds it: elements, pictures and paper.
-struct DocumentPart
-{
-    std::vector<RPaperData> PaperData;
-    std::vector<PictureRef> PicData;
-    RPaperSize PaperSize;
-    RPaperSettingTexts PaperSetting;
-};
+using DocumentPart = Document;
 DocumentPart documentOf(const Model& m);
 
 // The elements, pictures and paper that differ between two states of the document. Which

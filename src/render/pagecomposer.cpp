@@ -101,9 +101,9 @@ std::optional<RListCell> rosterCell(const Model& model, int row, int column)
 
 TextMetrics GetTextWidthHeight(const Model& model, int r, bool byName, int currentRow)
 {
-    if (r < 0 || r >= int(model.PaperData.size()))
+    if (r < 0 || r >= int(model.document.elements().size()))
         return {};
-    const RPaperData& e = model.PaperData[r];
+    const RPaperData& e = model.document.element(r);
     if (e.Syu == ElementKind::Text)
         return measureElement(e, e.Text);
     if (e.Syu == ElementKind::List) {
@@ -117,7 +117,7 @@ TextMetrics GetTextWidthHeight(const Model& model, int r, bool byName, int curre
 
 void drawFixedText(const Model& model, int r, PageCanvas& canvas)
 {
-    const RPaperData& e = model.PaperData[r];
+    const RPaperData& e = model.document.element(r);
     const TextMetrics m = measureElement(e, e.Text);
     drawTextElement(canvas, e, e.X1, e.Y1, e.X1 + m.W, e.Y1 + m.H, e.Y1 + m.AllH, e.Text,
                     e.ForeColor, e.BackColor, e.BackColorB);
@@ -125,7 +125,7 @@ void drawFixedText(const Model& model, int r, PageCanvas& canvas)
 
 void drawListField(const Model& model, int r, PageCanvas& canvas, const CompositionState& state)
 {
-    const RPaperData& e = model.PaperData[r];
+    const RPaperData& e = model.document.element(r);
     const std::optional<ListFieldCells> cells = listFieldCells(model, e, state);
     if (!cells)
         return;
@@ -156,11 +156,12 @@ void drawListField(const Model& model, int r, PageCanvas& canvas, const Composit
 
 void drawPictureElement(const Model& model, int r, PageCanvas& canvas)
 {
-    const RPaperData& e = model.PaperData[r];
-    if (e.PicNo < 0 || e.PicNo >= int(model.PicData.size()) || !model.PicData[e.PicNo])
+    const RPaperData& e = model.document.element(r);
+    if (e.PicNo < 0 || e.PicNo >= int(model.document.pictures().size()) ||
+        !model.document.pictures()[e.PicNo])
         return;
     canvas.FDrawImage(e.X1, e.Y1, e.W, e.H,
-                      model.PicData[e.PicNo]->image(canvas.deviceSize(e.W, e.H)));
+                      model.document.pictures()[e.PicNo]->image(canvas.deviceSize(e.W, e.H)));
 }
 
 namespace {
@@ -178,8 +179,8 @@ bool placedWithinReach(const RPaperData& e)
 
 void composePage(const Model& model, PageCanvas& canvas, const CompositionState& state)
 {
-    for (int r = 0; r < int(model.PaperData.size()); ++r) {
-        const RPaperData& e = model.PaperData[r];
+    for (int r = 0; r < int(model.document.elements().size()); ++r) {
+        const RPaperData& e = model.document.element(r);
         if ((e.Syu == ElementKind::Text || e.Syu == ElementKind::List) && !placedWithinReach(e))
             continue;
         if (e.Syu == ElementKind::Text)
@@ -198,7 +199,8 @@ void composePage(const Model& model, PageCanvas& canvas, const CompositionState&
 
 void fillListFieldSizes(Model& model, const CompositionState& state)
 {
-    for (RPaperData& e : model.PaperData) {
+    for (size_t i = 0; i < model.document.size(); ++i) {
+        const RPaperData& e = model.document.element(i);
         if (e.Syu != ElementKind::List || !placedWithinReach(e))
             continue;
         const std::optional<ListFieldCells> cells = listFieldCells(model, e, state);
@@ -206,10 +208,7 @@ void fillListFieldSizes(Model& model, const CompositionState& state)
         if (!cells || (cells->value && cells->value->Syu == 1))
             continue;
         const QSize box = listFieldBox(e, cells->header);
-        e.W = box.width();
-        e.H = box.height();
-        e.X2 = e.X1 + e.W;
-        e.Y2 = e.Y1 + e.H;
+        model.document.setMeasuredBox(i, box.width(), box.height());
     }
 }
 

@@ -119,7 +119,7 @@ QSize documentPageSize(const Model& model, int screenDpi)
     // Through the same texts the designer sizes its page panel with, so that the filled sheet
     // and the page on screen have the very same page pixels.
     const Decimal ppp = PPP(screenDpi);
-    const RPaperSettingTexts& set = model.PaperSetting;
+    const RPaperSettingTexts& set = model.document.paperSetting();
     const int w =
         pageExtentFromText(pagePixels(Decimal::fromInt(FVal(set.MemoWmm)), ppp).toString());
     const int h =
@@ -129,7 +129,8 @@ QSize documentPageSize(const Model& model, int screenDpi)
 
 QSizeF documentPaperMm(const Model& model)
 {
-    return QSizeF(FVal(model.PaperSetting.MemoWmm), FVal(model.PaperSetting.MemoHmm));
+    return QSizeF(FVal(model.document.paperSetting().MemoWmm),
+                  FVal(model.document.paperSetting().MemoHmm));
 }
 
 namespace {

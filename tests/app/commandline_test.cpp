@@ -39,7 +39,7 @@ Model members()
         model.roster.setRowHeight(r, 20);
     for (int c = 0; c < model.roster.colCount(); ++c)
         model.roster.setColumn(c, {90, model.roster.column(c).Align, model.roster.column(c).TCB});
-    model.PaperData = {listField(10, 50, 200, 30, 1), listField(10, 90, 200, 30, 2)};
+    model.document.setElements({listField(10, 50, 200, 30, 1), listField(10, 90, 200, 30, 2)});
     return model;
 }
 
@@ -430,12 +430,12 @@ TEST_F(CommandLine, CsvOutAndBackIntoTheDocument)
     ASSERT_EQ(model->roster.rowCount(), 2);
     EXPECT_EQ(model->roster.text(1, 1), u"佐藤");
     EXPECT_EQ(model->roster.text(1, 2), u"札幌, 北区");
-    EXPECT_EQ(model->PaperData, members().PaperData);
+    EXPECT_EQ(model->document.elements(), members().document.elements());
 
     // Without --into the roster stands alone in a new document.
     ASSERT_EQ(run({"--import-csv", csvPath, path("alone.tvd")}), 0);
     const std::optional<Model> alone = app::loadDocument(path("alone.tvd"), &error);
     ASSERT_TRUE(alone) << error.toStdString();
     EXPECT_EQ(alone->roster.text(0, 3), u"電話");
-    EXPECT_TRUE(alone->PaperData.empty());
+    EXPECT_TRUE(alone->document.elements().empty());
 }

@@ -128,7 +128,7 @@ TEST_F(StartUpTest, WithoutArgumentsShowsANewRosterAndDocument)
     EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("Vantory Tavelin"));
     EXPECT_EQ(app.model.roster.rowCount(), 31);
     EXPECT_EQ(app.model.roster.colCount(), 11);
-    EXPECT_TRUE(app.model.PaperData.empty());
+    EXPECT_TRUE(app.model.document.elements().empty());
     EXPECT_FALSE(app.model.FileData.HensyuB);
     EXPECT_EQ(app.listWindow->windowTitle(), QStringLiteral("名簿"));
     EXPECT_EQ(app.paperWindow->windowTitle(), QStringLiteral("書類"));
@@ -153,7 +153,7 @@ TEST_F(StartUpTest, OpensTheFileNamedFirstOnTheCommandLine)
     saved.roster.setText(0, 1, QStringLiteral("氏名"));
     saved.roster.setText(1, 1, QStringLiteral("山田太郎"));
     saved.roster.setTitle(QStringLiteral("会員名簿"));
-    saved.PaperData = {listField(QRect(40, 60, 200, 30), 20)};
+    saved.document.setElements({listField(QRect(40, 60, 200, 30), 20)});
     const QString path = saveAs(saved, QStringLiteral("kaiin.tvd"));
 
     TForm99 app(&dialogs, &printer);
@@ -162,7 +162,7 @@ TEST_F(StartUpTest, OpensTheFileNamedFirstOnTheCommandLine)
     EXPECT_EQ(app.model.roster.text(1, 1), QStringLiteral("山田太郎"));
     EXPECT_EQ(app.model.roster.title(), QStringLiteral("会員名簿"));
     EXPECT_EQ(app.data().OpenFileName, path);
-    ASSERT_EQ(app.model.PaperData.size(), 1u);
+    ASSERT_EQ(app.model.document.elements().size(), 1u);
     EXPECT_FALSE(app.model.FileData.HensyuB);
     EXPECT_FALSE(app.FormPaper->editMode());
     EXPECT_EQ(app.FormPaper->currentRow(), 1);
@@ -239,7 +239,7 @@ TEST_F(StartUpTest, TypingIntoARosterCellRedrawsTheDocumentShowingIt)
     saved.roster.setColumn(1, {120, 0, 0});
     saved.roster.setText(0, 1, QStringLiteral("氏名"));
     const RPaperData field = listField(QRect(40, 60, 300, 40), 30);
-    saved.PaperData = {field};
+    saved.document.setElements({field});
     const QString path = saveAs(saved, QStringLiteral("one.tvd"));
     TForm99 app(&dialogs, &printer);
     app.start({QStringLiteral("tavelin"), path});
@@ -285,7 +285,7 @@ TEST_F(StartUpTest, TheRostersPrintPaperIsSavedWhateverTheDocumentLeftOnThePrint
     };
     app.FormPaper->N12Click();
     EXPECT_EQ(setupOpenedOn, 1);
-    EXPECT_EQ(app.model.PaperSetting.MemoPaperOri, QStringLiteral("1"));
+    EXPECT_EQ(app.model.document.paperSetting().MemoPaperOri, QStringLiteral("1"));
 
     const QString path = dir.filePath(QStringLiteral("landscape.tvd"));
     ASSERT_TRUE(app.data().FileSaveAll(path));
@@ -428,7 +428,7 @@ TEST_F(StartUpTest, MixedEditsUndoneToTheStartGiveTheOpenedFileAndTheCaptionFoll
     saved.roster.setColumn(2, {120, 1, 0});
     saved.roster.setText(0, 1, QStringLiteral("氏名"));
     saved.roster.setText(1, 1, QStringLiteral("山田太郎"));
-    saved.PaperData = {listField(QRect(40, 60, 200, 30), 20)};
+    saved.document.setElements({listField(QRect(40, 60, 200, 30), 20)});
     const QString path = saveAs(saved, QStringLiteral("会員証.tvd"));
     TForm99 app(&dialogs, &printer);
     app.start({QStringLiteral("tavelin"), path});
@@ -443,7 +443,7 @@ TEST_F(StartUpTest, MixedEditsUndoneToTheStartGiveTheOpenedFileAndTheCaptionFoll
     list->PasteItemClick();
     ASSERT_GT(app.model.roster.rowCount(), 3);
     EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("会員証.tvd* - Vantory Tavelin"));
-    app.model.PaperData[0].Select = 1;
+    app.model.document.change(0, [&](RPaperData& e) { e.Select = 1; });
     app.FormPaper->FormKeyDown(Qt::Key_Right, {});
     list->SetFontName(QStringLiteral("IPAMincho"));
     ASSERT_NE(WriteTvd(app.model), opened);
@@ -551,10 +551,10 @@ protected:
         text.Text = QStringLiteral("見出し");
         text.FontHeight = 20;
         text.FontName = QStringLiteral("ＭＳ Ｐゴシック");
-        app->model.PaperData = {text};
+        app->model.document.setElements({text});
         paper->SrcImageP(false);
         click(paper->page()->Image, QPoint(45, 50));
-        ASSERT_EQ(app->model.PaperData[0].Select, 1);
+        ASSERT_EQ(app->model.document.element(0).Select, 1);
     }
     void TearDown() override
     {
@@ -601,7 +601,8 @@ TEST_F(MarkedText, AfterTheTextDialogTheKeysReachTheDesignerAgain)
 
     QTest::keyClick(window, Qt::Key_Down);
     QTest::keyClick(window, Qt::Key_Right);
-    EXPECT_EQ(QPoint(app->model.PaperData[0].X1, app->model.PaperData[0].Y1), QPoint(41, 41));
+    EXPECT_EQ(QPoint(app->model.document.element(0).X1, app->model.document.element(0).Y1),
+              QPoint(41, 41));
     QTest::keyClick(window, Qt::Key_X);
     EXPECT_EQ(app->FormList->MemoTitle->text(), title);
     EXPECT_EQ(app->Form1->mdiArea()->activeSubWindow(), app->paperWindow);

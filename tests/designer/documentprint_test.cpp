@@ -120,9 +120,10 @@ protected:
         outline.LineSize = 2;
         QImage red(10, 10, QImage::Format_RGB32);
         red.fill(Qt::red);
-        model.PicData = {Picture::fromImage(red)};
-        model.PaperData = {text, line, outline, pictureElement(500, 600, 100, 100),
-                           listField(100, 900, 200, 40, 1)};
+        model.document.setPictures({Picture::fromImage(red)});
+        model.document.setElements({text, line, outline, pictureElement(500, 600, 100, 100),
+                                    listField(100, 900, 200, 40, 1)});
+        data.startHistory(); // as a file opened with these elements
         form.SrcImageP(false);
         return {{"text", QRect(100, 100, 80, 40)},
                 {"line", QRect(100, 398, 500, 6)},
@@ -265,7 +266,7 @@ TEST_F(DocumentPrint, PrintsTheRosterRowTheDesignerShows)
 TEST_F(DocumentPrint, CancelledOrImpossiblePrintsNothingAndSaysWhy)
 {
     placeElements();
-    const auto before = model.PaperData;
+    const auto before = model.document.elements();
 
     // Cancelled: no job and no message.
     form.PrinterOut();
@@ -283,7 +284,7 @@ TEST_F(DocumentPrint, CancelledOrImpossiblePrintsNothingAndSaysWhy)
     printer.refuseJobs = false;
 
     // A page 0 pixels high (from a damaged file) gives no scale to print at.
-    model.PaperSetting.MemoHeightP = QStringLiteral("0");
+    model.document.setPagePixels(model.document.paperSetting().MemoWidthP, QStringLiteral("0"));
     form.ClearPanelPaper();
     form.SetPanelPaper();
     ASSERT_EQ(form.page()->height(), 0);
@@ -292,7 +293,7 @@ TEST_F(DocumentPrint, CancelledOrImpossiblePrintsNothingAndSaysWhy)
     form.PrinterOut();
     EXPECT_TRUE(printer.jobs.empty());
 
-    EXPECT_EQ(model.PaperData, before);
+    EXPECT_EQ(model.document.elements(), before);
     EXPECT_FALSE(model.FileData.HensyuB); // printing changes nothing in the file
     EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
 }

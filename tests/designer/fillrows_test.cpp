@@ -85,7 +85,7 @@ protected:
             form.NewPaper();
         };
         form.SyokiForm();
-        model.PaperData = {listField(10, 50, 200, 30, 1)};
+        model.document.setElements({listField(10, 50, 200, 30, 1)});
         form.show();
         // As in the program: every modal window disables the document window while it is up.
         platform::ModalGuard::setGuardedWidget(&form);

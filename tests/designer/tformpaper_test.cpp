@@ -53,20 +53,20 @@ TEST_F(Designer, StartsWithOneEmptyA4PageInDataDisplayMode)
     ASSERT_NE(form.page(), nullptr);
     EXPECT_EQ(form.page()->size(), QSize(793, 1122));
     EXPECT_EQ(pageImage().size(), QSize(793, 1122));
-    EXPECT_EQ(model.PaperSetting.MemoPaperSize, "9");
-    EXPECT_EQ(model.PaperSetting.MemoPaperOri, "1");
-    EXPECT_EQ(model.PaperSetting.MemoWmm, "210");
-    EXPECT_EQ(model.PaperSetting.MemoHmm, "297");
-    EXPECT_EQ(model.PaperSetting.MemoWidthP, "793.8");
-    EXPECT_EQ(model.PaperSetting.MemoHeightP, "1122.66");
-    EXPECT_EQ(model.PaperSize.WidthP.toString(), "4960");
-    EXPECT_EQ(model.PaperSize.HeightMM.toString(), "297");
+    EXPECT_EQ(model.document.paperSetting().MemoPaperSize, "9");
+    EXPECT_EQ(model.document.paperSetting().MemoPaperOri, "1");
+    EXPECT_EQ(model.document.paperSetting().MemoWmm, "210");
+    EXPECT_EQ(model.document.paperSetting().MemoHmm, "297");
+    EXPECT_EQ(model.document.paperSetting().MemoWidthP, "793.8");
+    EXPECT_EQ(model.document.paperSetting().MemoHeightP, "1122.66");
+    EXPECT_EQ(model.document.paperSize().WidthP.toString(), "4960");
+    EXPECT_EQ(model.document.paperSize().HeightMM.toString(), "297");
     EXPECT_EQ(form.ComboBoxPrinterName, "Fake Printer");
     EXPECT_EQ(form.windowTitle(), "書類");
     EXPECT_EQ(form.LabelKirikae->text(), "データ表示");
     EXPECT_FALSE(form.PanelToolHen->isVisibleTo(&form));
     EXPECT_TRUE(form.Browse->PanelListData->isVisibleTo(&form));
-    EXPECT_TRUE(model.PaperData.empty());
+    EXPECT_TRUE(model.document.elements().empty());
     EXPECT_EQ(form.PanelFont->MemoFontHeight->text(), "20");
     EXPECT_EQ(form.Browse->ComboBoxKensaku2->count(), 5);
     EXPECT_EQ(form.currentRow(), 1);
@@ -193,7 +193,7 @@ TEST_F(Designer, SwitchingModesNeverLeavesTheFocusInAFieldThatGoesAway)
 
 TEST_F(Designer, ChoosingARowRepaintsChoosingAColumnDoesNot)
 {
-    model.PaperData = {listField(100, 100, 200, 40, 1)};
+    model.document.setElements({listField(100, 100, 200, 40, 1)});
     form.SrcImageP(false);
     const QImage row1 = pageImage();
 
@@ -227,7 +227,7 @@ TEST_F(Designer, TypingInTheRowBoxCompletesAndNeverAddsItems)
 
 TEST_F(Designer, ModeButtonShowsNameTags)
 {
-    model.PaperData = {listField(100, 100, 200, 40, 1)};
+    model.document.setElements({listField(100, 100, 200, 40, 1)});
     form.SrcImageP(false);
     const QImage display = pageImage();
     form.SpeedButtonKirikae->click();
@@ -246,21 +246,21 @@ TEST_F(Designer, StartFormReturnsToRowOneInDisplayModeAndRewritesOldListFields)
     form.SpeedButtonKirikae->click();
     RPaperData old = listField(10, 10, 100, 30, 1);
     old.Syu = ElementKind::OldList;
-    model.PaperData = {old, box(0, 0, 5, 5, Red)};
+    model.document.setElements({old, box(0, 0, 5, 5, Red)});
     form.Browse->ComboBoxKensaku2->setCurrentIndex(3);
     form.StartForm();
     EXPECT_FALSE(form.editMode());
     EXPECT_EQ(form.LabelKirikae->text(), "データ表示");
     EXPECT_EQ(form.currentRow(), 1);
-    EXPECT_EQ(model.PaperData[0].Syu, ElementKind::List);
-    EXPECT_EQ(model.PaperData[1].Syu, ElementKind::Box);
+    EXPECT_EQ(model.document.element(0).Syu, ElementKind::List);
+    EXPECT_EQ(model.document.element(1).Syu, ElementKind::Box);
 }
 
 TEST_F(Designer, OpenedFileRebuildsThePageAtItsPaper)
 {
-    model.PaperSetting.MemoWmm = QStringLiteral("297");
-    model.PaperSetting.MemoHmm = QStringLiteral("210");
-    model.PaperData = {box(10, 10, 60, 60, Red, Red)};
+    setPaperText(model, &RPaperSettingTexts::MemoWmm, QStringLiteral("297"));
+    setPaperText(model, &RPaperSettingTexts::MemoHmm, QStringLiteral("210"));
+    model.document.setElements({box(10, 10, 60, 60, Red, Red)});
     form.StartForm();
     form.ClearPanelPaper();
     form.SetPanelPaper();
@@ -268,7 +268,7 @@ TEST_F(Designer, OpenedFileRebuildsThePageAtItsPaper)
     form.SrcImageP(false);
     form.MoveForm();
     EXPECT_EQ(form.page()->size(), QSize(1122, 793));
-    EXPECT_EQ(model.PaperSetting.MemoWidthP, "1122.66");
+    EXPECT_EQ(model.document.paperSetting().MemoWidthP, "1122.66");
     EXPECT_EQ(pageImage().pixelColor(30, 30), QColor(255, 0, 0));
     // The overlays survived the rebuild.
     form.Session.MCXY.B = true;
@@ -292,8 +292,8 @@ TEST_F(Designer, PaperSetupTakesTheNewPaperOnlyWhenConfirmed)
     form.N12Click();
     EXPECT_EQ(printer.pageSetupCount, 2);
     EXPECT_EQ(form.page()->size(), QSize(1122, 793));
-    EXPECT_EQ(model.PaperSetting.MemoPaperOri, "2");
-    EXPECT_EQ(model.PaperSetting.MemoWmm, "297");
+    EXPECT_EQ(model.document.paperSetting().MemoPaperOri, "2");
+    EXPECT_EQ(model.document.paperSetting().MemoWmm, "297");
 }
 
 TEST_F(Designer, PaperSetupOpensOnTheDocumentsPaperAndLeavesTheRostersAlone)
@@ -319,7 +319,7 @@ TEST_F(Designer, PaperSetupOpensOnTheDocumentsPaperAndLeavesTheRostersAlone)
     form.N12Click();
     EXPECT_EQ(openedOn, 1);
     EXPECT_EQ(form.page()->size(), QSize(793, 1122));
-    EXPECT_EQ(model.PaperSetting.MemoPaperOri, "1");
+    EXPECT_EQ(model.document.paperSetting().MemoPaperOri, "1");
     EXPECT_FALSE(model.FileData.HensyuB) << "confirmed as it was";
 
     // Turned and undone: the document's paper comes back, the roster's was never touched.
@@ -331,8 +331,8 @@ TEST_F(Designer, PaperSetupOpensOnTheDocumentsPaperAndLeavesTheRostersAlone)
     EXPECT_EQ(form.page()->size(), QSize(1122, 793));
     EXPECT_TRUE(model.FileData.HensyuB);
     data.history().undo();
-    EXPECT_EQ(model.PaperSetting.MemoPaperOri, "1");
-    EXPECT_EQ(model.PaperSetting.MemoWmm, "210");
+    EXPECT_EQ(model.document.paperSetting().MemoPaperOri, "1");
+    EXPECT_EQ(model.document.paperSetting().MemoWmm, "210");
     EXPECT_EQ(form.page()->size(), QSize(793, 1122));
     EXPECT_FALSE(model.FileData.HensyuB);
     EXPECT_EQ(model.roster.printPaper().MemoPaperSize, roster.MemoPaperSize);
@@ -368,11 +368,11 @@ TEST_F(Designer, PressInDisplayModeHidesTheCaretAndChangesNothing)
 
 TEST_F(Designer, NewDocumentAsksAboutUnsavedChanges)
 {
-    model.PaperData = {box(0, 0, 5, 5, Red)};
+    model.document.setElements({box(0, 0, 5, 5, Red)});
     model.FileData.HensyuB = true;
     dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::Cancel);
     form.FileNewItemClick();
-    EXPECT_EQ(model.PaperData.size(), 1u);
+    EXPECT_EQ(model.document.elements().size(), 1u);
 
     // No, then the new-roster dialog declined: the document stays.
     bool asked = false;
@@ -383,12 +383,12 @@ TEST_F(Designer, NewDocumentAsksAboutUnsavedChanges)
     dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::No);
     form.FileNewItemClick();
     EXPECT_TRUE(asked);
-    EXPECT_EQ(model.PaperData.size(), 1u);
+    EXPECT_EQ(model.document.elements().size(), 1u);
 
     form.hooks.newRosterDialog = [] { return true; };
     dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::No);
     form.FileNewItemClick();
-    EXPECT_TRUE(model.PaperData.empty());
+    EXPECT_TRUE(model.document.elements().empty());
     EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
 }
 
@@ -414,7 +414,7 @@ TEST_F(Designer, MenusCarryTheirItemsInOrder)
 TEST_F(Designer, NestedRedrawIsDroppedAndTheGuardIsReleased)
 {
     form.Src = true;
-    model.PaperData = {box(10, 10, 60, 60, Red, Red)};
+    model.document.setElements({box(10, 10, 60, 60, Red, Red)});
     form.SrcImageP(false);
     EXPECT_EQ(pageImage().pixelColor(30, 30), QColor(Qt::white));
     form.Src = false;
@@ -432,16 +432,16 @@ TEST_F(Designer, OpenedFileShowsItsDocumentOnRowOneInDisplayMode)
     RPaperData old = listField(100, 100, 200, 40, 1);
     old.BackColor = Blue;
     old.BackColorB = 1;
-    model.PaperData = {box(10, 10, 60, 60, Red, Red), old};
-    model.PaperSetting.MemoWmm = QStringLiteral("297");
-    model.PaperSetting.MemoHmm = QStringLiteral("210");
+    model.document.setElements({box(10, 10, 60, 60, Red, Red), old});
+    setPaperText(model, &RPaperSettingTexts::MemoWmm, QStringLiteral("297"));
+    setPaperText(model, &RPaperSettingTexts::MemoHmm, QStringLiteral("210"));
     const QString path = QDir::temp().filePath(QStringLiteral("designer_open_test.tvd"));
     ASSERT_TRUE(data.FileSaveAll(path));
 
     // Another document in edit mode on row 3 at A4 portrait.
-    model.PaperData.clear();
-    model.PaperSetting.MemoWmm = QStringLiteral("210");
-    model.PaperSetting.MemoHmm = QStringLiteral("297");
+    model.document.setElements({});
+    setPaperText(model, &RPaperSettingTexts::MemoWmm, QStringLiteral("210"));
+    setPaperText(model, &RPaperSettingTexts::MemoHmm, QStringLiteral("297"));
     form.SpeedButtonKirikae->click();
     form.Browse->ComboBoxKensaku2->setCurrentIndex(2);
 
@@ -458,8 +458,9 @@ TEST_F(Designer, OpenedFileShowsItsDocumentOnRowOneInDisplayMode)
 
 TEST_F(Designer, NewDocumentHasNoDocumentPictures)
 {
-    model.PicData = {Picture::fromImage(QImage(40, 30, QImage::Format_RGB32))};
-    model.PaperData = {pictureElement(10, 10, 40, 30, 40, 30, 0)};
+    model.document.setPictures({Picture::fromImage(QImage(40, 30, QImage::Format_RGB32))});
+    model.document.setElements({pictureElement(10, 10, 40, 30, 40, 30, 0)});
+    data.startHistory(); // as a file opened with them
     const PictureRef face = Picture::fromImage(QImage(16, 16, QImage::Format_RGB32));
     form.hooks.newRosterDialog = [] { return true; };
     // The roster's new command gives its cells their pictures; the designer leaves them be.
@@ -470,8 +471,8 @@ TEST_F(Designer, NewDocumentHasNoDocumentPictures)
         form.NewPaper();
     };
     form.FileNewItemClick();
-    EXPECT_TRUE(model.PaperData.empty());
-    EXPECT_TRUE(model.PicData.empty());
+    EXPECT_TRUE(model.document.elements().empty());
+    EXPECT_TRUE(model.document.pictures().empty());
     EXPECT_EQ(model.roster.picture(1, 1), face);
 }
 

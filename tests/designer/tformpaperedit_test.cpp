@@ -84,8 +84,7 @@ void answerTextDialog(TFormMoji* dialog, const QString& typed, bool ok)
 // an undo selects what it changed, by design.
 QByteArray fileState(Model model)
 {
-    for (RPaperData& e : model.PaperData)
-        e.Select = 0;
+    model.document.selectNone();
     QString error;
     const QByteArray bytes = WriteTvd(model, &error);
     EXPECT_EQ(error, QString());
@@ -217,7 +216,7 @@ TEST_F(Editing, ListLineAndBoxToolsNeedRosterRows)
 
 TEST_F(Editing, LineAndBoxArePickedOnTheirOutlines)
 {
-    model.PaperData = {line(10, 10, 100, 10), box(10, 100, 100, 150, Red)};
+    model.document.setElements({line(10, 10, 100, 10), box(10, 100, 100, 150, Red)});
     form.SrcImageP(false);
     struct Case
     {
@@ -231,7 +230,7 @@ TEST_F(Editing, LineAndBoxArePickedOnTheirOutlines)
 
 TEST_F(Editing, TextEdgesAreStrict)
 {
-    model.PaperData = {text(100, 100, QStringLiteral("あいう"))};
+    model.document.setElements({text(100, 100, QStringLiteral("あいう"))});
     form.SrcImageP(false);
     click(100, 105);
     EXPECT_EQ(form.Session.SelectData.No, -1);
@@ -248,9 +247,10 @@ TEST_F(Editing, LastHitWinsWhileEarlierHitsKeepTheirEffects)
 {
     RPaperData under = text(100, 100, QStringLiteral("下の文字"));
     under.FontHeight = 30;
-    model.PaperData = {under, text(100, 100, QStringLiteral("上の文字")), line(90, 110, 300, 110)};
-    model.PaperData[1].FontHeight = 24;
-    model.PaperData[1].Select = 1;
+    model.document.setElements(
+        {under, text(100, 100, QStringLiteral("上の文字")), line(90, 110, 300, 110)});
+    model.document.change(1, [&](RPaperData& e) { e.FontHeight = 24; });
+    model.document.change(1, [&](RPaperData& e) { e.Select = 1; });
     form.SrcImageP(false);
     click(120, 110);
     // The line, drawn last, is selected; the texts were hit before it: the second one loaded
@@ -258,68 +258,68 @@ TEST_F(Editing, LastHitWinsWhileEarlierHitsKeepTheirEffects)
     EXPECT_EQ(form.Session.SelectData.No, 2);
     EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Line);
     EXPECT_EQ(form.PanelFont->MemoFontHeight->text(), "24");
-    EXPECT_EQ(model.PaperData[0].Select, 0);
-    EXPECT_EQ(model.PaperData[1].Select, 1);
+    EXPECT_EQ(model.document.element(0).Select, 0);
+    EXPECT_EQ(model.document.element(1).Select, 1);
     EXPECT_TRUE(form.PanelLinePic->isVisibleTo(&form));
     EXPECT_FALSE(form.PanelFont->isVisibleTo(&form));
 }
 
 TEST_F(Editing, DragMovesWithoutClampingButNotALockedElement)
 {
-    model.PaperData = {text(100, 100, QStringLiteral("文字")), line(10, 300, 100, 300)};
+    model.document.setElements({text(100, 100, QStringLiteral("文字")), line(10, 300, 100, 300)});
     form.SrcImageP(false);
     press(110, 110);
     moveTo(10, 20);
     release(10, 20);
-    EXPECT_EQ(QPoint(model.PaperData[0].X1, model.PaperData[0].Y1), QPoint(0, 10));
+    EXPECT_EQ(QPoint(model.document.element(0).X1, model.document.element(0).Y1), QPoint(0, 10));
     press(12, 18);
     moveTo(1, 1);
     release(1, 1);
-    EXPECT_EQ(QPoint(model.PaperData[0].X1, model.PaperData[0].Y1), QPoint(-11, -7));
+    EXPECT_EQ(QPoint(model.document.element(0).X1, model.document.element(0).Y1), QPoint(-11, -7));
 
     press(50, 300);
     moveTo(60, 320);
     release(60, 320);
-    EXPECT_EQ(model.PaperData[1].X1, 20);
-    EXPECT_EQ(model.PaperData[1].Y2, 320);
+    EXPECT_EQ(model.document.element(1).X1, 20);
+    EXPECT_EQ(model.document.element(1).Y2, 320);
 
-    model.PaperData[1].Lock = 1;
+    model.document.change(1, [&](RPaperData& e) { e.Lock = 1; });
     press(50, 320);
     moveTo(80, 400);
     release(80, 400);
-    EXPECT_EQ(model.PaperData[1].X1, 20);
-    EXPECT_EQ(model.PaperData[1].Y1, 320);
+    EXPECT_EQ(model.document.element(1).X1, 20);
+    EXPECT_EQ(model.document.element(1).Y1, 320);
     EXPECT_EQ(form.Session.SelectData.No, 1);
 }
 
 TEST_F(Editing, MarksSurviveAClickOnEmptyPaperAndArrowsMoveThem)
 {
-    model.PaperData = {text(100, 100, QStringLiteral("文字")),
-                       text(300, 300, QStringLiteral("他"))};
-    model.PaperData[0].Lock = 1;
+    model.document.setElements(
+        {text(100, 100, QStringLiteral("文字")), text(300, 300, QStringLiteral("他"))});
+    model.document.change(0, [&](RPaperData& e) { e.Lock = 1; });
     form.SrcImageP(false);
     click(110, 110);
     click(600, 600);
     EXPECT_EQ(form.Session.SelectData.No, -1);
-    EXPECT_EQ(model.PaperData[0].Select, 1);
+    EXPECT_EQ(model.document.element(0).Select, 1);
     key(Qt::Key_Right);
     key(Qt::Key_Right);
     key(Qt::Key_Down);
-    EXPECT_EQ(QPoint(model.PaperData[0].X1, model.PaperData[0].Y1), QPoint(102, 101));
-    EXPECT_EQ(QPoint(model.PaperData[0].X2, model.PaperData[0].Y2), QPoint(2, 1));
-    EXPECT_EQ(model.PaperData[1].X1, 300);
+    EXPECT_EQ(QPoint(model.document.element(0).X1, model.document.element(0).Y1), QPoint(102, 101));
+    EXPECT_EQ(QPoint(model.document.element(0).X2, model.document.element(0).Y2), QPoint(2, 1));
+    EXPECT_EQ(model.document.element(1).X1, 300);
     // The alignment buttons act on the mark too.
     form.PanelFont->SpeedButtonLCR2->click();
-    EXPECT_EQ(model.PaperData[0].ListLCR, 2);
-    EXPECT_EQ(model.PaperData[1].ListLCR, 0);
+    EXPECT_EQ(model.document.element(0).ListLCR, 2);
+    EXPECT_EQ(model.document.element(1).ListLCR, 0);
 }
 
 TEST_F(Editing, ListFieldSizeIsFilledOnFirstHoverAndSaved)
 {
-    model.PaperData = {listField(100, 100, 0, 0, 1)};
+    model.document.setElements({listField(100, 100, 0, 0, 1)});
     hover(500, 500);
-    const int w = model.PaperData[0].W;
-    const int h = model.PaperData[0].H;
+    const int w = model.document.element(0).W;
+    const int h = model.document.element(0).H;
     EXPECT_GT(w, 0);
     EXPECT_GT(h, 0);
     EXPECT_EQ(image()->cursor().shape(), Qt::ArrowCursor);
@@ -327,30 +327,31 @@ TEST_F(Editing, ListFieldSizeIsFilledOnFirstHoverAndSaved)
     EXPECT_EQ(image()->cursor().shape(), Qt::SizeAllCursor);
 
     ASSERT_TRUE(data.FileSaveAll(path("hover.tvd")));
-    model.PaperData.clear();
+    model.document.setElements({});
     ASSERT_TRUE(data.FileLoadAll(path("hover.tvd")));
-    ASSERT_EQ(model.PaperData.size(), 1u);
-    EXPECT_EQ(model.PaperData[0].W, w);
-    EXPECT_EQ(model.PaperData[0].H, h);
+    ASSERT_EQ(model.document.elements().size(), 1u);
+    EXPECT_EQ(model.document.element(0).W, w);
+    EXPECT_EQ(model.document.element(0).H, h);
 }
 
 TEST_F(Editing, ListFieldSizeFilledByAClickIsTheSizeThePageDraws)
 {
-    model.PaperData = {listField(100, 100, 0, 0, 1)};
-    model.PaperData[0].FontHeight = 19;
-    model.PaperData[0].FontBold = 1;
+    RPaperData field = listField(100, 100, 0, 0, 1);
+    field.FontHeight = 19;
+    field.FontBold = 1;
+    model.document.setElements({field});
     click(500, 500); // every element is hit-tested, the unsized field sized
-    EXPECT_EQ(model.PaperData[0].W, render::GetTextWidthHeight(model, 0, true, 0).W);
-    EXPECT_EQ(model.PaperData[0].H, 19);
+    EXPECT_EQ(model.document.element(0).W, render::GetTextWidthHeight(model, 0, true, 0).W);
+    EXPECT_EQ(model.document.element(0).H, 19);
 }
 
 TEST_F(Editing, ThePageDrawnSizesANewListFieldAsItIsSaved)
 {
-    model.PaperData = {listField(100, 100, 0, 0, 1)};
+    model.document.setElements({listField(100, 100, 0, 0, 1)});
     form.SrcImageP(false);
     const render::TextMetrics name = render::GetTextWidthHeight(model, 0, true, 0);
     ASSERT_GT(name.W, 0);
-    const RPaperData& e = model.PaperData[0];
+    const RPaperData& e = model.document.element(0);
     EXPECT_EQ(e.W, name.W);
     EXPECT_EQ(e.H, name.H);
     EXPECT_EQ(e.X2, 100 + name.W);
@@ -366,13 +367,13 @@ TEST_F(Editing, LineModeCarriesOverACancelledText)
     answerTextDialog(form.formMoji(), QString(), false);
     click(50, 50);
     EXPECT_EQ(form.Session.MenuNo, designer::Tool::Text); // still armed
-    EXPECT_TRUE(model.PaperData.empty());
+    EXPECT_TRUE(model.document.elements().empty());
     form.ToolButtonLine->click();
     click(200, 50);
-    ASSERT_EQ(model.PaperData.size(), 1u);
-    EXPECT_EQ(model.PaperData[0].Syu, ElementKind::Line);
-    EXPECT_EQ(QRect(QPoint(model.PaperData[0].X1, model.PaperData[0].Y1),
-                    QPoint(model.PaperData[0].X2, model.PaperData[0].Y2)),
+    ASSERT_EQ(model.document.elements().size(), 1u);
+    EXPECT_EQ(model.document.element(0).Syu, ElementKind::Line);
+    EXPECT_EQ(QRect(QPoint(model.document.element(0).X1, model.document.element(0).Y1),
+                    QPoint(model.document.element(0).X2, model.document.element(0).Y2)),
               QRect(QPoint(50, 50), QPoint(200, 50)));
     EXPECT_EQ(form.Session.LineMode, 0);
     EXPECT_EQ(form.Session.MenuNo, designer::Tool::Select);
@@ -388,8 +389,8 @@ TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
     EXPECT_TRUE(form.Caret.PaintBoxLine->isVisibleTo(form.page()));
     EXPECT_EQ(QPoint(form.Session.MCXY.X2, form.Session.MCXY.Y2), QPoint(200, 220));
     click(90, 80);
-    ASSERT_EQ(model.PaperData.size(), 1u);
-    const RPaperData& b = model.PaperData[0];
+    ASSERT_EQ(model.document.elements().size(), 1u);
+    const RPaperData& b = model.document.element(0);
     EXPECT_EQ(b.Syu, ElementKind::Box);
     EXPECT_EQ(QList<int>({b.X1, b.Y1, b.X2, b.Y2}), QList<int>({100, 120, 90, 80}));
     EXPECT_EQ(b.ForeColor, Blue);
@@ -400,7 +401,7 @@ TEST_F(Editing, BoxPlacementShowsTheRubberBandAndSelectsTheBox)
 
 TEST_F(Editing, LineHandlesSitOnTheEndPoints)
 {
-    model.PaperData = {line(20, 30, 120, 80)};
+    model.document.setElements({line(20, 30, 120, 80)});
     form.SrcImageP(false);
     click(70, 55);
     ASSERT_EQ(form.Session.SelectData.No, 0);
@@ -410,13 +411,13 @@ TEST_F(Editing, LineHandlesSitOnTheEndPoints)
     EXPECT_FALSE(form.Handles.PanelPS[1]->isVisibleTo(form.page()));
     // Horizontal takes the upper end.
     form.PanelLinePic->SpeedButtonLineYoko->click();
-    EXPECT_EQ(model.PaperData[0].Y2, 30);
+    EXPECT_EQ(model.document.element(0).Y2, 30);
     EXPECT_EQ(form.Handles.PanelPS[2]->geometry().topLeft(), QPoint(115, 25));
 }
 
 TEST_F(Editing, HandleDragFollowsThePointerToTheRelease)
 {
-    model.PicData.push_back(Picture::fromImage(QImage(100, 50, QImage::Format_RGB32)));
+    model.document.addPicture(Picture::fromImage(QImage(100, 50, QImage::Format_RGB32)));
     struct Case
     {
         const char* what;
@@ -437,13 +438,13 @@ TEST_F(Editing, HandleDragFollowsThePointerToTheRelease)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.PaperData = {c.element};
+        model.document.setElements({c.element});
         form.SrcImageP(false);
         windowClick(onPage(c.pick));
         ASSERT_EQ(form.Session.SelectData.No, 0);
         ASSERT_TRUE(form.Handles.PanelPS[c.handle - 1]->isVisible());
         dragHandle(c.handle, QPoint(40, 40));
-        const RPaperData& e = model.PaperData[0];
+        const RPaperData& e = model.document.element(0);
         EXPECT_EQ(QList<int>({e.X1, e.Y1, e.X2, e.Y2}), c.corners);
         if (e.Syu == ElementKind::Picture) {
             EXPECT_EQ(QSize(e.W, e.H), QSize(e.X2 - e.X1, e.Y2 - e.Y1));
@@ -466,7 +467,7 @@ TEST_F(Editing, HandleDragFollowsThePointerToTheRelease)
 
 TEST_F(Editing, DraggingAPictureHandleKeepsTenPixels)
 {
-    model.PicData.push_back(Picture::fromImage(QImage(100, 50, QImage::Format_RGB32)));
+    model.document.addPicture(Picture::fromImage(QImage(100, 50, QImage::Format_RGB32)));
     struct Case
     {
         int handle;
@@ -480,8 +481,8 @@ TEST_F(Editing, DraggingAPictureHandleKeepsTenPixels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handle);
-        model.PaperData = {pictureElement(20, 20, 100, 50, 100, 50, 0)};
-        model.PaperData[0].Lock = 1; // handles ignore the lock
+        model.document.setElements({pictureElement(20, 20, 100, 50, 100, 50, 0)});
+        model.document.change(0, [&](RPaperData& e) { e.Lock = 1; }); // handles ignore the lock
         form.SrcImageP(false);
         windowClick(onPage({70, 45}));
         ASSERT_EQ(form.Session.MCXY.Syu, designer::CaretKind::Picture);
@@ -491,7 +492,7 @@ TEST_F(Editing, DraggingAPictureHandleKeepsTenPixels)
         windowMove(from + c.by);
         EXPECT_TRUE(form.Handles.ShapePS[c.handle - 1]->isVisible());
         windowRelease(from + c.by);
-        const RPaperData& p = model.PaperData[0];
+        const RPaperData& p = model.document.element(0);
         EXPECT_EQ(QList<int>({p.X1, p.Y1, p.X2, p.Y2}), c.corners);
         EXPECT_EQ(QSize(p.W, p.H), QSize(p.X2 - p.X1, p.Y2 - p.Y1));
         EXPECT_EQ(form.Handles.PanelPS[0]->geometry().topLeft(), QPoint(p.X1 - 5, p.Y1 - 5));
@@ -501,39 +502,39 @@ TEST_F(Editing, DraggingAPictureHandleKeepsTenPixels)
 
 TEST_F(Editing, AspectButtonRestoresTheNaturalProportions)
 {
-    model.PicData.push_back(Picture::fromImage(QImage(400, 300, QImage::Format_RGB32)));
-    model.PaperData = {pictureElement(10, 10, 200, 200, 400, 300, 0)};
+    model.document.addPicture(Picture::fromImage(QImage(400, 300, QImage::Format_RGB32)));
+    model.document.setElements({pictureElement(10, 10, 200, 200, 400, 300, 0)});
     form.SrcImageP(false);
     click(50, 50);
     form.PanelLinePic->SpeedButtonPicTateYoko->click();
-    EXPECT_EQ(QSize(model.PaperData[0].W, model.PaperData[0].H), QSize(200, 150));
-    EXPECT_EQ(model.PaperData[0].Y2, 160);
+    EXPECT_EQ(QSize(model.document.element(0).W, model.document.element(0).H), QSize(200, 150));
+    EXPECT_EQ(model.document.element(0).Y2, 160);
 }
 
 TEST_F(Editing, DeleteLeavesASlotAndTheSaveWritesOneFewer)
 {
-    model.PaperData = {line(10, 10, 100, 10), line(10, 30, 100, 30), line(10, 50, 100, 50),
-                       line(10, 70, 100, 70), line(10, 90, 100, 90)};
+    model.document.setElements({line(10, 10, 100, 10), line(10, 30, 100, 30), line(10, 50, 100, 50),
+                                line(10, 70, 100, 70), line(10, 90, 100, 90)});
     form.SrcImageP(false);
     click(50, 50);
     ASSERT_EQ(form.Session.SelectData.No, 2);
     form.PanelLinePic->SpeedButtonSakujiLine->click();
-    ASSERT_EQ(model.PaperData.size(), 5u);
-    EXPECT_TRUE(model.PaperData[2].Syu == ElementKind::Deleted);
+    ASSERT_EQ(model.document.elements().size(), 5u);
+    EXPECT_TRUE(model.document.element(2).Syu == ElementKind::Deleted);
     EXPECT_EQ(form.Session.SelectData.No, -1);
     EXPECT_FALSE(form.Handles.PanelPS[0]->isVisibleTo(form.page()));
     click(50, 50);
     EXPECT_EQ(form.Session.SelectData.No, -1); // a deleted slot is never hit
-    EXPECT_EQ(model.PaperData[3].Y1, 70);
+    EXPECT_EQ(model.document.element(3).Y1, 70);
 
     ASSERT_TRUE(data.FileSaveAll(path("deleted.tvd")));
     ASSERT_TRUE(data.FileLoadAll(path("deleted.tvd")));
-    EXPECT_EQ(model.PaperData.size(), 4u);
+    EXPECT_EQ(model.document.elements().size(), 4u);
 }
 
 TEST_F(Editing, NothingOfADeletedTextStaysOnThePage)
 {
-    model.PaperData = {text(100, 100, QStringLiteral("文字"))};
+    model.document.setElements({text(100, 100, QStringLiteral("文字"))});
     form.SrcImageP(false);
     click(110, 110);
     ASSERT_EQ(form.Session.MCXY.Syu, designer::CaretKind::Frame);
@@ -552,14 +553,14 @@ TEST_F(Editing, NothingOfADeletedTextStaysOnThePage)
 
 TEST_F(Editing, LockClearsTheSelectionSoDeleteDeletesNothing)
 {
-    model.PaperData = {text(100, 100, QStringLiteral("文字"))};
+    model.document.setElements({text(100, 100, QStringLiteral("文字"))});
     form.SrcImageP(false);
     click(110, 110);
     form.PanelFont->SpeedButtonLockMoji->click();
-    EXPECT_EQ(model.PaperData[0].Lock, 1);
+    EXPECT_EQ(model.document.element(0).Lock, 1);
     EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Deleted);
     form.PanelFont->SpeedButtonSakujoMoji->click();
-    EXPECT_EQ(model.PaperData[0].Syu, ElementKind::Text);
+    EXPECT_EQ(model.document.element(0).Syu, ElementKind::Text);
     // Picking it again loads the lock button.
     form.PanelFont->SpeedButtonLockMoji->setChecked(false);
     click(110, 110);
@@ -570,21 +571,21 @@ TEST_F(Editing, ModifyAfterNudgeKeepsTheNudgedPosition)
 {
     // The modification writes the text back at the caret's corner: the caret follows the keys,
     // or the text would jump back to where it was picked.
-    model.PaperData = {text(100, 100, QStringLiteral("文字"))};
+    model.document.setElements({text(100, 100, QStringLiteral("文字"))});
     form.SrcImageP(false);
     click(110, 110);
     key(Qt::Key_Right);
     key(Qt::Key_Right);
     key(Qt::Key_Right);
-    EXPECT_EQ(model.PaperData[0].X1, 103);
+    EXPECT_EQ(model.document.element(0).X1, 103);
     model.FileData.HensyuB = false;
     answerTextDialog(form.formMoji(), QStringLiteral("xy"), true);
     form.PanelFont->SpeedButton1->click();
-    EXPECT_EQ(model.PaperData[0].X1, 103);
+    EXPECT_EQ(model.document.element(0).X1, 103);
     EXPECT_EQ(form.Session.MCXY.X1, 103);
-    EXPECT_EQ(model.PaperData[0].Text, "xy文字");
+    EXPECT_EQ(model.document.element(0).Text, "xy文字");
     EXPECT_TRUE(model.FileData.HensyuB);
-    ASSERT_EQ(model.PaperData.size(), 1u);
+    ASSERT_EQ(model.document.elements().size(), 1u);
     // The next press on the page is swallowed.
     click(400, 400);
     EXPECT_FALSE(form.Session.ImagePDBL);
@@ -593,7 +594,7 @@ TEST_F(Editing, ModifyAfterNudgeKeepsTheNudgedPosition)
 
 TEST_F(Editing, ModifyDoesNothingForALine)
 {
-    model.PaperData = {line(10, 10, 100, 10)};
+    model.document.setElements({line(10, 10, 100, 10)});
     form.SrcImageP(false);
     click(50, 10);
     form.PanelFont->SpeedButton1->click();
@@ -604,64 +605,64 @@ TEST_F(Editing, ModifyDoesNothingForALine)
 TEST_F(Editing, BoldWidensTheFrameItalicDoesNot)
 {
     // A face with a real bold cut, so that bold is measurably wider.
-    model.PaperData = {text(100, 100, QStringLiteral("Wide and bolder text"))};
-    model.PaperData[0].FontName = QStringLiteral("DejaVu Sans");
+    model.document.setElements({text(100, 100, QStringLiteral("Wide and bolder text"))});
+    model.document.change(0, [&](RPaperData& e) { e.FontName = QStringLiteral("DejaVu Sans"); });
     form.SrcImageP(false);
     click(110, 110);
     const int before = form.Session.MCXY.W;
     form.PanelFont->SpeedButtonFontItalic->click();
-    EXPECT_EQ(model.PaperData[0].FontItalic, 1);
+    EXPECT_EQ(model.document.element(0).FontItalic, 1);
     EXPECT_EQ(form.Session.MCXY.W, before);
     form.PanelFont->SpeedButtonFontBold->click();
-    EXPECT_EQ(model.PaperData[0].FontBold, 1);
+    EXPECT_EQ(model.document.element(0).FontBold, 1);
     EXPECT_GT(form.Session.MCXY.W, before);
 }
 
 TEST_F(Editing, ColourCommandsUseOneDialogAndACancelChangesNothing)
 {
-    model.PaperData = {text(100, 100, QStringLiteral("文字"))};
+    model.document.setElements({text(100, 100, QStringLiteral("文字"))});
     form.SrcImageP(false);
     click(110, 110);
     EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
     dialogs.expectColor(std::nullopt);
     form.Colours.MenuItemBCMo1Click();
     EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
-    EXPECT_EQ(model.PaperData[0].BackColorB, 0);
+    EXPECT_EQ(model.document.element(0).BackColorB, 0);
 
     dialogs.expectColor(QColor(0, 0, 255));
     form.Colours.MenuItemBCMo1Click();
-    EXPECT_EQ(model.PaperData[0].BackColor, Blue);
-    EXPECT_EQ(model.PaperData[0].BackColorB, 1);
+    EXPECT_EQ(model.document.element(0).BackColor, Blue);
+    EXPECT_EQ(model.document.element(0).BackColorB, 1);
     EXPECT_FALSE(form.PanelFont->ImageBCMo->touka());
     form.Colours.MenuItemBCMo2Click();
-    EXPECT_EQ(model.PaperData[0].BackColorB, 0);
-    EXPECT_EQ(model.PaperData[0].BackColor, Blue);
+    EXPECT_EQ(model.document.element(0).BackColorB, 0);
+    EXPECT_EQ(model.document.element(0).BackColor, Blue);
     EXPECT_TRUE(form.PanelFont->ImageBCMo->touka());
 
     dialogs.expectColor(QColor(255, 0, 0));
     form.Colours.MenuItemFCMo1Click();
-    EXPECT_EQ(model.PaperData[0].ForeColor, Red);
+    EXPECT_EQ(model.document.element(0).ForeColor, Red);
     form.Colours.MenuItemFCMo2Click();
-    EXPECT_EQ(model.PaperData[0].ForeColor, 0);
+    EXPECT_EQ(model.document.element(0).ForeColor, 0);
     expectNoStrayDialogs();
 }
 
 TEST_F(Editing, FontSizeAndLineWidthStepWithinTheirRanges)
 {
-    model.PaperData = {line(10, 10, 100, 10)};
+    model.document.setElements({line(10, 10, 100, 10)});
     form.SrcImageP(false);
     click(50, 10);
     form.PanelLinePic->MemoLineWidth->setText(QStringLiteral("100"));
     form.PanelLinePic->UpDownLineWidth->up->click();
     EXPECT_EQ(form.PanelLinePic->MemoLineWidth->text(), "100");
-    EXPECT_EQ(model.PaperData[0].LineSize, 100);
+    EXPECT_EQ(model.document.element(0).LineSize, 100);
     form.PanelLinePic->UpDownLineWidth->down->click();
-    EXPECT_EQ(model.PaperData[0].LineSize, 99);
+    EXPECT_EQ(model.document.element(0).LineSize, 99);
     form.PanelFont->MemoFontHeight->setText(QStringLiteral("6"));
     form.PanelFont->UpDownFSMo->down->click();
     EXPECT_EQ(form.PanelFont->MemoFontHeight->text(), "6");
     // No kind check: the line takes the font size too.
-    EXPECT_EQ(model.PaperData[0].FontHeight, 6);
+    EXPECT_EQ(model.document.element(0).FontHeight, 6);
 }
 
 TEST_F(Editing, UnreadablePictureFileIsReported)
@@ -677,8 +678,8 @@ TEST_F(Editing, UnreadablePictureFileIsReported)
     dialogs.expectMessage(QStringLiteral("この画像ファイルをよみこむことができませんでした。"),
                           platform::Answer::Ok);
     click(30, 30);
-    EXPECT_TRUE(model.PaperData.empty());
-    EXPECT_TRUE(model.PicData.empty());
+    EXPECT_TRUE(model.document.elements().empty());
+    EXPECT_TRUE(model.document.pictures().empty());
     EXPECT_EQ(form.Session.MenuNo, designer::Tool::Select);
     expectNoStrayDialogs();
 }
@@ -691,9 +692,9 @@ TEST_F(Editing, PlacedPictureShowsFourHandlesAtItsCorners)
     form.ToolButtonPicture->click();
     dialogs.expectOpenFile(path("p.png"));
     click(30, 30);
-    ASSERT_EQ(model.PaperData.size(), 1u);
-    ASSERT_EQ(model.PicData.size(), 1u);
-    const RPaperData& p = model.PaperData[0];
+    ASSERT_EQ(model.document.elements().size(), 1u);
+    ASSERT_EQ(model.document.pictures().size(), 1u);
+    const RPaperData& p = model.document.element(0);
     EXPECT_EQ(QList<int>({p.X1, p.Y1, p.X2, p.Y2, p.W0, p.H0, p.W, p.H, p.PicNo}),
               QList<int>({30, 30, 90, 70, 60, 40, 60, 40, 0}));
     click(50, 50);
@@ -738,8 +739,8 @@ TEST_F(Editing, ListFieldIsPlacedAndModifiedThroughItsDialog)
     k->ComboBoxTCB->setCurrentIndex(2);
     QTest::mouseClick(k->Button1, Qt::LeftButton);
     EXPECT_FALSE(k->isVisible());
-    ASSERT_EQ(model.PaperData.size(), 1u);
-    const RPaperData& f = model.PaperData[0];
+    ASSERT_EQ(model.document.elements().size(), 1u);
+    const RPaperData& f = model.document.element(0);
     EXPECT_EQ(QList<int>({f.X1, f.Y1, f.W, f.H, f.ListCol, f.ListLCR, f.ListTCB}),
               QList<int>({40, 50, 120, 30, 1, 1, 2}));
     EXPECT_EQ(form.Session.MenuNo, designer::Tool::Select);
@@ -752,8 +753,8 @@ TEST_F(Editing, ListFieldIsPlacedAndModifiedThroughItsDialog)
     EXPECT_EQ(k->ComboBoxTCB->currentIndex(), 2);
     k->MemoListPicW->setText(QStringLiteral("80"));
     k->Button1->click();
-    ASSERT_EQ(model.PaperData.size(), 1u);
-    EXPECT_EQ(model.PaperData[0].W, 80);
+    ASSERT_EQ(model.document.elements().size(), 1u);
+    EXPECT_EQ(model.document.element(0).W, 80);
 }
 
 TEST_F(Editing, ModifyingAListFieldKeepsItsPositionUnlessItWasMoved)
@@ -777,7 +778,7 @@ TEST_F(Editing, ModifyingAListFieldKeepsItsPositionUnlessItWasMoved)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.PaperData = {listField(100, 100, 80, 30, 1)};
+        model.document.setElements({listField(100, 100, 80, 30, 1)});
         form.SrcImageP(false);
         click(110, 110);
         form.PanelFont->SpeedButton1->click();
@@ -786,8 +787,8 @@ TEST_F(Editing, ModifyingAListFieldKeepsItsPositionUnlessItWasMoved)
         c.between();
         k->MemoListPicW->setText(QStringLiteral("90"));
         k->Button1->click();
-        ASSERT_EQ(model.PaperData.size(), 1u);
-        const RPaperData& f = model.PaperData[0];
+        ASSERT_EQ(model.document.elements().size(), 1u);
+        const RPaperData& f = model.document.element(0);
         EXPECT_EQ(QPoint(f.X1, f.Y1), c.expected);
         EXPECT_EQ(f.W, 90);
     }
@@ -795,7 +796,7 @@ TEST_F(Editing, ModifyingAListFieldKeepsItsPositionUnlessItWasMoved)
 
 TEST_F(Editing, DeletingOrReplacingTheListFieldClosesItsDialog)
 {
-    model.PaperData = {listField(100, 100, 80, 30, 1), line(10, 10, 100, 10)};
+    model.document.setElements({listField(100, 100, 80, 30, 1), line(10, 10, 100, 10)});
     form.SrcImageP(false);
     click(110, 110);
     form.PanelFont->SpeedButton1->click();
@@ -805,15 +806,15 @@ TEST_F(Editing, DeletingOrReplacingTheListFieldClosesItsDialog)
     EXPECT_FALSE(k->isVisible());
     // Even when forced, the commit never writes into the deleted slot.
     k->HensyuKomoku();
-    EXPECT_TRUE(model.PaperData[0].Syu == ElementKind::Deleted);
-    EXPECT_EQ(model.PaperData.size(), 2u);
+    EXPECT_TRUE(model.document.element(0).Syu == ElementKind::Deleted);
+    EXPECT_EQ(model.document.elements().size(), 2u);
 
     // Selection and dialog do not outlive the document they point into.
-    model.PaperData = {listField(100, 100, 80, 30, 1), line(10, 10, 100, 10)};
+    model.document.setElements({listField(100, 100, 80, 30, 1), line(10, 10, 100, 10)});
     click(110, 110);
     form.PanelFont->SpeedButton1->click();
     ASSERT_TRUE(data.FileSaveAll(path("replace.tvd")));
-    model.PaperData.push_back(line(0, 0, 5, 5));
+    model.document.addElement(line(0, 0, 5, 5));
     click(50, 10);
     ASSERT_EQ(form.Session.SelectData.No, 1);
     form.PanelFont->SpeedButton1->click();
@@ -822,7 +823,7 @@ TEST_F(Editing, DeletingOrReplacingTheListFieldClosesItsDialog)
     EXPECT_EQ(form.Session.SelectData.Syu, ElementKind::Deleted);
     EXPECT_FALSE(form.Handles.PanelPS[0]->isVisibleTo(form.page()));
     form.PanelLinePic->SpeedButtonSakujiLine->click();
-    EXPECT_EQ(model.PaperData[1].Syu, ElementKind::Line);
+    EXPECT_EQ(model.document.element(1).Syu, ElementKind::Line);
 }
 
 // A whole document made with the pointer and the keyboard only, saved and opened again.
@@ -859,7 +860,7 @@ TEST_F(Editing, DocumentMadeByHandSurvivesSaveAndOpen)
     clickButton(form.ToolButtonLine);
     click(50, 600);
     click(250, 600);
-    ASSERT_EQ(model.PaperData.size(), 6u);
+    ASSERT_EQ(model.document.elements().size(), 6u);
 
     // Move the text by dragging and nudge it with the arrow keys.
     press(105, 105);
@@ -889,7 +890,7 @@ TEST_F(Editing, DocumentMadeByHandSurvivesSaveAndOpen)
     clickButton(form.PanelLinePic->SpeedButtonSakujiLine);
     expectNoStrayDialogs();
 
-    const std::vector<RPaperData> made = model.PaperData;
+    const std::vector<RPaperData> made = model.document.elements();
     ASSERT_EQ(made[0].Text, "Hello");
     EXPECT_EQ(QPoint(made[0].X1, made[0].Y1), QPoint(119, 110));
     EXPECT_EQ(made[1].Syu, ElementKind::List);
@@ -902,13 +903,13 @@ TEST_F(Editing, DocumentMadeByHandSurvivesSaveAndOpen)
     EXPECT_TRUE(made[5].Syu == ElementKind::Deleted);
 
     ASSERT_TRUE(data.FileSaveAll(path("byhand.tvd")));
-    model.PaperData.clear();
-    model.PicData.clear();
+    model.document.setElements({});
+    model.document.setPictures({});
     ASSERT_TRUE(data.FileLoadAll(path("byhand.tvd")));
     const std::vector<RPaperData> expected(made.begin(), made.begin() + 5);
-    EXPECT_EQ(model.PaperData, expected);
-    ASSERT_EQ(model.PicData.size(), 1u);
-    EXPECT_EQ(model.PicData[0]->image().size(), QSize(80, 60));
+    EXPECT_EQ(model.document.elements(), expected);
+    ASSERT_EQ(model.document.pictures().size(), 1u);
+    EXPECT_EQ(model.document.pictures()[0]->image().size(), QSize(80, 60));
     expectNoStrayDialogs();
 }
 
@@ -917,7 +918,7 @@ TEST_F(Editing, FontPickerChoiceGoesToTheSelectedText)
     TFormFontName picker;
     picker.SyokiForm();
     form.hooks.fontPicker = [&picker] { return &picker; };
-    model.PaperData = {text(100, 100, QStringLiteral("文字"))};
+    model.document.setElements({text(100, 100, QStringLiteral("文字"))});
     form.SrcImageP(false);
     click(110, 110);
     QTest::mouseClick(form.PanelFont->SpeedButtonFontName, Qt::LeftButton);
@@ -930,7 +931,7 @@ TEST_F(Editing, FontPickerChoiceGoesToTheSelectedText)
     ASSERT_GT(picker.FontNameList.size(), 1);
     picker.Image1MouseUp(TFormFontName::RowHeight + 5);
     EXPECT_FALSE(picker.isVisible());
-    EXPECT_EQ(model.PaperData[0].FontName, picker.FontNameList[1]);
+    EXPECT_EQ(model.document.element(0).FontName, picker.FontNameList[1]);
     EXPECT_EQ(form.PanelFont->MemoFontName->text(), picker.FontNameList[1]);
 }
 
@@ -1067,10 +1068,10 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.PicData = {Picture::fromImage(QImage(60, 40, QImage::Format_RGB32))};
-        model.PaperData = {text(100, 100, QStringLiteral("文字")), line(10, 300, 200, 350),
-                           pictureElement(300, 100, 60, 60, 60, 40, 0),
-                           listField(100, 500, 80, 30, 1)};
+        model.document.setPictures({Picture::fromImage(QImage(60, 40, QImage::Format_RGB32))});
+        model.document.setElements({text(100, 100, QStringLiteral("文字")), line(10, 300, 200, 350),
+                                    pictureElement(300, 100, 60, 60, 60, 40, 0),
+                                    listField(100, 500, 80, 30, 1)});
         form.HensyuSentaku();
         form.Session.ImagePDBL = false; // a modify swallows the next press; this one must pick
         click(700, 700);                // nothing selected
@@ -1080,12 +1081,13 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
         reported.clear();
         const QByteArray before = fileState(model);
         c.command();
-        EXPECT_NE(std::find(reported.begin(), reported.end(), TFormData::Change::Document),
-                  reported.end());
         // One step, which undo and redo take back and give again exactly. A colour set to the
         // one the element has changes nothing, leaves no step and leaves the file unmarked.
         const QByteArray after = fileState(model);
         EXPECT_EQ(model.FileData.HensyuB, after != before);
+        EXPECT_EQ(std::find(reported.begin(), reported.end(), TFormData::Change::Document) !=
+                      reported.end(),
+                  after != before);
         if (after != before) {
             EXPECT_EQ(data.history().count(), 1);
             data.history().undo();
@@ -1104,7 +1106,7 @@ TEST_F(Editing, LockDeleteAndDragsRedrawThePageOnlyThroughTheirReport)
     // Every redraw repaints the page image, which gives it a new cache key each time; a bare
     // redraw tells how far one moves the key.
     const auto key = [this] { return form.page()->Image->bitmap.cacheKey(); };
-    model.PaperData = {text(100, 100, QStringLiteral("文字")), line(10, 300, 200, 350)};
+    model.document.setElements({text(100, 100, QStringLiteral("文字")), line(10, 300, 200, 350)});
     qint64 before = key();
     form.SrcImageP(false);
     const qint64 oneRedraw = key() - before;
@@ -1144,7 +1146,8 @@ TEST_F(Editing, LockDeleteAndDragsRedrawThePageOnlyThroughTheirReport)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.PaperData = {text(100, 100, QStringLiteral("文字")), line(10, 300, 200, 350)};
+        model.document.setElements(
+            {text(100, 100, QStringLiteral("文字")), line(10, 300, 200, 350)});
         form.HensyuSentaku();
         c.pick();
         before = key();
@@ -1161,18 +1164,18 @@ TEST_F(Editing, PlacedAndDraggedBoxIsGoneAfterCtrlZTwice)
     form.ToolButton3->click();
     windowClick(onPage({100, 100}));
     windowClick(onPage({200, 180}));
-    ASSERT_EQ(model.PaperData.size(), 1u);
+    ASSERT_EQ(model.document.elements().size(), 1u);
     // Many moves, one step.
     windowPress(onPage({100, 140}));
     for (int i = 1; i <= 10; ++i)
         windowMove(onPage({100 + 3 * i, 140 + 2 * i}));
     windowRelease(onPage({130, 160}));
-    ASSERT_EQ(model.PaperData[0].X1, 130);
+    ASSERT_EQ(model.document.element(0).X1, 130);
     EXPECT_EQ(data.history().count(), 2);
     EXPECT_EQ(form.Menus.UndoItem->text(), "元に戻す 移動");
 
     QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(model.PaperData[0].X1, 100);
+    EXPECT_EQ(model.document.element(0).X1, 100);
     // The element the undo changed is the one selected.
     EXPECT_EQ(form.Session.SelectData.No, 0);
     QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
@@ -1181,8 +1184,8 @@ TEST_F(Editing, PlacedAndDraggedBoxIsGoneAfterCtrlZTwice)
     EXPECT_FALSE(model.FileData.HensyuB);
     EXPECT_FALSE(form.Menus.UndoItem->isEnabled());
     QTest::keyClick(window(), Qt::Key_Y, Qt::ControlModifier);
-    ASSERT_EQ(model.PaperData.size(), 1u);
-    EXPECT_EQ(model.PaperData[0].X1, 100);
+    ASSERT_EQ(model.document.elements().size(), 1u);
+    EXPECT_EQ(model.document.element(0).X1, 100);
 }
 
 TEST_F(Editing, CtrlZAndCtrlYReachTheHistoryFromTheSizeAndValueFields)
@@ -1190,7 +1193,7 @@ TEST_F(Editing, CtrlZAndCtrlYReachTheHistoryFromTheSizeAndValueFields)
     fillRoster(model, 3, 5);
     RPaperData big = text(100, 100, QStringLiteral("文字"));
     big.FontHeight = 44;
-    model.PaperData = {big};
+    model.document.setElements({big});
     form.SrcImageP(false);
     data.startHistory();
     const QByteArray start = fileState(model);
@@ -1204,7 +1207,7 @@ TEST_F(Editing, CtrlZAndCtrlYReachTheHistoryFromTheSizeAndValueFields)
     windowMove(onPage({120, 115}));
     windowMove(onPage({130, 120}));
     windowRelease(onPage({130, 120}));
-    ASSERT_EQ(model.PaperData[0].X1, 120);
+    ASSERT_EQ(model.document.element(0).X1, 120);
     ASSERT_EQ(size->text(), "44");
     clickOn(size);
     ASSERT_TRUE(size->hasFocus());
@@ -1212,14 +1215,14 @@ TEST_F(Editing, CtrlZAndCtrlYReachTheHistoryFromTheSizeAndValueFields)
     QTest::keyClick(window(), '3');
     QTest::keyClick(window(), '0');
     QTest::keyClick(window(), Qt::Key_Return);
-    ASSERT_EQ(model.PaperData[0].FontHeight, 30);
+    ASSERT_EQ(model.document.element(0).FontHeight, 30);
     EXPECT_EQ(data.history().count(), 2);
 
     // The field has nothing of its own left: each Ctrl+Z takes back one of the file's steps,
     // and the field shows what the element holds.
     size->setFocus();
     QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(model.PaperData[0].FontHeight, 44);
+    EXPECT_EQ(model.document.element(0).FontHeight, 44);
     EXPECT_EQ(size->text(), "44");
     size->setFocus();
     QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
@@ -1228,8 +1231,8 @@ TEST_F(Editing, CtrlZAndCtrlYReachTheHistoryFromTheSizeAndValueFields)
     size->setFocus();
     QTest::keyClick(window(), Qt::Key_Y, Qt::ControlModifier);
     QTest::keyClick(window(), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(model.PaperData[0].X1, 120);
-    EXPECT_EQ(model.PaperData[0].FontHeight, 30);
+    EXPECT_EQ(model.document.element(0).X1, 120);
+    EXPECT_EQ(model.document.element(0).FontHeight, 30);
     EXPECT_EQ(size->text(), "30");
 
     // Typing not yet entered is the field's own to take back first.
@@ -1239,7 +1242,7 @@ TEST_F(Editing, CtrlZAndCtrlYReachTheHistoryFromTheSizeAndValueFields)
     ASSERT_EQ(size->text(), "305");
     QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(size->text(), "30");
-    EXPECT_EQ(model.PaperData[0].FontHeight, 30);
+    EXPECT_EQ(model.document.element(0).FontHeight, 30);
     EXPECT_EQ(data.history().index(), 2);
 
     // The row box "値" of the data display passes the keys on too.
@@ -1249,22 +1252,22 @@ TEST_F(Editing, CtrlZAndCtrlYReachTheHistoryFromTheSizeAndValueFields)
     clickOn(values);
     ASSERT_TRUE(values->hasFocus() || values->lineEdit()->hasFocus());
     QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(model.PaperData[0].FontHeight, 44);
+    EXPECT_EQ(model.document.element(0).FontHeight, 44);
     expectNoStrayDialogs();
 }
 
 TEST_F(Editing, ARunOfArrowKeysIsOneStep)
 {
-    model.PaperData = {text(100, 100, QStringLiteral("文字"))};
+    model.document.setElements({text(100, 100, QStringLiteral("文字"))});
     form.SrcImageP(false);
     click(110, 110);
     data.startHistory();
     for (int i = 0; i < 5; ++i)
         key(Qt::Key_Right);
-    ASSERT_EQ(model.PaperData[0].X1, 105);
+    ASSERT_EQ(model.document.element(0).X1, 105);
     EXPECT_EQ(data.history().count(), 1);
     data.history().undo();
-    EXPECT_EQ(model.PaperData[0].X1, 100);
+    EXPECT_EQ(model.document.element(0).X1, 100);
 }
 
 TEST_F(Editing, ThePrintButtonGivesWayToTheEditToolbar)
@@ -1294,13 +1297,13 @@ TEST_F(Editing, DeletingATextOrListFieldGivesTheFontPanelBackWhatItShowedBefore)
     FontPanel* panel = form.PanelFont;
     for (const RPaperData& styled : {styledText, styledField}) {
         SCOPED_TRACE(styled.Syu == ElementKind::Text ? "text" : "list field");
-        model.PaperData = {styled};
+        model.document.setElements({styled});
         form.SrcImageP(false);
         windowClick(onPage(QPoint(105, 110)));
         ASSERT_EQ(panel->MemoFontHeight->text(), "36"); // the panel shows the picked element
 
         windowClick(panel->SpeedButtonSakujoMoji->mapTo(&form, QPoint(5, 5)));
-        ASSERT_TRUE(model.PaperData[0].Syu == ElementKind::Deleted);
+        ASSERT_TRUE(model.document.element(0).Syu == ElementKind::Deleted);
         EXPECT_EQ(panel->MemoFontHeight->text(), "20");
         EXPECT_EQ(panel->MemoFontName->text(), "ＭＳ Ｐゴシック");
         EXPECT_FALSE(panel->SpeedButtonFontBold->isChecked());

@@ -87,7 +87,7 @@ std::string takeEveryBomb()
             wrong += std::string(all[i].name) + ": chosen as a file, not refused with a reason\n";
 
         m.roster.setPicture(1, int(i) + 1, Picture::fromJpeg(all[i].bytes));
-        m.PicData.push_back(Picture::fromJpeg(all[i].bytes));
+        m.document.addPicture(Picture::fromJpeg(all[i].bytes));
     }
 
     const TvdResult read = ReadTvd(WriteTvd(m), 20);

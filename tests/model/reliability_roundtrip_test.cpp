@@ -114,7 +114,7 @@ Model randomModel(QRandomGenerator& random)
 
     const int pictures = random.bounded(4);
     for (int i = 0; i < pictures; ++i)
-        m.PicData.push_back(randomPicture(random));
+        m.document.addPicture(randomPicture(random));
     const ElementKind kinds[] = {ElementKind::Deleted, ElementKind::Text, ElementKind::List,
                                  ElementKind::Box,     ElementKind::Line, ElementKind::Picture};
     const int elements = random.bounded(8);
@@ -137,7 +137,7 @@ Model randomModel(QRandomGenerator& random)
         e.LineSize = random.bounded(20);
         e.Lock = uint8_t(random.bounded(2));
         e.ListTCB = uint8_t(random.bounded(3));
-        m.PaperData.push_back(e);
+        m.document.addElement(e);
     }
     return m;
 }
@@ -186,16 +186,17 @@ TEST(RoundTrip, RandomFilesReadBackAsWritten)
         // Deleted elements are dropped; the others come back in order, texts as code page 932
         // holds them.
         std::vector<RPaperData> kept;
-        for (RPaperData e : m.PaperData) {
+        for (RPaperData e : m.document.elements()) {
             if (e.Syu == ElementKind::Deleted)
                 continue;
             e.Text = expectedBack(e.Text);
             kept.push_back(e);
         }
         EXPECT_EQ(c->PaperData, kept);
-        ASSERT_EQ(c->PicData.size(), m.PicData.size());
-        for (size_t p = 0; p < m.PicData.size(); ++p) {
-            const QByteArray was = m.PicData[p] ? m.PicData[p]->jpegBytes() : QByteArray();
+        ASSERT_EQ(c->PicData.size(), m.document.pictures().size());
+        for (size_t p = 0; p < m.document.pictures().size(); ++p) {
+            const QByteArray was =
+                m.document.pictures()[p] ? m.document.pictures()[p]->jpegBytes() : QByteArray();
             const QByteArray is = c->PicData[p] ? c->PicData[p]->jpegBytes() : QByteArray();
             EXPECT_EQ(is, was) << "picture " << p;
         }

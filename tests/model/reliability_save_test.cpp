@@ -51,7 +51,7 @@ Model largeModel(int seed)
     for (int i = 0; i < 3; ++i) {
         QByteArray bytes(4 * 1024 * 1024, Qt::Uninitialized);
         random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
-        m.PicData.push_back(Picture::fromJpeg(bytes));
+        m.document.addPicture(Picture::fromJpeg(bytes));
     }
     return m;
 }

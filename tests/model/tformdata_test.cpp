@@ -81,7 +81,7 @@ protected:
         other.roster.setTitle(QStringLiteral("other title"));
         RPaperData e;
         e.Syu = ElementKind::Box;
-        other.PaperData = {e};
+        other.document.setElements({e});
         const QString p = path(QStringLiteral("other.tvd"));
         writeAll(p, WriteTvd(other));
         return p;
@@ -289,7 +289,7 @@ TEST_F(FileServiceTest, APictureThatCannotBeEncodedFailsTheSaveBeforeTheDiskIsTo
 
     // The same picture in the document's store fails alike.
     model.roster.clearCell(2, 1);
-    model.PicData = {PictureTestAccess::unencodable()};
+    model.document.setPictures({PictureTestAccess::unencodable()});
     EXPECT_FALSE(data.FileSaveAll(target));
     EXPECT_EQ(readAll(target), previous);
     EXPECT_EQ(dialogs.messages.size(), 2);
@@ -319,7 +319,7 @@ TEST_F(FileServiceTest, OpenAsksAboutChangesAndStopsWhenTheSaveIsCancelled)
     EXPECT_EQ(model.roster.text(1, 1), QStringLiteral("other roster"));
     EXPECT_EQ(model.roster.title(), QStringLiteral("other title"));
     EXPECT_EQ(model.roster.column(1).Align, 2);
-    EXPECT_EQ(model.PaperData.size(), 1u);
+    EXPECT_EQ(model.document.elements().size(), 1u);
     EXPECT_EQ(data.OpenFileName, other);
     EXPECT_EQ(refreshed, (QStringList{"roster", "designer", "page", "preview", "show"}));
     // Opening through the dialog leaves the save dialog's remembered path alone.
@@ -410,7 +410,7 @@ TEST_F(FileServiceTest, OpenCountsEveryPictureThatCannotBeShownOnce)
         other.roster.setPicture(r, 1, Picture::fromJpeg(roster[r - 1]));
     }
     for (const QByteArray& bytes : document)
-        other.PicData.push_back(Picture::fromJpeg(bytes));
+        other.document.addPicture(Picture::fromJpeg(bytes));
     writeAll(path(QStringLiteral("pics.tvd")), WriteTvd(other));
 
     dialogs.expectMessage(QStringLiteral("読み込めない画像が 5 個ありました。\r\n"
@@ -419,8 +419,8 @@ TEST_F(FileServiceTest, OpenCountsEveryPictureThatCannotBeShownOnce)
     EXPECT_TRUE(data.FileLoadAll(path(QStringLiteral("pics.tvd"))));
     EXPECT_EQ(dialogs.verify(), QString());
     EXPECT_TRUE(model.roster.picture(3, 1)->image(QSize(100, 100)).isNull());
-    EXPECT_TRUE(model.PicData[0]->image(QSize(100, 100)).isNull());
-    EXPECT_EQ(model.PicData[1]->image().size(), QSize(16, 16));
+    EXPECT_TRUE(model.document.pictures()[0]->image(QSize(100, 100)).isNull());
+    EXPECT_EQ(model.document.pictures()[1]->image().size(), QSize(16, 16));
     // Kept as they were: saved again, every byte goes back.
     EXPECT_EQ(WriteTvd(model), WriteTvd(other));
 }

@@ -1,4 +1,5 @@
 #include "model/tvdformat.h"
+#include "pagefixtures.h"
 
 #include "platform/codepage932.h"
 #include "platform/imagecodec.h"
@@ -67,9 +68,9 @@ Model smallModel()
     text.ListTCB = 2;
     RPaperData deleted; // empty kind: not written
     deleted.X1 = 99;
-    m.PaperData = {deleted, text};
-    m.PicData = {Picture::fromJpeg("PIC0"), nullptr};
-    m.PaperSetting.MemoPaperSize = QStringLiteral("9");
+    m.document.setElements({deleted, text});
+    m.document.setPictures({Picture::fromJpeg("PIC0"), nullptr});
+    setPaperText(m, &RPaperSettingTexts::MemoPaperSize, QStringLiteral("9"));
     RPaperSettingTexts list = m.roster.printPaper();
     list.MemoPaperOri = QStringLiteral("2");
     list.MemoWmm = QStringLiteral("297");
@@ -127,7 +128,7 @@ TEST(TvdReader, ReadsTheHandBuiltFile)
     EXPECT_EQ(c.roster.picture(1, 1)->jpegBytes(), QByteArray("CELLJPEG"));
     EXPECT_EQ(c.undecodablePictures, 2); // the cell picture and PIC0
     ASSERT_EQ(c.PaperData.size(), 1u);
-    EXPECT_EQ(c.PaperData[0], smallModel().PaperData[1]);
+    EXPECT_EQ(c.PaperData[0], smallModel().document.element(1));
     ASSERT_EQ(c.PicData.size(), 2u);
     EXPECT_EQ(c.PicData[0]->jpegBytes(), QByteArray("PIC0"));
     EXPECT_FALSE(c.PicData[1]);
@@ -159,7 +160,7 @@ TEST(TvdFormat, TextsSurviveARoundTrip)
         Model m = smallModel();
         m.roster.setTitle(tc.written);
         m.roster.setText(0, 1, tc.written);
-        m.PaperData[1].Text = tc.written;
+        m.document.change(1, [&](RPaperData& e) { e.Text = tc.written; });
         const TvdResult r = ReadTvd(WriteTvd(m), 20);
         const TvdContent& c = content(r);
         EXPECT_EQ(c.Title, tc.readBack) << tc.written.toStdString();
@@ -183,9 +184,9 @@ TEST(TvdFormat, PicturesKeepTheirBytesAndDeletedElementsAreDropped)
     RPaperData pic;
     pic.Syu = ElementKind::Picture;
     pic.PicNo = 2;
-    m.PicData.push_back(Picture::fromJpeg(real));
-    m.PaperData.push_back(pic);
-    m.PaperData.push_back(RPaperData{}); // a second deleted element
+    m.document.addPicture(Picture::fromJpeg(real));
+    m.document.addElement(pic);
+    m.document.addElement(RPaperData{}); // a second deleted element
 
     const TvdResult r = ReadTvd(WriteTvd(m), 20);
     const TvdContent& c = content(r);
@@ -216,9 +217,10 @@ TEST(TvdFormat, ElementKindsTravelAsTheirCodes)
     };
     for (const Case& k : cases) {
         Model m = smallModel();
-        m.PaperData.assign(1, RPaperData{});
-        m.PaperData[0].ID = 7;
-        m.PaperData[0].Syu = k.kind;
+        RPaperData e;
+        e.ID = 7;
+        e.Syu = k.kind;
+        m.document.setElements({e});
         const QByteArray bytes = WriteTvd(m);
         EXPECT_TRUE(bytes.contains("\r\n7," + QByteArray(k.code) + ",0,")) << k.code;
         const TvdResult r = ReadTvd(bytes, 20);
@@ -245,7 +247,7 @@ TEST(TvdFormat, AnUnknownElementKindIsWrittenBackAsRead)
     ASSERT_FALSE(c.PaperData.empty());
     EXPECT_EQ(c.PaperData[0].Syu, ElementKind::Unknown);
     Model again = smallModel();
-    again.PaperData = c.PaperData;
+    again.document.setElements(c.PaperData);
     EXPECT_TRUE(WriteTvd(again).contains("\r\n0,41,0,10,20,"));
 }
 

@@ -38,13 +38,16 @@ const QColor green(0, 255, 0);
 TEST(PageComposer, LaterElementsCoverEarlierOnes)
 {
     Model model;
-    model.PaperData = {box(10, 10, 110, 110, Red, Red), box(60, 60, 160, 160, Blue, Blue)};
+    model.document.setElements(
+        {box(10, 10, 110, 110, Red, Red), box(60, 60, 160, 160, Blue, Blue)});
     const QImage image = compose(model, {});
     EXPECT_EQ(pixel(image, 30, 30), red);
     EXPECT_EQ(pixel(image, 80, 80), blue); // the overlap shows the later box
     EXPECT_EQ(pixel(image, 140, 140), blue);
 
-    std::swap(model.PaperData[0], model.PaperData[1]);
+    const RPaperData first = model.document.element(0);
+    model.document.setElement(0, model.document.element(1));
+    model.document.setElement(1, first);
     EXPECT_EQ(pixel(compose(model, {}), 80, 80), red);
 }
 
@@ -54,8 +57,8 @@ TEST(PageComposer, BoxEdgesAndAnUnfilledBoxShowsWhatLiesBelow)
     RPaperData outline = box(40, 40, 140, 140, Blue, Blue);
     outline.BackColorB = 0;
     // Corners given the other way round draw the same rectangle.
-    model.PaperData = {box(0, 0, 100, 100, Red, Red), outline,
-                       box(250, 150, 200, 100, Green, Green)};
+    model.document.setElements(
+        {box(0, 0, 100, 100, Red, Red), outline, box(250, 150, 200, 100, Green, Green)});
     const QImage image = compose(model, {});
     EXPECT_EQ(pixel(image, 60, 60), red);    // inside the unfilled box
     EXPECT_EQ(pixel(image, 40, 120), blue);  // its left edge
@@ -68,7 +71,7 @@ TEST(PageComposer, ListFieldsShowTheCurrentRowAndNameTagsInEditMode)
 {
     Model model;
     fillRoster(model, 3, 4);
-    model.PaperData = {listField(20, 20, 120, 30, 1)};
+    model.document.setElements({listField(20, 20, 120, 30, 1)});
     const QImage row1 = compose(model, {false, 1});
     const QImage row3 = compose(model, {false, 3});
     EXPECT_NE(row1, row3);
@@ -85,11 +88,11 @@ TEST(PageComposer, NewListFieldTakesItsColumnNameSizeAndKeepsIt)
     Model model;
     fillRoster(model, 3, 2);
     model.roster.setText(2, 1, QStringLiteral("とても長い値がここに入ります"));
-    model.PaperData = {listField(10, 10, 0, 0, 1)};
+    model.document.setElements({listField(10, 10, 0, 0, 1)});
     const TextMetrics name = GetTextWidthHeight(model, 0, true, 1);
     ASSERT_GT(name.W, 0);
     fillListFieldSizes(model, {false, 1});
-    const RPaperData& e = model.PaperData[0];
+    const RPaperData& e = model.document.element(0);
     EXPECT_EQ(e.W, name.W);
     EXPECT_EQ(e.H, name.H);
     EXPECT_EQ(e.X2, 10 + name.W);
@@ -110,10 +113,10 @@ TEST(PageComposer, FieldsPlacedBeyondAnyPaperAreNeitherSizedNorDrawn)
         text.X1 = text.Y1 = at;
         text.Text = QStringLiteral("遠く");
         text.FontHeight = 20;
-        model.PaperData = {listField(at, at, 0, 0, 1), text};
+        model.document.setElements({listField(at, at, 0, 0, 1), text});
         fillListFieldSizes(model, {false, 1});
-        EXPECT_EQ(model.PaperData[0].W, 0) << at;
-        EXPECT_EQ(model.PaperData[0].X2, 0) << at;
+        EXPECT_EQ(model.document.element(0).W, 0) << at;
+        EXPECT_EQ(model.document.element(0).X2, 0) << at;
         const QImage blank = compose(Model(), {true, 1});
         EXPECT_EQ(compose(model, {true, 1}), blank) << at;
         EXPECT_EQ(compose(model, {false, 1}), blank) << at;
@@ -146,9 +149,9 @@ TEST(PageComposer, ListFieldSizesAreFilledOnlyWhereTheFieldIsDrawnAsText)
         RPaperData field = listField(10, 20, 0, 25, c.column);
         field.X2 = 7;
         field.Y2 = 8;
-        model.PaperData = {field};
+        model.document.setElements({field});
         fillListFieldSizes(model, c.state);
-        const RPaperData& e = model.PaperData[0];
+        const RPaperData& e = model.document.element(0);
         EXPECT_EQ(e.W > 0, c.filled) << c.what;
         EXPECT_EQ(e.H, 25) << c.what; // a side already sized is kept
         EXPECT_EQ(e.X2, c.filled ? 10 + e.W : 7) << c.what;
@@ -163,11 +166,11 @@ TEST(PageComposer, DrawingLeavesTheModelAsItIsAndDrawsAnUnsizedFieldAtItsNameSiz
     RPaperData field = listField(10, 10, 0, 0, 1);
     field.BackColor = Blue;
     field.BackColorB = 1; // the background shows the box the value is drawn in
-    model.PaperData = {field};
+    model.document.setElements({field});
     for (const bool editMode : {false, true}) {
         const QImage unsized = compose(model, {editMode, 1});
-        EXPECT_EQ(model.PaperData[0].W, 0);
-        EXPECT_EQ(model.PaperData[0].X2, 0);
+        EXPECT_EQ(model.document.element(0).W, 0);
+        EXPECT_EQ(model.document.element(0).X2, 0);
         Model sized = model;
         fillListFieldSizes(sized, {editMode, 1});
         EXPECT_EQ(compose(sized, {editMode, 1}), unsized) << "edit mode " << editMode;
@@ -181,7 +184,7 @@ TEST(PageComposer, CentredValueStartsHalfTheSpareWidthRightOfX1)
     RPaperData field = listField(50, 20, 100, 30, 1, 1);
     field.BackColor = Blue;
     field.BackColorB = 1;
-    model.PaperData = {field};
+    model.document.setElements({field});
     const QImage image = compose(model, {false, 1});
     const int tw = GetTextWidthHeight(model, 0, false, 1).W;
     const int left = 50 + (100 - tw) / 2;
@@ -202,10 +205,10 @@ TEST(PageComposer, UndrawableElementsAreSkippedAndTheRestDrawn)
     picture.PicNo = 5; // no such picture
     RPaperData broken = picture;
     broken.PicNo = 0; // bytes that do not decode
-    model.PicData = {Picture::fromJpeg(QByteArray("not a picture"))};
+    model.document.setPictures({Picture::fromJpeg(QByteArray("not a picture"))});
     RPaperData missingColumn = listField(0, 0, 50, 50, 9);
-    model.PaperData = {picture, broken, missingColumn, listField(0, 60, 50, 20, 1),
-                       box(100, 100, 150, 150, Red, Red)};
+    model.document.setElements({picture, broken, missingColumn, listField(0, 60, 50, 20, 1),
+                                box(100, 100, 150, 150, Red, Red)});
     const QImage image = compose(model, {false, 1});
     EXPECT_EQ(pixel(image, 120, 120), red);
     const QImage noRow = compose(model, {false, 0});
@@ -219,7 +222,7 @@ TEST(PageComposer, PictureListFieldIsFittedAndCentred)
     QImage photo(300, 200, QImage::Format_RGB32);
     photo.fill(Qt::green);
     model.roster.setPicture(1, 1, Picture::fromImage(photo));
-    model.PaperData = {listField(10, 10, 100, 80, 1, 0, 1)};
+    model.document.setElements({listField(10, 10, 100, 80, 1, 0, 1)});
     const QImage image = compose(model, {false, 1});
     // 100 x 66, seven pixels below Y1.
     EXPECT_EQ(pixel(image, 10, 16), QColor(Qt::white));
@@ -228,7 +231,7 @@ TEST(PageComposer, PictureListFieldIsFittedAndCentred)
     EXPECT_EQ(pixel(image, 109, 83), QColor(Qt::white));
     EXPECT_EQ(pixel(image, 110, 50), QColor(Qt::white));
 
-    model.PaperData[0].W = 0; // no box to fit into: nothing drawn
+    model.document.change(0, [&](RPaperData& e) { e.W = 0; }); // no box to fit into: nothing drawn
     EXPECT_EQ(pixel(compose(model, {false, 1}), 10, 50), QColor(Qt::white));
 }
 
@@ -237,14 +240,14 @@ TEST(PageComposer, PictureElementIsStretchedToItsSizeAndDecodedOnce)
     Model model;
     QImage photo(10, 10, QImage::Format_RGB32);
     photo.fill(Qt::blue);
-    model.PicData = {Picture::fromImage(photo)};
+    model.document.setPictures({Picture::fromImage(photo)});
     RPaperData picture;
     picture.Syu = ElementKind::Picture;
     picture.X1 = 20;
     picture.Y1 = 30;
     picture.W = 80;
     picture.H = 20;
-    model.PaperData = {picture};
+    model.document.setElements({picture});
     const QImage image = compose(model, {});
     EXPECT_EQ(pixel(image, 20, 30), blue);
     EXPECT_EQ(pixel(image, 99, 49), blue);
@@ -262,7 +265,7 @@ TEST(PageComposer, PrinterScalesCoordinatesAndPenWidths)
     line.X2 = 100;
     line.Y2 = 20;
     line.LineSize = 3;
-    model.PaperData = {line};
+    model.document.setElements({line});
     QImage sheet(800, 300, QImage::Format_RGB32);
     sheet.fill(Qt::white);
     {
@@ -285,7 +288,7 @@ TEST(PageComposer, PrinterScalesCoordinatesAndPenWidths)
 TEST(PageComposer, PrinterDrawsTextsLinesAndBoxesOnlyInsideThePageRange)
 {
     Model model;
-    model.PaperData = {box(0, 0, 20, 20, Red, Red)};
+    model.document.setElements({box(0, 0, 20, 20, Red, Red)});
     QImage sheet(200, 200, QImage::Format_RGB32);
     sheet.fill(Qt::white);
     {
@@ -359,12 +362,12 @@ TEST(PageComposer, EveryFontHeightGivesACellOfThatHeight)
     for (const Face face : {Face{"ＭＳ Ｐゴシック", false}, Face{"ＭＳ 明朝", false},
                             Face{"ＭＳ Ｐゴシック", true}}) {
         Model model;
-        model.PaperData = {fixedText(0, 0, QStringLiteral("会員証 Card\r\nAddress"), 20)};
-        model.PaperData[0].FontName = QString::fromUtf8(face.name);
-        model.PaperData[0].FontBold = face.bold ? 1 : 0;
+        model.document.setElements({fixedText(0, 0, QStringLiteral("会員証 Card\r\nAddress"), 20)});
+        model.document.change(0, [&](RPaperData& e) { e.FontName = QString::fromUtf8(face.name); });
+        model.document.change(0, [&](RPaperData& e) { e.FontBold = face.bold ? 1 : 0; });
         QStringList wrong;
         for (int height = 6; height <= 300; ++height) {
-            model.PaperData[0].FontHeight = height;
+            model.document.change(0, [&](RPaperData& e) { e.FontHeight = height; });
             const TextMetrics m = GetTextWidthHeight(model, 0, false, 0);
             if (m.H != height || m.AllH != 2 * height)
                 wrong << QStringLiteral("%1->%2").arg(height).arg(m.H);
@@ -380,9 +383,9 @@ TEST(PageComposer, PrintedTextIsTheScreenLayoutScaled)
     fillRoster(model, 3, 1);
     model.roster.setText(1, 1, QStringLiteral("東京都千代田区丸の内一丁目2番3号 Tavelin Bldg. 5F"));
     model.roster.setText(1, 2, QStringLiteral("山田 太郎 Yamada"));
-    model.PaperData = {fixedText(20, 10, QStringLiteral("MEMBER CARD, 2026 会員証"), 20),
-                       listField(20, 50, 420, 20, 1),        // left-aligned address
-                       listField(20, 90, 300, 24, 2, 1, 1)}; // centred value
+    model.document.setElements({fixedText(20, 10, QStringLiteral("MEMBER CARD, 2026 会員証"), 20),
+                                listField(20, 50, 420, 20, 1),         // left-aligned address
+                                listField(20, 90, 300, 24, 2, 1, 1)}); // centred value
     const CompositionState state{false, 1, 480, 130};
     const QImage screen = compose(model, state, {480, 130});
     const PrinterScale scale = a4PrinterScale();
@@ -420,7 +423,7 @@ TEST(PageComposer, PrintedTextLosesNothingToItsRectangle)
                          Case{"東京都千代田区丸の内一丁目2番3号 Tavelin Bldg. 5F", 20},
                          Case{"Wide letters WWW MMM", 9}, Case{"会員証", 57}}) {
         Model model;
-        model.PaperData = {fixedText(20, 10, QString::fromUtf8(c.text), c.height)};
+        model.document.setElements({fixedText(20, 10, QString::fromUtf8(c.text), c.height)});
         const QImage paper = printedSheet(model, scale, 480, 80, {});
         // The same text with room to spare: a rectangle far wider than its measured width.
         QImage unclipped(paper.size(), QImage::Format_RGB32);
@@ -429,7 +432,7 @@ TEST(PageComposer, PrintedTextLosesNothingToItsRectangle)
             QPainter painter(&unclipped);
             painter.translate(scale.poffset);
             PageCanvas canvas(painter, scale);
-            const RPaperData& e = model.PaperData[0];
+            const RPaperData& e = model.document.element(0);
             canvas.FDrawText(e.X1, e.Y1, 470, e.Y1 + c.height, e.Y1 + c.height, e.Text, e.FontName,
                              c.height, 32, 0, 0, 0, 0, 0, 0, 0, 0);
         }
@@ -449,16 +452,17 @@ TEST(PageComposer, FilledSheetsForTwoRowsWithoutAWindow)
     fillRoster(roster, 3, 2);
     roster.roster.setText(1, 1, QStringLiteral("山田 太郎"));
     roster.roster.setText(2, 1, QStringLiteral("佐藤 花子"));
-    roster.PaperData = {fixedText(10, 10, QStringLiteral("氏名"), 20),
-                        listField(10, 40, 200, 30, 1), listField(10, 90, 200, 30, 2)};
+    roster.document.setElements({fixedText(10, 10, QStringLiteral("氏名"), 20),
+                                 listField(10, 40, 200, 30, 1), listField(10, 90, 200, 30, 2)});
     const Model& model = roster;
 
     QImage sheets[2];
     for (int row = 1; row <= 2; ++row) {
         Model expected;
-        expected.PaperData = {fixedText(10, 10, QStringLiteral("氏名"), 20),
-                              fixedText(10, 40, model.roster.text(row, 1).toString(), 20),
-                              fixedText(10, 90, model.roster.text(row, 2).toString(), 20)};
+        expected.document.setElements(
+            {fixedText(10, 10, QStringLiteral("氏名"), 20),
+             fixedText(10, 40, model.roster.text(row, 1).toString(), 20),
+             fixedText(10, 90, model.roster.text(row, 2).toString(), 20)});
         sheets[row - 1] = compose(model, {false, row});
         EXPECT_EQ(sheets[row - 1], compose(expected, {})) << "row " << row;
     }

@@ -37,8 +37,9 @@ TEST(PictureDrawing, PicturesAreDecodedAtTheSizeTheyTakeOnScreenOrPaper)
     Model model;
     fillRoster(model, 2, 1);
     model.roster.setPicture(1, 1, Picture::fromJpeg(jpeg));
-    model.PicData = {Picture::fromJpeg(jpeg)};
-    model.PaperData = {pictureElement(0, 0, 100, 75, 1600, 1200, 0), listField(100, 0, 40, 30, 1)};
+    model.document.setPictures({Picture::fromJpeg(jpeg)});
+    model.document.setElements(
+        {pictureElement(0, 0, 100, 75, 1600, 1200, 0), listField(100, 0, 40, 30, 1)});
 
     struct Case
     {

@@ -127,7 +127,8 @@ TEST(SheetRun, EachSheetShowsItsRowsValuesInRowOrder)
     fixed.Y1 = 10;
     fixed.Text = QStringLiteral("会員証");
     fixed.FontHeight = 20;
-    model.PaperData = {fixed, listField(10, 50, 200, 30, 1), listField(10, 90, 200, 30, 2)};
+    model.document.setElements(
+        {fixed, listField(10, 50, 200, 30, 1), listField(10, 90, 200, 30, 2)});
     fillListFieldSizes(model, {});
 
     RecordingSheets target;
@@ -143,7 +144,7 @@ TEST(SheetRun, EachSheetShowsItsRowsValuesInRowOrder)
 TEST(SheetRun, CancellingStopsAndAbandonsTheTarget)
 {
     Model model = fiveRows();
-    model.PaperData = {listField(10, 50, 200, 30, 1)};
+    model.document.setElements({listField(10, 50, 200, 30, 1)});
     RecordingSheets target;
     std::vector<int> seen;
     const SheetRunResult r =
@@ -161,7 +162,7 @@ TEST(SheetRun, CancellingStopsAndAbandonsTheTarget)
 TEST(SheetRun, PrintsOneJobWithTheDesignersScale)
 {
     Model model = fiveRows();
-    model.PaperData = {listField(10, 50, 200, 30, 1)};
+    model.document.setElements({listField(10, 50, 200, 30, 1)});
     platform::FakePrinter printer;
     PrinterSheets target(printer, SoftWareName);
     // The page's height fills the sheet's height, as the one-sheet print scales it.
@@ -188,10 +189,11 @@ TEST(SheetPdf, WritesOnePageOfTheDocumentsPaperPerRowAndAPictureOnce)
     Model model = fiveRows();
     QImage logo(40, 30, QImage::Format_RGB32);
     logo.fill(Qt::blue);
-    model.PicData = {Picture::fromImage(logo)};
-    model.PaperData = {listField(10, 50, 200, 30, 1), pictureElement(10, 100, 80, 60, 40, 30)};
-    model.PaperSetting.MemoWmm = QStringLiteral("297"); // A4 turned
-    model.PaperSetting.MemoHmm = QStringLiteral("210");
+    model.document.setPictures({Picture::fromImage(logo)});
+    model.document.setElements(
+        {listField(10, 50, 200, 30, 1), pictureElement(10, 100, 80, 60, 40, 30)});
+    setPaperText(model, &RPaperSettingTexts::MemoWmm, QStringLiteral("297")); // A4 turned
+    setPaperText(model, &RPaperSettingTexts::MemoHmm, QStringLiteral("210"));
     const QString path = dir.filePath(QStringLiteral("out.pdf"));
 
     PdfSheets target(path, documentPaperMm(model), QStringLiteral("t"));
@@ -212,7 +214,7 @@ TEST(SheetPdf, ACancelledOrFailedRunLeavesNoFileAndKeepsAnEarlierOne)
 {
     QTemporaryDir dir;
     Model model = fiveRows();
-    model.PaperData = {listField(10, 50, 200, 30, 1)};
+    model.document.setElements({listField(10, 50, 200, 30, 1)});
     const QString fresh = dir.filePath(QStringLiteral("new.pdf"));
     const QString earlier = dir.filePath(QStringLiteral("old.pdf"));
     {
@@ -242,7 +244,7 @@ TEST(SheetPdf, AFullDiskFailsTheRunAndKeepsTheEarlierFile)
 {
     QTemporaryDir dir;
     Model model = fiveRows();
-    model.PaperData = {listField(10, 50, 200, 30, 1)};
+    model.document.setElements({listField(10, 50, 200, 30, 1)});
     const QString path = dir.filePath(QStringLiteral("out.pdf"));
     {
         QFile f(path);
@@ -277,7 +279,7 @@ TEST(SheetPdf, APipeIsWrittenIntoAndStaysAPipe)
 {
     QTemporaryDir dir;
     Model model = fiveRows();
-    model.PaperData = {listField(10, 50, 200, 30, 1)};
+    model.document.setElements({listField(10, 50, 200, 30, 1)});
     const QString fifo = dir.filePath(QStringLiteral("out.pdf"));
     PipeReader reader(fifo);
     ASSERT_TRUE(reader.made());
