@@ -4,6 +4,7 @@
 
 #include <QUndoStack>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace {
 
@@ -83,3 +84,12 @@ TEST_F(DocumentHistory, WhatIsNoChangeOfTheFileRecordsAndMarksNothing)
     data.history().undo();
     EXPECT_FALSE(model.FileData.HensyuB);
 }
+
+// Outside the file service nothing can put a whole roster or document in place of the open one,
+// which would bypass the history: the compiler refuses it.
+static_assert(!std::is_copy_assignable_v<Roster> && !std::is_move_assignable_v<Roster>);
+static_assert(!std::is_copy_assignable_v<Document> && !std::is_move_assignable_v<Document>);
+static_assert(
+    !std::is_assignable_v<decltype(std::declval<Document&>().elements()), std::vector<RPaperData>>);
+static_assert(
+    !std::is_assignable_v<decltype(std::declval<Roster&>().columns()), std::vector<RColSet>>);
