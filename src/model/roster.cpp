@@ -141,6 +141,13 @@ void Roster::changed(bool shape)
 
 void Roster::writeText(int row, int col, QStringView text)
 {
+    // Another cell's text of the same row lives in the string about to change.
+    const QString& line = m_rows[size_t(row)];
+    if (!text.isEmpty() && text.data() >= line.constData() &&
+        text.data() < line.constData() + line.size()) {
+        writeText(row, col, text.toString());
+        return;
+    }
     const uint32_t b = begin(row, col);
     const uint32_t e = end(row, col);
     m_rows[size_t(row)].replace(qsizetype(b), qsizetype(e - b), text.data(), text.size());

@@ -52,6 +52,14 @@ TEST(RosterStore, ACellsTextChangesAloneWhateverItsLength)
     }
 }
 
+TEST(RosterStore, ACellTakesAnotherCellsTextOfTheSameRow)
+{
+    Roster t = threeByTwo();
+    t.setText(1, 0, t.text(1, 2));
+    t.setText(1, 2, t.text(1, 1));
+    EXPECT_EQ(row(t, 1), (QStringList{"東京", "山田", "山田"}));
+}
+
 TEST(RosterStore, ResizingKeepsWhatStaysAndEmptiesWhatIsNew)
 {
     Roster t = threeByTwo();
