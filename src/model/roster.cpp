@@ -90,6 +90,14 @@ const PictureRef& Roster::picture(int row, int col) const
     return it == m_pictures.end() ? NoPicture : it->second;
 }
 
+qsizetype Roster::textLength() const
+{
+    qsizetype n = 0;
+    for (const QString& row : m_rows)
+        n += row.size();
+    return n;
+}
+
 RListCell Roster::cell(int row, int col) const
 {
     return RListCell{kind(row, col), text(row, col).toString(), picture(row, col)};

@@ -58,6 +58,8 @@ public:
     const PictureRef& picture(int row, int col) const;
     RListCell cell(int row, int col) const;
     QStringView columnName(int col) const { return text(0, col); }
+    // The characters of every cell together.
+    qsizetype textLength() const;
     // The cells of a kind other than 0, row by row: the order the file keeps their pictures in.
     std::vector<std::pair<int, int>> cellsOfKind(int kind) const;
     // The cells of any kind but 0, or holding a picture, row by row.

@@ -69,17 +69,17 @@ QByteArray makeHeader(const QString& title)
     return headerBlock(title.left(lo));
 }
 
-// HenkanFileData and ReturnFileData onto the end of a row's text, without a string per cell.
-void appendEscaped(QString& out, QStringView text)
+// HenkanFileData onto the end of the file's bytes and ReturnFileData onto the end of a row's
+// text, without a string per cell.
+void appendEscaped(QByteArray& out, QStringView text)
 {
     const auto needsEscape = [](QChar c) {
         return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char(',');
     };
-    if (std::none_of(text.begin(), text.end(), needsEscape)) {
-        out += text;
-        return;
-    }
-    out += HenkanFileData(text.toString());
+    if (std::none_of(text.begin(), text.end(), needsEscape))
+        platform::appendCp932(out, text);
+    else
+        platform::appendCp932(out, HenkanFileData(text.toString()));
 }
 
 void appendUnescaped(QString& out, QStringView text)
@@ -118,24 +118,23 @@ void appendRosterBlock(QByteArray& out, const Model& model)
     // The kind and text lines are most of a file: each row is encoded as it is made, so that
     // a large roster is never held a second time as one text.
     out += encodeLines(lines);
-    QString line;
+    // The kind lines are ASCII digits, the same bytes in code page 932.
     for (int r = 0; r < rows; ++r) {
-        line.clear();
         for (int c = 0; c < cols; ++c) {
-            line += QString::number(t.kind(r, c));
-            line += QLatin1Char(',');
+            const int kind = t.kind(r, c);
+            if (kind == 0)
+                out += "0,";
+            else
+                out += QByteArray::number(kind) + ',';
         }
-        line += CRLF;
-        out += platform::toCp932(line);
+        out += "\r\n";
     }
     for (int r = 0; r < rows; ++r) {
-        line.clear();
         for (int c = 0; c < cols; ++c) {
-            appendEscaped(line, t.text(r, c));
-            line += QLatin1Char(',');
+            appendEscaped(out, t.text(r, c));
+            out += ',';
         }
-        line += CRLF;
-        out += platform::toCp932(line);
+        out += "\r\n";
     }
 }
 
@@ -655,6 +654,11 @@ QByteArray WriteTvd(const Model& model, QString* pictureError)
         return bytes;
     };
     QByteArray out;
+    // Room for the roster block at once (two bytes a character at most in code page 932, a
+    // kind and two commas a cell): growing a large file's bytes step by step copies them again
+    // and again.
+    const Roster& t = model.roster;
+    out.reserve(qsizetype(2 * t.textLength() + 4 * qint64(t.rowCount()) * t.colCount() + 4096));
     appendBlock(out, makeHeader(model.roster.title()));
     // Written in place, its length filled in afterwards, so that the largest block is not
     // copied into the file's bytes.

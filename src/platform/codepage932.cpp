@@ -173,9 +173,17 @@ private:
 
 QByteArray toCp932(const QString& text)
 {
+    QByteArray out;
+    appendCp932(out, text);
+    return out;
+}
+
+void appendCp932(QByteArray& out, QStringView text)
+{
     const Tables& t = Tables::get();
-    QByteArray out(text.size() * 2, Qt::Uninitialized);
-    char* d = out.data();
+    const qsizetype at = out.size();
+    out.resize(at + text.size() * 2);
+    char* d = out.data() + at;
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* end = p + text.size();
     while (p < end) {
@@ -198,7 +206,6 @@ QByteArray toCp932(const QString& text)
         }
     }
     out.truncate(d - out.data());
-    return out;
 }
 
 QString fromCp932(const QByteArray& bytes)

@@ -9,6 +9,8 @@ namespace platform {
 // Windows ones (〜 − ‖ ¢ £ ¬) are written as Windows writes them; a character the code page
 // cannot hold at all becomes "?".
 QByteArray toCp932(const QString& text);
+// The same onto the end of out, without a string of its own.
+void appendCp932(QByteArray& out, QStringView text);
 
 // Decodes a text block: a UTF-8 or UTF-16 byte-order mark selects that encoding, anything else
 // is code page 932 (bytes that do not decode become U+FFFD).
