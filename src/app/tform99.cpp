@@ -83,10 +83,10 @@ void TForm99::wire()
     };
 
     // The designer's browse boxes list the roster's item names and rows.
-    h.changed = [paper](TFormData::Change what) {
+    m_rosterShape = m_data->follow([paper](TFormData::Change what) {
         if (what == TFormData::Change::RosterShape)
             paper->rosterShapeChanged();
-    };
+    });
 
     h.fileStateChanged = [frame] { frame->updateCaption(); };
     // An undo or redo shows the window its edit was made in.

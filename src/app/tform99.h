@@ -49,5 +49,6 @@ private:
     platform::Dialogs* m_dialogs = nullptr;
     platform::Printer* m_printer = nullptr;
     std::unique_ptr<TFormData> m_data;
+    TFormData::Following m_rosterShape;
     std::unique_ptr<TForm1> m_frame;
 };

@@ -44,7 +44,9 @@ TFormPaper::TFormPaper(Model& model, TFormData& data, platform::Dialogs& dialogs
     Menus = designer::buildDesignerMenus(*this, m_data);
     // The window sees every key first, whichever of its controls has the focus.
     qApp->installEventFilter(this);
-    m_data.hooks.redrawDocument = [this] { SrcImageP(false); };
+    // The list fields show roster values, so every change redraws the page.
+    m_redraw =
+        m_data.follow([this](TFormData::Change) { SrcImageP(false); }, TFormData::Order::Redraw);
     m_data.hooks.showDocumentStep = [this](const std::vector<size_t>& elements, bool paperChanged) {
         showStep(elements, paperChanged);
     };
@@ -52,7 +54,6 @@ TFormPaper::TFormPaper(Model& model, TFormData& data, platform::Dialogs& dialogs
 
 TFormPaper::~TFormPaper()
 {
-    m_data.hooks.redrawDocument = nullptr;
     m_data.hooks.showDocumentStep = nullptr;
 }
 

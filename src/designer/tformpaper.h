@@ -13,6 +13,7 @@
 #include "designer/tformmoji.h"
 #include "designer/tmypanel.h"
 #include "model/model.h"
+#include "model/tformdata.h"
 #include "render/pagecanvas.h"
 #include "render/pagecomposer.h"
 #include "render/textlayout.h"
@@ -32,7 +33,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
-class TFormData;
+
 class TFormFontName;
 class TFormKomoku;
 
@@ -309,6 +310,7 @@ private:
     int m_dragKey = 0;
     int m_keyMoveKey = 0;
     int m_fieldKey = 0;
+    TFormData::Following m_redraw;
     // A new document starts without the pictures of the one it replaces.
     void clearDocumentPictures();
     void showKomoku();

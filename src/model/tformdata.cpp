@@ -438,17 +438,31 @@ void TFormData::replay(const HistoryStep& step, bool after)
     notify(step.what);
 }
 
+TFormData::Following TFormData::follow(std::function<void(Change)> listener, Order order)
+{
+    m_listeners.push_back({++m_lastListener, order, std::move(listener)});
+    return Following(*this, m_lastListener);
+}
+
+TFormData::Following::~Following()
+{
+    if (!m_data)
+        return;
+    auto& all = m_data->m_listeners;
+    all.erase(
+        std::remove_if(all.begin(), all.end(), [this](const Listener& l) { return l.id == m_id; }),
+        all.end());
+}
+
 void TFormData::notify(Change what)
 {
-    if (hooks.changed)
-        hooks.changed(what);
     // The windows showing the changed part redraw here, at once, so that no command has to know
-    // which windows show its data. The document's list fields show roster values, so a roster
-    // change redraws the page as well.
-    if (what != Change::Document && hooks.redrawRoster)
-        hooks.redrawRoster();
-    if (hooks.redrawDocument)
-        hooks.redrawDocument();
+    // which windows show its data. A listener may leave while being told: the list is copied.
+    const std::vector<Listener> listeners = m_listeners;
+    for (Order order : {Order::First, Order::Redraw})
+        for (const Listener& l : listeners)
+            if (l.order == order)
+                l.call(what);
 }
 
 bool TFormData::AskSaveChanges()

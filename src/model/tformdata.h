@@ -82,6 +82,35 @@ public:
     // A key no earlier step has, for the reports of one drag or one run of key presses.
     int newMergeKey() { return ++m_lastMergeKey; }
 
+    // Whoever follows the open file's changes registers here, and is told each change as long
+    // as it keeps the returned token. Redraws are told after everyone else, so that they draw
+    // what the others have made of the change (the designer's boxes follow the roster's rows).
+    class [[nodiscard]] Following
+    {
+    public:
+        Following() = default;
+        Following(TFormData& data, int id) : m_data(&data), m_id(id) {}
+        Following(Following&& other) noexcept
+            : m_data(std::exchange(other.m_data, nullptr)), m_id(other.m_id)
+        {
+        }
+        Following& operator=(Following&& other) noexcept
+        {
+            std::swap(m_data, other.m_data);
+            std::swap(m_id, other.m_id);
+            return *this;
+        }
+        Following(const Following&) = delete;
+        Following& operator=(const Following&) = delete;
+        ~Following();
+
+    private:
+        TFormData* m_data = nullptr;
+        int m_id = 0;
+    };
+    enum class Order { First, Redraw };
+    Following follow(std::function<void(Change)> listener, Order order = Order::First);
+
     // The undo history of the open file, shared by the windows.
     QUndoStack& history() { return *m_history; }
     // A file was opened (path) or made new (empty): the history starts empty, at the unchanged
@@ -122,11 +151,6 @@ public:
         std::function<void()> rebuildDesignerPage;  // ClearPanelPaper, SetPanelPaper, SetPageSize
         std::function<void()> refreshPreviewPaper;  // the preview's SetPageSize
         std::function<void()> showDesigner;         // SrcImageP, MoveForm, show the window
-        std::function<void(Change)> changed;        // after markChanged
-        // Set by each window for itself, so that a window also follows changes when it is
-        // built alone (tests).
-        std::function<void()> redrawRoster;   // the roster's grid
-        std::function<void()> redrawDocument; // the document's page
         // After an undo or redo, before the redraws: the window takes up the model again,
         // shows what changed (the cells' rectangle, empty when only the title, font or columns
         // changed; the elements' indices) and comes to the front.
@@ -180,6 +204,14 @@ private:
         undo::RosterPart before;
     } m_edit;
     int m_lastMergeKey = 0;
+    struct Listener
+    {
+        int id;
+        Order order;
+        std::function<void(Change)> call;
+    };
+    std::vector<Listener> m_listeners;
+    int m_lastListener = 0;
     QString m_shownPath;
     bool m_replaying = false;
 

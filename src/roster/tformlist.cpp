@@ -213,7 +213,12 @@ TFormList::TFormList(Model& model, TFormData& data, platform::Dialogs& dialogs, 
         SrcImageP(false);
         MoveForm();
     };
-    m_data.hooks.redrawRoster = [this] { SrcImageP(false); };
+    m_redraw = m_data.follow(
+        [this](TFormData::Change what) {
+            if (what != TFormData::Change::Document)
+                SrcImageP(false);
+        },
+        TFormData::Order::Redraw);
     m_data.hooks.showRosterStep = [this](const undo::CellRect& cells) { showStep(cells); };
     m_titleKey = m_data.newMergeKey();
     m_fontSizeKey = m_data.newMergeKey();
@@ -222,7 +227,6 @@ TFormList::TFormList(Model& model, TFormData& data, platform::Dialogs& dialogs, 
 
 TFormList::~TFormList()
 {
-    m_data.hooks.redrawRoster = nullptr;
     m_data.hooks.showRosterStep = nullptr;
     m_data.hooks.headerRowHeight = nullptr;
     m_data.hooks.resetRosterSelection = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/defaults.h"
 #include "model/model.h"
+#include "model/tformdata.h"
 #include "model/undo.h"
 #include "roster/gridgeometry.h"
 #include "roster/gridpainter.h"
@@ -21,7 +22,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
-class TFormData;
+
 class TFormNew;
 class TFormCellSet;
 class TFormHelp;
@@ -154,6 +155,7 @@ public:
     int m_titleKey = 0;
     int m_fontSizeKey = 0;
     int m_fontNameKey = 0;
+    TFormData::Following m_redraw;
     roster::RCopyData CopyData;
     int FixColor() const { return m_model.roster.fixColor(); }
 

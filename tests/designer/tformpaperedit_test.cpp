@@ -941,7 +941,8 @@ TEST_F(Editing, EveryCommandThatChangesTheDocumentMarksTheFileChanged)
     photo.fill(Qt::blue);
     ASSERT_TRUE(photo.save(path("photo.png")));
     std::vector<TFormData::Change> reported;
-    data.hooks.changed = [&reported](TFormData::Change what) { reported.push_back(what); };
+    const auto following =
+        data.follow([&reported](TFormData::Change what) { reported.push_back(what); });
     printer.onPageSetup = [](platform::FakePrinter& p) {
         p.setPaper(9, 2);
         return true;

@@ -32,7 +32,9 @@ protected:
         list->resize(800, 600);
         list->show();
         list->SyokiForm();
-        data.hooks.redrawDocument = [this] { ++documentRedraws; };
+        // As the document window redraws on every change.
+        redraws =
+            data.follow([this](TFormData::Change) { ++documentRedraws; }, TFormData::Order::Redraw);
         data.OpenFileName = dir.filePath("open.tvd");
         // A roster the user has shaped: a wide, right-aligned first column and a typed cell.
         table().setColumn(1, RColSet{150, 2, 1});
@@ -88,6 +90,7 @@ protected:
     TFormData data{model, dialogs};
     std::unique_ptr<TFormList> list;
     int documentRedraws = 0;
+    TFormData::Following redraws;
 };
 
 TEST_F(RosterCsv, ImportReplacesTheCellsKeepsWidthsAndMakesANewFile)

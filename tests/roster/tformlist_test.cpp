@@ -49,7 +49,8 @@ protected:
         list->SyokiForm();
         list->RepaintPaper = [this] { ++paperRepaints; };
         // A change reaches the document's page through the file service, not the roster.
-        data.hooks.redrawDocument = [this] { ++paperRepaints; };
+        redraws =
+            data.follow([this](TFormData::Change) { ++paperRepaints; }, TFormData::Order::Redraw);
     }
     void TearDown() override { EXPECT_EQ(dialogs.verify(), QString()); }
 
@@ -113,6 +114,7 @@ protected:
     std::unique_ptr<TFormList> list;
     QTemporaryDir dir;
     int paperRepaints = 0;
+    TFormData::Following redraws;
 };
 
 } // namespace
@@ -313,7 +315,7 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
 {
     using Change = TFormData::Change;
     std::vector<Change> reported;
-    data.hooks.changed = [&](Change what) { reported.push_back(what); };
+    const auto following = data.follow([&](Change what) { reported.push_back(what); });
     const QString jpeg = writeJpeg("cell.jpg");
     QImage blue(6, 6, QImage::Format_RGB32);
     blue.fill(Qt::blue);
@@ -635,7 +637,7 @@ TEST_F(RosterWindow, AFailedPictureLoadOrDropChangesNothing)
          }},
     };
     int changes = 0;
-    data.hooks.changed = [&](TFormData::Change) { ++changes; };
+    const auto following = data.follow([&](TFormData::Change) { ++changes; });
     for (const auto& attempt : attempts) {
         SCOPED_TRACE(attempt.name);
         table().setText(5, 2, u"keep");
