@@ -35,7 +35,10 @@ cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 # Leaks are looked for, so a long run also fails on memory the program loses, but not inside the
 # system's font libraries, whose caches live until the process ends (fuzz/lsan.supp).
-export ASAN_OPTIONS="detect_leaks=1"
+# intercept_tls_get_addr=0, as in scripts/sanitize.sh: with Debian 12's glibc the leak checker
+# can meet a stale dynamic thread-local block at exit and crash ("Tracer caught signal 11") after
+# a run that found nothing. Leaks are still found without that tracking.
+export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp:print_suppressions=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
