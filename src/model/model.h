@@ -9,7 +9,7 @@
 #include <vector>
 
 inline const QString SoftWareName = QStringLiteral("Vantory Tavelin");
-inline const QString SoftVersion = QStringLiteral("0.5");
+inline const QString SoftVersion = QStringLiteral(TAVELIN_VERSION);
 inline const QString SampleMyDir = QStringLiteral("Vantory Tavelin");
 inline const QString WebUrl = QStringLiteral("https://vantory.example.jp/tavelin/");
 
