@@ -169,15 +169,8 @@ void TFormPaper::SyokiForm()
 
 void TFormPaper::FileNewItemClick()
 {
-    if (m_model.FileData.HensyuB) {
-        const platform::Answer answer =
-            m_dialogs.message(QStringLiteral("変更内容を保存しますか？"),
-                              platform::Buttons::YesNoCancel, platform::Icon::Question);
-        if (answer == platform::Answer::Cancel)
-            return;
-        if (answer == platform::Answer::Yes && !m_data.FileSave())
-            return;
-    }
+    if (!m_data.AskSaveChanges())
+        return;
     FileNew(1);
 }
 
