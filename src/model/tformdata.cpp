@@ -184,11 +184,6 @@ void TFormData::takeRoster(Roster&& roster)
     m_model.roster = std::move(roster);
 }
 
-void TFormData::takeDocument(Document&& document)
-{
-    m_model.document = std::move(document);
-}
-
 void TFormData::startHistory(const QString& path, bool saved)
 {
     setShownPath(path);

@@ -56,9 +56,9 @@ public:
         RosterShape, // the roster's item names (row 0) or its numbers of rows or columns
         Document,    // the document's elements, pictures or paper
     };
-    // One edit of the open file, open while this lives: every change of the roster made
-    // meanwhile goes into one undo step, named by the text the edit was opened with. Edits
-    // opened inside an open one are part of it.
+    // One edit of the open file, open while this lives: every change of the roster and the
+    // document made meanwhile goes into one undo step, named by the text the edit was opened
+    // with. Edits opened inside an open one are part of it.
     class [[nodiscard]] Edit
     {
     public:
@@ -75,9 +75,9 @@ public:
     // Opens an edit: the step goes into the undo history under text, the file is marked changed,
     // so closing asks about saving, and the windows showing the changed part follow. Consecutive
     // edits with the same mergeKey (not 0) become one step: one drag, one run of arrow keys,
-    // typing into one cell. An edit that changes nothing records and marks nothing. A roster
-    // change made outside any edit is a step of its own. Only save, open and new clear the
-    // mark, and undoing back to the saved state.
+    // typing into one cell. An edit that changes nothing records and marks nothing. A change
+    // made outside any edit is a step of its own, so none can miss the history. Only save, open
+    // and new clear the mark, and undoing back to the saved state.
     Edit edit(const QString& text, int mergeKey = 0);
     // A key no earlier step has, for the reports of one drag or one run of key presses.
     int newMergeKey() { return ++m_lastMergeKey; }
@@ -120,8 +120,6 @@ public:
     // Puts a roster made apart (a new file's, one taken from a CSV file) in place of the open
     // one, recording nothing: the caller starts the history afresh.
     void takeRoster(Roster&& roster);
-    // The same for the document (a new file's).
-    void takeDocument(Document&& document);
     // The file the frame's caption names and "保存" writes: the one opened or last saved, empty
     // for a new one. The model's FileData.FileName follows it.
     const QString& shownPath() const { return m_shownPath; }
