@@ -272,14 +272,20 @@ void TFormData::closeEdit()
     m_edit = OpenEdit{};
 }
 
-void TFormData::willChangeCells(const Roster& roster, const CellRect& cells)
+void TFormData::openEditIfNone()
 {
-    if (m_replaying)
-        return;
+    // A change made outside any edit is an edit of its own, closed once it is reported.
     if (m_edit.depth == 0) {
         openEdit(QString(), 0);
         m_edit.implicit = true;
     }
+}
+
+void TFormData::willChangeCells(const Roster& roster, const CellRect& cells)
+{
+    if (m_replaying)
+        return;
+    openEditIfNone();
     if (!m_edit.sized) {
         m_edit.before.cols = roster.colCount();
         m_edit.before.rows = roster.rowCount();
@@ -330,11 +336,8 @@ void TFormData::rosterChanged(bool shape)
 {
     if (m_replaying)
         return;
-    if (m_edit.depth == 0) {
-        // A change of the title, fonts, columns or print paper made outside any edit.
-        openEdit(QString(), 0);
-        m_edit.implicit = true;
-    }
+    // The title, fonts, columns and print paper name nothing before they change.
+    openEditIfNone();
     m_edit.changed = true;
     m_edit.roster = true;
     m_edit.shape = m_edit.shape || shape;
@@ -346,10 +349,7 @@ void TFormData::documentChanged()
 {
     if (m_replaying)
         return;
-    if (m_edit.depth == 0) {
-        openEdit(QString(), 0);
-        m_edit.implicit = true;
-    }
+    openEditIfNone();
     m_edit.changed = true;
     m_edit.document = true;
     if (m_edit.implicit)

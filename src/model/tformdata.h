@@ -172,6 +172,7 @@ private:
     void rosterChanged(bool shape) override;
     void documentChanged() override;
     void openEdit(const QString& text, int mergeKey);
+    void openEditIfNone();
     void closeEdit();
     void record(Change what, const QString& text, int mergeKey);
     void refreshAfterRead();

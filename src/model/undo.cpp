@@ -27,16 +27,6 @@ void takeHeights(const Roster& t, int from, int to, RosterPart& part)
         part.heights.assign(heights.begin() + from, heights.begin() + to);
 }
 
-bool sameTexts(const RPaperSettingTexts& a, const RPaperSettingTexts& b)
-{
-    return a == b;
-}
-
-bool sameSize(const RPaperSize& a, const RPaperSize& b)
-{
-    return a == b;
-}
-
 bool sameElement(RPaperData a, const RPaperData& b)
 {
     a.Select = b.Select;
@@ -248,11 +238,11 @@ DocumentDiff diffDocument(const DocumentPart& before, const Model& model)
         d.picsBefore = before.pictures();
         d.picsAfter = now.pictures();
     }
-    if (!sameSize(before.paperSize(), now.paperSize())) {
+    if (!(before.paperSize() == now.paperSize())) {
         d.sizeBefore = before.paperSize();
         d.sizeAfter = now.paperSize();
     }
-    if (!sameTexts(before.paperSetting(), now.paperSetting())) {
+    if (!(before.paperSetting() == now.paperSetting())) {
         d.settingBefore = before.paperSetting();
         d.settingAfter = now.paperSetting();
     }

@@ -34,16 +34,6 @@ struct Reduce
     int plus(int64_t v, int64_t n) const { return clampInt((v * pp + n * S) / S); }
 };
 
-int rowCount(const Roster& t)
-{
-    return t.rowCount();
-}
-
-int colCount(const Roster& t)
-{
-    return t.colCount();
-}
-
 // The desktop's axis-aligned line over the wide arithmetic of the layout.
 void lineTo(QPainter& p, int64_t x1, int64_t y1, int64_t x2, int64_t y2)
 {
@@ -96,7 +86,7 @@ RosterLayout layoutRoster(const RosterPrintInput& in)
     L.X.push_back(0);
     int64_t x = 0;
     if (in.table) {
-        const int cols = colCount(*in.table);
+        const int cols = in.table->colCount();
         for (int c = 0; c < cols; ++c) {
             x += in.table->column(c).Width;
             L.X.push_back(clampInt(x));
@@ -124,7 +114,7 @@ int rosterRowsTop(const RosterPrintInput& in, const RosterLayout& layout)
 std::vector<RosterPage> paginateRoster(const RosterPrintInput& in, const RosterLayout& layout)
 {
     const Reduce T{layout.pp.raw()};
-    const int rows = in.table ? rowCount(*in.table) : 0;
+    const int rows = in.table ? in.table->rowCount() : 0;
     const int64_t top = rosterRowsTop(in, layout);
     const int64_t limit = int64_t(in.paperHeight) - layout.yy99;
     std::vector<RosterPage> pages;
@@ -182,7 +172,7 @@ void paintRosterPage(QPainter& p, const RosterPrintInput& in, const RosterLayout
         return;
     }
     const Roster& t = *in.table;
-    const int rows = rowCount(t);
+    const int rows = t.rowCount();
     const int cols = int(L.X.size()) - 1;
     const std::vector<int>& X = L.X;
     const int fontHeight = reducedFontHeight(FVal(in.fontSize), T);

@@ -10,31 +10,17 @@ namespace roster {
 
 namespace {
 
+// Outside the table the roster gives no width and no height.
 int colWidth(const Roster& t, int c)
 {
-    return (c >= 0 && c < int(t.colCount())) ? t.column(c).Width : 0;
-}
-
-int rowHeight(const Roster& t, int r)
-{
-    return (r >= 0 && r < int(t.rowCount())) ? t.rowHeight(r) : 0;
-}
-
-int colCount(const Roster& t)
-{
-    return int(t.colCount());
-}
-
-int rowCount(const Roster& t)
-{
-    return int(t.rowCount());
+    return t.column(c).Width;
 }
 
 // Sum of the widths of columns first..last (nothing when the range is empty).
 int64_t widthsBetween(const Roster& t, int first, int last)
 {
     int64_t sum = 0;
-    for (int i = std::max(first, 0); i <= last && i < colCount(t); ++i)
+    for (int i = std::max(first, 0); i <= last && i < t.colCount(); ++i)
         sum += colWidth(t, i);
     return sum;
 }
@@ -42,8 +28,8 @@ int64_t widthsBetween(const Roster& t, int first, int last)
 int64_t heightsBetween(const Roster& t, int first, int last)
 {
     int64_t sum = 0;
-    for (int i = std::max(first, 0); i <= last && i < rowCount(t); ++i)
-        sum += rowHeight(t, i);
+    for (int i = std::max(first, 0); i <= last && i < t.rowCount(); ++i)
+        sum += t.rowHeight(i);
     return sum;
 }
 
@@ -84,18 +70,18 @@ int cellBottom(const Roster& t, int posV, int r, int headerHeight)
 
 int tableWidth(const Roster& t)
 {
-    return narrow(widthsBetween(t, 0, colCount(t) - 1) + 1);
+    return narrow(widthsBetween(t, 0, t.colCount() - 1) + 1);
 }
 
 int tableHeight(const Roster& t)
 {
-    return narrow(heightsBetween(t, 0, rowCount(t) - 1) + 1);
+    return narrow(heightsBetween(t, 0, t.rowCount() - 1) + 1);
 }
 
 std::vector<int> columnEdges(const Roster& t)
 {
-    std::vector<int> x(size_t(colCount(t)) + 1, 0);
-    for (int i = 1; i <= colCount(t); ++i)
+    std::vector<int> x(size_t(t.colCount()) + 1, 0);
+    for (int i = 1; i <= t.colCount(); ++i)
         x[size_t(i)] = narrow(int64_t(x[size_t(i - 1)]) + colWidth(t, i - 1));
     return x;
 }
@@ -122,12 +108,12 @@ ScrollRange verticalRange(const Roster& t, int DHeight, int panelListH, int pane
     int64_t total = DHeight;
     int page = 1;
     // The total only grows, so once the panel is filled no further row counts.
-    for (int i = 1; i < rowCount(t) && panelBH > total; ++i) {
-        total += rowHeight(t, i);
+    for (int i = 1; i < t.rowCount() && panelBH > total; ++i) {
+        total += t.rowHeight(i);
         ++page;
     }
     ScrollRange r;
-    r.max = rowCount(t);
+    r.max = t.rowCount();
     r.page = page;
     r.enabled = !(panelListH < panelBH + 4);
     return r;
@@ -135,9 +121,9 @@ ScrollRange verticalRange(const Roster& t, int DHeight, int panelListH, int pane
 
 ScrollRange horizontalRange(const Roster& t, int panelListW, int panelBW)
 {
-    int64_t total = colCount(t) > 0 ? colWidth(t, 0) : 0;
+    int64_t total = t.colCount() > 0 ? colWidth(t, 0) : 0;
     int n = 0;
-    for (int k = colCount(t) - 1; k >= 1; --k) {
+    for (int k = t.colCount() - 1; k >= 1; --k) {
         total += colWidth(t, k);
         if (panelBW <= total)
             ++n;
@@ -151,9 +137,9 @@ ScrollRange horizontalRange(const Roster& t, int panelListW, int panelBW)
 
 std::optional<int> verticalLimit(const Roster& t, int panelListH, int panelBH)
 {
-    if (rowCount(t) < 2 || rowHeight(t, 1) == 0)
+    if (t.rowCount() < 2 || t.rowHeight(1) == 0)
         return std::nullopt;
-    const int64_t row1 = rowHeight(t, 1);
+    const int64_t row1 = t.rowHeight(1);
     return narrow((row1 + panelListH - panelBH) / row1);
 }
 
@@ -196,7 +182,7 @@ template <typename Size> int positionShowing(Size size, int frozen, int pos, int
 
 int verticalPositionShowing(const Roster& t, int posV, int r, int headerHeight, int panelH)
 {
-    return positionShowing([&t](int i) { return rowHeight(t, i); }, headerHeight, posV, r, panelH);
+    return positionShowing([&t](int i) { return t.rowHeight(i); }, headerHeight, posV, r, panelH);
 }
 
 int horizontalPositionShowing(const Roster& t, int posH, int c, int panelW)
@@ -245,7 +231,7 @@ Scan scanColumns(const GridView& v, int X, Reach reach)
 {
     const Roster& t = *v.table;
     const int64_t limit = reach == Reach::Painted ? v.W : INT64_MAX;
-    return scanItems([&t](int i) { return colWidth(t, i); }, colCount(t), v.PosH + 1,
+    return scanItems([&t](int i) { return colWidth(t, i); }, t.colCount(), v.PosH + 1,
                      colWidth(t, 0), limit, X, false);
 }
 
@@ -253,7 +239,7 @@ Scan scanRows(const GridView& v, int Y, Reach reach)
 {
     const Roster& t = *v.table;
     const int64_t limit = reach == Reach::Painted ? v.H : INT64_MAX;
-    return scanItems([&t](int i) { return rowHeight(t, i); }, rowCount(t), v.PosV + 1, v.DHeight,
+    return scanItems([&t](int i) { return t.rowHeight(i); }, t.rowCount(), v.PosV + 1, v.DHeight,
                      limit, Y, true);
 }
 
@@ -282,7 +268,7 @@ int columnAt(const GridView& v, int X)
     const Scan s = scanColumns(v, X, Reach::Painted);
     if (s.hit >= 0)
         return s.hit;
-    return (colCount(t) > 0 && 0 <= X && X <= colWidth(t, 0)) ? 0 : -1;
+    return (t.colCount() > 0 && 0 <= X && X <= colWidth(t, 0)) ? 0 : -1;
 }
 
 int rowAt(const GridView& v, int Y)
@@ -294,7 +280,7 @@ ColumnGrab columnBorderGrab(const GridView& v, int X, int Y)
 {
     const Roster& t = *v.table;
     ColumnGrab g;
-    if (Y >= v.DHeight || colCount(t) == 0)
+    if (Y >= v.DHeight || t.colCount() == 0)
         return g;
     const int w0 = colWidth(t, 0);
     if (w0 - 5 <= X && X <= w0 + 5) {
@@ -305,7 +291,7 @@ ColumnGrab columnBorderGrab(const GridView& v, int X, int Y)
         return g;
     }
     int64_t x = w0;
-    for (int i = v.PosH + 1; x < v.W && i < colCount(t); ++i) {
+    for (int i = v.PosH + 1; x < v.W && i < t.colCount(); ++i) {
         const int64_t e = x + colWidth(t, i);
         if (e - 5 <= X && X <= e + 5) {
             g.crMDC = true;
@@ -323,11 +309,11 @@ RowGrab rowBorderGrab(const GridView& v, int X, int Y)
 {
     const Roster& t = *v.table;
     RowGrab g;
-    if (colCount(t) == 0 || X >= colWidth(t, 0))
+    if (t.colCount() == 0 || X >= colWidth(t, 0))
         return g;
     int64_t y = v.DHeight;
-    for (int r = v.PosV + 1; y < v.H && r < rowCount(t); ++r) {
-        const int64_t e = y + rowHeight(t, r);
+    for (int r = v.PosV + 1; y < v.H && r < t.rowCount(); ++r) {
+        const int64_t e = y + t.rowHeight(r);
         if (e - 5 <= Y && Y <= e + 5) {
             g.crMDR = true;
             g.crSizeR = r + 1;
@@ -345,12 +331,12 @@ RowGrab rowBorderGrab(const GridView& v, int X, int Y)
 bool overColumnBorder(const GridView& v, int X, int Y)
 {
     const Roster& t = *v.table;
-    if (Y >= v.DHeight || colCount(t) == 0)
+    if (Y >= v.DHeight || t.colCount() == 0)
         return false;
     if (std::abs(int64_t(X) - colWidth(t, 0)) < 5)
         return true;
     int64_t x = colWidth(t, 0);
-    for (int i = v.PosH + 1; x < v.W && i < colCount(t); ++i) {
+    for (int i = v.PosH + 1; x < v.W && i < t.colCount(); ++i) {
         x += colWidth(t, i);
         if (std::abs(int64_t(X) - x) < 5)
             return true;
@@ -361,13 +347,13 @@ bool overColumnBorder(const GridView& v, int X, int Y)
 bool overRowBorder(const GridView& v, int X, int Y)
 {
     const Roster& t = *v.table;
-    if (colCount(t) == 0 || X >= colWidth(t, 0))
+    if (t.colCount() == 0 || X >= colWidth(t, 0))
         return false;
     if (v.PosV > 0 && std::abs(int64_t(Y) - v.DHeight) < 5)
         return true;
     int64_t y = v.DHeight;
-    for (int r = v.PosV + 1; y < v.H && r < rowCount(t); ++r) {
-        y += rowHeight(t, r);
+    for (int r = v.PosV + 1; y < v.H && r < t.rowCount(); ++r) {
+        y += t.rowHeight(r);
         if (std::abs(int64_t(Y) - y) < 5)
             return true;
         if (y - 5 > Y)
@@ -378,17 +364,17 @@ bool overRowBorder(const GridView& v, int X, int Y)
 
 int dragColumn(const GridView& v, int X)
 {
-    return itemOrLast(scanColumns(v, X, Reach::All), X, colCount(*v.table));
+    return itemOrLast(scanColumns(v, X, Reach::All), X, v.table->colCount());
 }
 
 int dragRow(const GridView& v, int Y)
 {
-    return itemOrLast(scanRows(v, Y, Reach::All), Y, rowCount(*v.table));
+    return itemOrLast(scanRows(v, Y, Reach::All), Y, v.table->rowCount());
 }
 
 int releaseColumn(const GridView& v, int X)
 {
-    return itemOrLast(scanColumns(v, X, Reach::Painted), X, colCount(*v.table));
+    return itemOrLast(scanColumns(v, X, Reach::Painted), X, v.table->colCount());
 }
 
 int releaseRow(const GridView& v, int Y, bool* onRow)
@@ -396,8 +382,8 @@ int releaseRow(const GridView& v, int Y, bool* onRow)
     const Scan s = scanRows(v, Y, Reach::Painted);
     const int row = pressedRow(v, Y, s);
     *onRow = row >= 0;
-    if (Y > s.end && rowCount(*v.table) > 0)
-        return rowCount(*v.table) - 1;
+    if (Y > s.end && v.table->rowCount() > 0)
+        return v.table->rowCount() - 1;
     return row;
 }
 
