@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -43,28 +44,104 @@ TForm1::TForm1(TFormData& data, platform::Dialogs& dialogs, QWidget* parent)
     m_toolBar->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; }"));
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 
-    QAction* navi =
-        m_toolBar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("ナビ"));
-    navi->setObjectName(QStringLiteral("ToolButtonNavi"));
-    if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(navi)))
-        button->setFixedWidth(51);
-    connect(navi, &QAction::triggered, this, &TForm1::NaviClick);
-
-    QAction* save = m_toolBar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                         QStringLiteral("保存"));
-    save->setObjectName(QStringLiteral("ToolButtonSave"));
-    if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(save)))
-        button->setFixedWidth(51);
-    connect(save, &QAction::triggered, this, [this] { m_data.FileSave(); });
-    // Anywhere in the frame, whichever child window has the focus.
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    save->setToolTip(QStringLiteral("保存 (Ctrl+S)"));
+    buildCommands();
+    for (QAction* a : {m_commands.navi, m_commands.save}) {
+        m_toolBar->addAction(a);
+        if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(a)))
+            button->setFixedWidth(51);
+    }
 
     // A dialog makes the area report no active child: the last child's menus stay.
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
         if (child)
             showMenusOf(child);
     });
+}
+
+namespace {
+
+// Menu hints come as "short|long": the long part goes to the status bar, the short one is the
+// tool tip.
+void setHint(QAction* action, const QString& hint)
+{
+    const QStringList parts = hint.split(QLatin1Char('|'));
+    action->setToolTip(parts.value(0));
+    action->setStatusTip(parts.size() > 1 ? parts.value(1) : parts.value(0));
+}
+
+} // namespace
+
+void TForm1::buildCommands()
+{
+    // Owned by the frame and taken anywhere in it, whichever child has the focus.
+    const auto command = [this](const QString& text, const QString& hint, const QKeySequence& key,
+                                auto handler) {
+        auto* a = new QAction(text, this);
+        if (!hint.isEmpty())
+            setHint(a, hint);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            addAction(a);
+        }
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    Commands& c = m_commands;
+    c.fileNew = command(QStringLiteral("新規作成"), QStringLiteral("新規|新規ファイルの作成"),
+                        QKeySequence(Qt::CTRL | Qt::Key_N), [this] { FileNewClick(); });
+    c.open = command(QStringLiteral("開く"), QStringLiteral("開く|ファイルを開く"),
+                     QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_data.FileLoadStart(); });
+    c.save = command(QStringLiteral("保存"), QStringLiteral("保存 (Ctrl+S)|ファイルを上書き保存"),
+                     QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_data.FileSave(); });
+    c.save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    c.save->setObjectName(QStringLiteral("ToolButtonSave"));
+    c.saveAs =
+        command(QStringLiteral("名前を付けて保存"),
+                QStringLiteral("名前を付けて保存|現在のファイルをほかの名前で保存"),
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { m_data.FileSaveStart(); });
+    c.exit = command(QStringLiteral("終了"), QStringLiteral("終了|アプリケーションの終了"),
+                     QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { EndProgram(); });
+    c.showRoster = command(QStringLiteral("名簿を表示"), {}, {}, [this] {
+        if (m_roster)
+            m_roster->showMaximized();
+    });
+    c.showDocument = command(QStringLiteral("書類を表示"), {}, {}, [this] {
+        if (m_document)
+            m_document->showMaximized();
+    });
+    c.tileSideBySide =
+        command(QStringLiteral("左右に並べて表示"), QStringLiteral("左右に並べて表示"), {},
+                [this] { TileSideBySide(); });
+    c.tileStacked = command(QStringLiteral("上下に並べて表示"), QStringLiteral("上下に並べて表示"),
+                            {}, [this] { TileStacked(); });
+    c.about = command(QStringLiteral("バージョン情報"),
+                      QStringLiteral("バージョン情報|プログラム情報，バージョン番号，著作権の表示"),
+                      {}, [this] {
+                          if (m_hooks.showAbout)
+                              m_hooks.showAbout();
+                      });
+    c.navi = command(QStringLiteral("ナビ"), {}, {}, [this] { NaviClick(); });
+    c.navi->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    c.navi->setObjectName(QStringLiteral("ToolButtonNavi"));
+
+    m_windowMenu = new QMenu(QStringLiteral("ウィンドウ"), this);
+    setHint(m_windowMenu->menuAction(), QStringLiteral("Window 関連コマンド"));
+    m_windowMenu->addActions({c.showRoster, c.showDocument});
+    m_windowMenu->addSeparator();
+    m_windowMenu->addActions({c.tileSideBySide, c.tileStacked});
+    m_helpMenu = new QMenu(QStringLiteral("ヘルプ"), this);
+    setHint(m_helpMenu->menuAction(), QStringLiteral("ヘルプトピック"));
+    m_helpMenu->addAction(c.about);
+    setHooks({});
+}
+
+void TForm1::setHooks(Hooks hooks)
+{
+    m_hooks = std::move(hooks);
+    // A command whose window is not wired in is not offered.
+    m_commands.fileNew->setVisible(bool(m_hooks.fileNew));
+    m_commands.about->setVisible(bool(m_hooks.showAbout));
+    m_commands.navi->setVisible(bool(m_hooks.showNavigator));
 }
 
 void TForm1::updateCaption()
@@ -79,8 +156,14 @@ void TForm1::NaviClick()
 {
     if (!m_data.AskSaveChanges())
         return;
-    if (showNavigator)
-        showNavigator();
+    if (m_hooks.showNavigator)
+        m_hooks.showNavigator();
+}
+
+void TForm1::FileNewClick()
+{
+    if (m_hooks.fileNew)
+        m_hooks.fileNew();
 }
 
 QMdiSubWindow* TForm1::addChild(QWidget* widget, const QString& caption, const QList<QMenu*>& menus)
@@ -90,7 +173,20 @@ QMdiSubWindow* TForm1::addChild(QWidget* widget, const QString& caption, const Q
     child->setAttribute(Qt::WA_DeleteOnClose, false);
     child->setWindowTitle(caption);
     child->setWindowIcon(programIcon());
-    child->setProperty("tavelinMenus", QVariant::fromValue(menus));
+    // The child's file menu carries the program's file commands around its own items.
+    QList<QMenu*> shown = menus;
+    if (shown.isEmpty())
+        shown.append(new QMenu(QStringLiteral("ファイル"), widget));
+    QMenu* file = shown.first();
+    const Commands& c = m_commands;
+    QAction* first = file->actions().value(0);
+    file->insertActions(first, {c.fileNew, c.open, c.save, c.saveAs});
+    if (first)
+        file->insertSeparator(first);
+    file->addSeparator();
+    file->addAction(c.exit);
+    shown << m_windowMenu << m_helpMenu;
+    child->setProperty("tavelinMenus", QVariant::fromValue(shown));
     m_mdi->addSubWindow(child);
     // The two windows live as long as the program: their title bars offer no close box, which
     // could only minimise them (the frame's own close box ends the program).

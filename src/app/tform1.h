@@ -33,14 +33,43 @@ protected:
 };
 
 // The main frame: a multiple-document frame holding the roster and the document windows,
-// with the toolbar, the save question on closing and the two window arrangements.
+// with the toolbar, the save question on closing and the two window arrangements. It owns the
+// commands of the whole program, so that each exists once whichever child is active.
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
     TForm1(TFormData& data, platform::Dialogs& dialogs, QWidget* parent = nullptr);
 
+    // What the start-up sequence wires in; an empty one leaves its command out of the menus.
+    struct Hooks
+    {
+        std::function<void()> fileNew;       // "新規作成": the save question, then a new file
+        std::function<void()> showNavigator; // "ナビ", after the save question
+        std::function<void()> showAbout;     // "バージョン情報"
+    };
+    void setHooks(Hooks hooks);
+
+    // The program's commands, shown in the menus of every child.
+    struct Commands
+    {
+        QAction* fileNew = nullptr;
+        QAction* open = nullptr;
+        QAction* save = nullptr;
+        QAction* saveAs = nullptr;
+        QAction* exit = nullptr;
+        QAction* showRoster = nullptr;
+        QAction* showDocument = nullptr;
+        QAction* tileSideBySide = nullptr;
+        QAction* tileStacked = nullptr;
+        QAction* about = nullptr;
+        QAction* navi = nullptr;
+    };
+    const Commands& commands() const { return m_commands; }
+
     // Adds one of the two child windows; its menus are shown while it is the active child.
+    // The first of them is its file menu: the program's file commands go around the child's
+    // own items. The window and help menus are the frame's.
     QMdiSubWindow* addChild(QWidget* widget, const QString& caption, const QList<QMenu*>& menus);
     void setRosterWindow(QMdiSubWindow* roster) { m_roster = roster; }
     void setDocumentWindow(QMdiSubWindow* document) { m_document = document; }
@@ -69,13 +98,15 @@ public:
     void WindowListPaperV();
     // "ナビ": the save question, then the navigator from its home page.
     void NaviClick();
-    std::function<void()> showNavigator; // set by the start-up sequence
+    // "新規作成".
+    void FileNewClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildCommands();
     void showMenusOf(QMdiSubWindow* child);
     void tile(bool sideBySide);
 
@@ -91,4 +122,8 @@ private:
     QPointer<QMdiSubWindow> m_roster;
     QPointer<QMdiSubWindow> m_document;
     QPointer<QMdiSubWindow> m_menuOwner;
+    Hooks m_hooks;
+    Commands m_commands;
+    QMenu* m_windowMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
 };

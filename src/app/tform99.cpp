@@ -14,7 +14,6 @@
 #include "widgets/tformfontname.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QMdiArea>
 
@@ -103,44 +102,28 @@ void TForm99::wire()
 
     list->RepaintPaper = [paper] { paper->SrcImageP(false); };
     list->NewPaper = [paper] { paper->NewPaper(); };
-    list->EndProgram = [frame] { frame->EndProgram(); };
-    list->MaximizeList = [listSub] { listSub->showMaximized(); };
-    list->MaximizePaper = [paperSub] { paperSub->showMaximized(); };
-    list->WindowListPaper = [frame] { frame->TileSideBySide(); };
-    list->WindowListPaperV = [frame] { frame->TileStacked(); };
-    list->ShowAbout = [this] { FormVer->showCentred(); };
     list->StartPreView = [preview] { preview->StartPreView(); };
 
     TFormNavi* navi = FormNavi;
-    frame->showNavigator = [navi, list] {
+    TForm1::Hooks f;
+    f.showNavigator = [navi, list] {
         navi->StartForm();
         navi->ShowModal();
         list->HideMemoN();
     };
+    f.fileNew = [paper] { paper->FileNewItemClick(); };
+    f.showAbout = [this] { FormVer->showCentred(); };
+    frame->setHooks(std::move(f));
     TFormNavi::Hooks& n = navi->hooks;
     n.resetRosterSelection = [list] { list->SyokiFileData(); };
     n.refreshRoster = [list] { list->SrcImageP(false); };
     n.maximizeFrame = [frame] { frame->maximize(); };
     n.tileSideBySide = [frame] { frame->TileSideBySide(); };
-    n.stepRow = [paper](int step) {
-        // The row box's entries are the roster's rows in order: one step is one entry, held
-        // at the first and the last.
-        QComboBox* box = paper->Browse->ComboBoxKensaku2;
-        if (box->count() == 0)
-            return;
-        box->setCurrentIndex(std::clamp(box->currentIndex() + step, 0, box->count() - 1));
-        paper->ComboBoxKensaku2Change();
-    };
+    n.stepRow = [paper](int step) { paper->stepRow(step); };
 
     TFormPaper::Hooks& p = paper->hooks;
     p.rosterFileNew = [list] { list->FileNew(0); };
     p.newRosterDialog = [list] { return list->formNew()->Run(); };
-    p.endProgram = [frame] { frame->EndProgram(); };
-    p.maximizeRoster = [listSub] { listSub->showMaximized(); };
-    p.maximizeDesigner = [paperSub] { paperSub->showMaximized(); };
-    p.tileSideBySide = [frame] { frame->TileSideBySide(); };
-    p.tileStacked = [frame] { frame->TileStacked(); };
-    p.showAbout = [this] { FormVer->showCentred(); };
     p.fontPicker = [list] { return list->fontPicker(); };
 }
 

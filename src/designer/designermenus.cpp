@@ -5,7 +5,6 @@
 #include "model/tformdata.h"
 
 #include <QAction>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QUndoStack>
 
@@ -29,16 +28,6 @@ DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data)
     DesignerMenus m;
     auto* file = new QMenu(QStringLiteral("ファイル"), &form);
     setHint(file->menuAction(), QStringLiteral("ファイル関連のコマンド"));
-    m.FileNewItem =
-        file->addAction(QStringLiteral("新規作成"), &form, [&form] { form.FileNewItemClick(); });
-    setHint(m.FileNewItem, QStringLiteral("新規|新規ファイルの作成"));
-    m.FileOpenItem =
-        file->addAction(QStringLiteral("開く"), &form, [&data] { data.FileLoadStart(); });
-    setHint(m.FileOpenItem, QStringLiteral("開く|ファイルを開く"));
-    m.FileSaveAsItem = file->addAction(QStringLiteral("名前を付けて保存"), &form,
-                                       [&data] { data.FileSaveStart(); });
-    setHint(m.FileSaveAsItem, QStringLiteral("名前を付けて保存|現在のファイルをほかの名前で保存"));
-    file->addSeparator();
     m.N12 = file->addAction(QStringLiteral("用紙設定"), &form, [&form] { form.N12Click(); });
     m.PrintItem = file->addAction(QStringLiteral("印刷"), &form, [&form] { form.PrinterOut(); });
     setHint(m.PrintItem, QStringLiteral("印刷|書類を印刷"));
@@ -48,12 +37,6 @@ DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data)
     file->addAction(QStringLiteral("PDFに出力..."), &form, [&form, &data] {
         FillRows(data.model(), data.dialogs(), form.printer(), &form).exportPdf(form.currentRow());
     });
-    file->addSeparator();
-    m.FileExitItem = file->addAction(QStringLiteral("終了"), &form, [&form] {
-        if (form.hooks.endProgram)
-            form.hooks.endProgram();
-    });
-    setHint(m.FileExitItem, QStringLiteral("終了|アプリケーションの終了"));
 
     // The history is the file's, shared with the roster window: the items name the step, and
     // Qt greys them when there is none.
@@ -69,56 +52,13 @@ DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data)
         edit->addAction(a);
     }
 
-    auto* window = new QMenu(QStringLiteral("ウィンドウ"), &form);
-    setHint(window->menuAction(), QStringLiteral("Window 関連コマンド"));
-    window->addAction(QStringLiteral("名簿を表示"), &form, [&form] {
-        if (form.hooks.maximizeRoster)
-            form.hooks.maximizeRoster();
-    });
-    window->addAction(QStringLiteral("書類を表示"), &form, [&form] {
-        if (form.hooks.maximizeDesigner)
-            form.hooks.maximizeDesigner();
-        else if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget()))
-            sub->showMaximized();
-    });
-    window->addSeparator();
-    QAction* side = window->addAction(QStringLiteral("左右に並べて表示"), &form, [&form] {
-        if (form.hooks.tileSideBySide)
-            form.hooks.tileSideBySide();
-    });
-    setHint(side, side->text());
-    QAction* stacked = window->addAction(QStringLiteral("上下に並べて表示"), &form, [&form] {
-        if (form.hooks.tileStacked)
-            form.hooks.tileStacked();
-    });
-    setHint(stacked, stacked->text());
-
-    auto* help = new QMenu(QStringLiteral("ヘルプ"), &form);
-    setHint(help->menuAction(), QStringLiteral("ヘルプトピック"));
-    QAction* about = help->addAction(QStringLiteral("バージョン情報"), &form, [&form] {
-        if (form.hooks.showAbout)
-            form.hooks.showAbout();
-    });
-    setHint(about, QStringLiteral("バージョン情報|プログラム情報，バージョン番号，著作権の表示"));
-
-    // The usual keys, taken while the focus is in this window (the roster has its own).
-    const std::pair<QAction*, QKeySequence> keys[] = {
-        {m.FileNewItem, QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {m.FileOpenItem, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {m.FileSaveAsItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        {m.PrintItem, QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {m.FileExitItem, QKeySequence(Qt::CTRL | Qt::Key_Q)},
-    };
-    for (const auto& [action, key] : keys) {
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        form.addAction(action);
-    }
+    // Taken while the focus is in this window: in the roster, Ctrl+P is its print preview.
+    m.PrintItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    m.PrintItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    form.addAction(m.PrintItem);
 
     m.file = file;
     m.edit = edit;
-    m.window = window;
-    m.help = help;
     return m;
 }
 

@@ -13,26 +13,21 @@ namespace designer {
 // commands, not the wiring of every menu entry; the actions callers trigger stay reachable.
 struct DesignerMenus
 {
+    // The frame adds its own commands: new, open, save and end to the file menu, and the
+    // window and help menus.
     QMenu* file = nullptr;
     QMenu* edit = nullptr;
-    QMenu* window = nullptr;
-    QMenu* help = nullptr;
 
-    QAction* FileNewItem = nullptr;
-    QAction* FileOpenItem = nullptr;
-    QAction* FileSaveAsItem = nullptr;
     QAction* N12 = nullptr;       // "用紙設定"
     QAction* PrintItem = nullptr; // "印刷"
-    QAction* FileExitItem = nullptr;
     QAction* UndoItem = nullptr;
     QAction* RedoItem = nullptr;
 
     // In menu-bar order, for the frame while the designer is active.
-    QList<QMenu*> list() const { return {file, edit, window, help}; }
+    QList<QMenu*> list() const { return {file, edit}; }
 };
 
-// Builds the menus, owned by form; their entries call form's commands and hooks, and data's
-// file commands.
+// Builds the menus, owned by form; their entries call form's commands, and data's history.
 DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data);
 
 } // namespace designer

@@ -15,6 +15,7 @@
 #include "widgets/tformfontname.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -547,6 +548,16 @@ void TFormPaper::rosterShapeChanged()
 void TFormPaper::ComboBoxKensaku2Change()
 {
     SrcImageP(false);
+}
+
+void TFormPaper::stepRow(int step)
+{
+    // The row box's entries are the roster's rows in order: one step is one entry.
+    QComboBox* box = Browse->ComboBoxKensaku2;
+    if (box->count() == 0)
+        return;
+    box->setCurrentIndex(std::clamp(box->currentIndex() + step, 0, box->count() - 1));
+    ComboBoxKensaku2Change();
 }
 
 void TFormPaper::ComboBoxKensaku1Enter()

@@ -60,12 +60,6 @@ public:
     {
         std::function<void()> rosterFileNew;    // the roster's FileNew(0)
         std::function<bool()> newRosterDialog;  // the new-roster dialog; true on OK
-        std::function<void()> endProgram;       // the frame's "終了"
-        std::function<void()> maximizeRoster;   // "名簿を表示"
-        std::function<void()> maximizeDesigner; // "書類を表示"; by default this window's own
-        std::function<void()> tileSideBySide;   // tile, then WindowListPaper
-        std::function<void()> tileStacked;      // tile, then WindowListPaperV
-        std::function<void()> showAbout;        // the about box
         std::function<void()> bringToFront;     // after an undo or redo of an edit made here
         // The font picker shared with the roster (TFormList::fontPicker()); without it the
         // font button does nothing.
@@ -129,6 +123,8 @@ public:
     void rosterShapeChanged();
     // Another row chosen: the page shows its values.
     void ComboBoxKensaku2Change();
+    // The row `step` rows on (negative: back), held at the first and the last, shown.
+    void stepRow(int step);
     // A browse box took the focus: the selection and the caret go.
     void ComboBoxKensaku1Enter();
     // After a file was read: forgets the old elements and starts in data display mode.

@@ -361,22 +361,14 @@ void TFormList::buildMenus()
         return a;
     };
 
+    // The frame adds its own commands: new, open, save and end around these, and the window
+    // and help menus.
     auto* file = new QMenu(QStringLiteral("ファイル"), this);
-    addItem(
-        file, QStringLiteral("新規作成"), [this] { FileNewItemClick(); }, QKeySequence::New);
-    addItem(
-        file, QStringLiteral("開く"), [this] { m_data.FileLoadStart(); }, QKeySequence::Open);
-    addItem(
-        file, QStringLiteral("名前を付けて保存"), [this] { m_data.FileSaveStart(); },
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     addItem(file, QStringLiteral("CSVを読み込む..."), [this] { ImportCsvClick(); });
     addItem(file, QStringLiteral("CSVに書き出す..."), [this] { ExportCsvClick(); });
     file->addSeparator();
     hookItem(file, QStringLiteral("印刷プレビュー"), &TFormList::StartPreView,
              QKeySequence(Qt::CTRL | Qt::Key_P));
-    file->addSeparator();
-    hookItem(file, QStringLiteral("終了"), &TFormList::EndProgram,
-             QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     auto* edit = new QMenu(QStringLiteral("編集"), this);
     // The history is the file's, shared with the document window: the items name the step,
@@ -406,17 +398,7 @@ void TFormList::buildMenus()
     // The shortcut stays usable once the menu is closed; a paste without content does nothing.
     connect(edit, &QMenu::aboutToHide, this, [this] { PasteItem->setEnabled(true); });
 
-    auto* window = new QMenu(QStringLiteral("ウィンドウ"), this);
-    hookItem(window, QStringLiteral("名簿を表示"), &TFormList::MaximizeList);
-    hookItem(window, QStringLiteral("書類を表示"), &TFormList::MaximizePaper);
-    window->addSeparator();
-    hookItem(window, QStringLiteral("左右に並べて表示"), &TFormList::WindowListPaper);
-    hookItem(window, QStringLiteral("上下に並べて表示"), &TFormList::WindowListPaperV);
-
-    auto* help = new QMenu(QStringLiteral("ヘルプ"), this);
-    hookItem(help, QStringLiteral("バージョン情報"), &TFormList::ShowAbout);
-
-    m_menus = {file, edit, window, help};
+    m_menus = {file, edit};
 }
 
 // ---------------------------------------------------------------- start-up and layout

@@ -122,12 +122,6 @@ public:
     std::function<void()> RepaintPaper;     // the document page's redraw
     std::function<void()> NewPaper;         // the document reset to a new empty page
     std::function<void()> StartPreView;     // "印刷プレビュー": the roster print preview
-    std::function<void()> EndProgram;       // "終了"
-    std::function<void()> MaximizeList;     // "名簿を表示"
-    std::function<void()> MaximizePaper;    // "書類を表示"
-    std::function<void()> WindowListPaper;  // side by side, roster on the left
-    std::function<void()> WindowListPaperV; // one above the other, roster on top
-    std::function<void()> ShowAbout;        // "バージョン情報"
     std::function<void()> BringToFront;     // after an undo or redo of an edit made here
 
     // Window state.

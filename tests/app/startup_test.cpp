@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -467,12 +468,7 @@ TEST_F(StartUpTest, MixedEditsUndoneToTheStartGiveTheOpenedFileAndTheCaptionFoll
     list->SetFontName(QStringLiteral("IPAMincho"));
     const QString other = dir.filePath(QStringLiteral("名簿2.tvd"));
     dialogs.expectSaveFile(other);
-    QAction* saveAs = nullptr;
-    for (QAction* a : list->findChildren<QAction*>())
-        if (a->text() == QStringLiteral("名前を付けて保存"))
-            saveAs = a;
-    ASSERT_NE(saveAs, nullptr);
-    saveAs->trigger();
+    app.Form1->commands().saveAs->trigger();
     EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("名簿2.tvd - Vantory Tavelin"));
     app.FormPaper->Menus.UndoItem->trigger();
     EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("名簿2.tvd* - Vantory Tavelin"));
@@ -493,10 +489,11 @@ TEST_F(StartUpTest, TheUsualShortcutsReachTheActiveWindowsCommands)
     app.start({QStringLiteral("tavelin")});
     QWindow* window = app.Form1->windowHandle();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    // Each shortcut is shown in its window's menu.
-    const auto shortcutOf = [](const QList<QMenu*>& menus, const QString& text) {
-        for (QMenu* menu : menus)
-            for (QAction* a : menu->actions())
+    // Each shortcut is shown in the menus of the window it acts in.
+    const auto shortcutOf = [&app](QMdiSubWindow* child, const QString& text) {
+        app.Form1->mdiArea()->setActiveSubWindow(child);
+        for (QAction* bar : app.Form1->menuBar()->actions())
+            for (QAction* a : bar->menu()->actions())
                 if (a->text() == text)
                     return a->shortcut().toString();
         return QString();
@@ -508,18 +505,16 @@ TEST_F(StartUpTest, TheUsualShortcutsReachTheActiveWindowsCommands)
         const char* document;
     };
     const Item items[] = {
-        {"新規作成", "Ctrl+N", "Ctrl+N"},
-        {"開く", "Ctrl+O", "Ctrl+O"},
-        {"名前を付けて保存", "Ctrl+Shift+S", "Ctrl+Shift+S"},
-        {"印刷プレビュー", "Ctrl+P", ""},
-        {"印刷", "", "Ctrl+P"},
+        {"新規作成", "Ctrl+N", "Ctrl+N"}, {"開く", "Ctrl+O", "Ctrl+O"},
+        {"保存", "Ctrl+S", "Ctrl+S"},     {"名前を付けて保存", "Ctrl+Shift+S", "Ctrl+Shift+S"},
+        {"印刷プレビュー", "Ctrl+P", ""}, {"印刷", "", "Ctrl+P"},
         {"終了", "Ctrl+Q", "Ctrl+Q"},
     };
     for (const Item& item : items) {
         SCOPED_TRACE(item.text);
-        EXPECT_EQ(shortcutOf(app.FormList->menus(), QString::fromUtf8(item.text)),
+        EXPECT_EQ(shortcutOf(app.listWindow, QString::fromUtf8(item.text)),
                   QString::fromUtf8(item.roster));
-        EXPECT_EQ(shortcutOf(app.FormPaper->menus(), QString::fromUtf8(item.text)),
+        EXPECT_EQ(shortcutOf(app.paperWindow, QString::fromUtf8(item.text)),
                   QString::fromUtf8(item.document));
     }
 

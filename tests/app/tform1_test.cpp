@@ -177,9 +177,9 @@ TEST_F(FrameTest, WindowListPaperSwapsLeftEdges)
 TEST_F(FrameTest, ChildrenAreNeverDestroyedAndShowTheirMenus)
 {
     frame.mdiArea()->setActiveSubWindow(roster);
-    EXPECT_EQ(menuTitles(), QStringList{QStringLiteral("名簿メニュー")});
+    EXPECT_EQ(menuTitles(), QStringList({"名簿メニュー", "ウィンドウ", "ヘルプ"}));
     frame.mdiArea()->setActiveSubWindow(paper);
-    EXPECT_EQ(menuTitles(), QStringList{QStringLiteral("書類メニュー")});
+    EXPECT_EQ(menuTitles(), QStringList({"書類メニュー", "ウィンドウ", "ヘルプ"}));
 
     QPointer<QMdiSubWindow> watched = paper;
     paper->close();
@@ -245,4 +245,43 @@ TEST_F(FrameTest, TheToolBarAndStatusBarShareTheClientAreaWithTheWorkspace)
     const QSize expected = initialFrameSize(frame.screen()->availableGeometry().size(),
                                             QSize(16, 64), frame.menuBar()->sizeHint().height());
     EXPECT_EQ(frame.size(), expected);
+}
+
+TEST_F(FrameTest, EachChildsFileMenuCarriesTheProgramsCommandsOnce)
+{
+    const auto items = [](QMenu* menu) {
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (a->isVisible())
+                texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return texts;
+    };
+    // A command whose window is not wired in is not offered.
+    EXPECT_EQ(items(rosterMenu), QStringList({"開く", "保存", "名前を付けて保存", "-", "終了"}));
+    int news = 0;
+    int abouts = 0;
+    frame.setHooks({[&] { ++news; }, {}, [&] { ++abouts; }});
+    EXPECT_EQ(items(rosterMenu),
+              QStringList({"新規作成", "開く", "保存", "名前を付けて保存", "-", "終了"}));
+    // One action for both windows: the same command whichever child is active.
+    EXPECT_EQ(rosterMenu->actions().value(0), paperMenu->actions().value(0));
+    frame.commands().fileNew->trigger();
+    frame.commands().about->trigger();
+    EXPECT_EQ(news, 1);
+    EXPECT_EQ(abouts, 1);
+
+    frame.commands().showRoster->trigger();
+    EXPECT_TRUE(roster->isMaximized());
+    frame.commands().showDocument->trigger();
+    EXPECT_TRUE(paper->isMaximized());
+
+    // The keys reach the frame's commands from inside a child.
+    QWindow* window = frame.windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    roster->widget()->setFocus();
+    dialogs.expectOpenFile(std::nullopt);
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(news, 2);
+    EXPECT_EQ(dialogs.verify(), QString());
 }

@@ -395,20 +395,12 @@ TEST_F(Designer, NewDocumentAsksAboutUnsavedChanges)
 TEST_F(Designer, MenusCarryTheirItemsInOrder)
 {
     const QList<QMenu*> menus = form.menus();
-    ASSERT_EQ(menus.size(), 4);
+    ASSERT_EQ(menus.size(), 2);
     QStringList file;
     for (QAction* a : menus[0]->actions())
         file.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(file.join(","), "新規作成,開く,名前を付けて保存,-,用紙設定,印刷,すべての行を印刷...,"
-                              "PDFに出力...,-,終了");
+    EXPECT_EQ(file.join(","), "用紙設定,印刷,すべての行を印刷...,PDFに出力...");
     EXPECT_EQ(menus[1]->title(), "編集");
-    EXPECT_EQ(menus[2]->title(), "ウィンドウ");
-    EXPECT_EQ(menus[3]->actions().value(0)->statusTip(),
-              "プログラム情報，バージョン番号，著作権の表示");
-    bool ended = false;
-    form.hooks.endProgram = [&] { ended = true; };
-    form.Menus.FileExitItem->trigger();
-    EXPECT_TRUE(ended);
 }
 
 TEST_F(Designer, NestedRedrawIsDroppedAndTheGuardIsReleased)

@@ -137,7 +137,7 @@ TEST_F(RosterWindow, StartsWithANewRosterAndNoSelection)
     QStringList titles;
     for (QMenu* m : list->menus())
         titles << m->title();
-    EXPECT_EQ(titles, QStringList({"ファイル", "編集", "ウィンドウ", "ヘルプ"}));
+    EXPECT_EQ(titles, QStringList({"ファイル", "編集"}));
 }
 
 TEST_F(RosterWindow, PaintedPixelsOfASmallGrid)
@@ -859,7 +859,6 @@ TEST_F(RosterWindow, PrintPreviewIsOfferedOnceWiredIn)
     };
     // Not wired: neither the menu item nor the tool button is there.
     list->StartPreView = nullptr;
-    list->EndProgram = [] {};
     list->SyokiForm();
     EXPECT_FALSE(visibleItems().contains("印刷プレビュー"));
     EXPECT_FALSE(list->PreviewButton->isVisible());
@@ -868,8 +867,7 @@ TEST_F(RosterWindow, PrintPreviewIsOfferedOnceWiredIn)
     list->StartPreView = [&] { ++previews; };
     list->SyokiForm();
     EXPECT_EQ(visibleItems(),
-              QStringList({"新規作成", "開く", "名前を付けて保存", "CSVを読み込む...",
-                           "CSVに書き出す...", "-", "印刷プレビュー", "-", "終了"}));
+              QStringList({"CSVを読み込む...", "CSVに書き出す...", "-", "印刷プレビュー"}));
     EXPECT_TRUE(list->PreviewButton->isVisible());
     list->PreviewButton->trigger();
     for (QAction* a : file->actions())
