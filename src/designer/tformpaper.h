@@ -58,9 +58,9 @@ public:
     // What belongs to other windows; the frame fills these. Empty ones do nothing.
     struct Hooks
     {
-        std::function<void()> rosterFileNew;    // the roster's FileNew(0)
-        std::function<bool()> newRosterDialog;  // the new-roster dialog; true on OK
-        std::function<void()> bringToFront;     // after an undo or redo of an edit made here
+        std::function<void()> rosterFileNew;   // the roster's FileNew(0)
+        std::function<bool()> newRosterDialog; // the new-roster dialog; true on OK
+        std::function<void()> bringToFront;    // after an undo or redo of an edit made here
         // The font picker shared with the roster (TFormList::fontPicker()); without it the
         // font button does nothing.
         std::function<TFormFontName*()> fontPicker;

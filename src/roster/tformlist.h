@@ -119,10 +119,10 @@ public:
     TFormHelp* formHelp() const { return m_help; }
 
     // What belongs to other windows; empty hooks do nothing and hide their menu items.
-    std::function<void()> RepaintPaper;     // the document page's redraw
-    std::function<void()> NewPaper;         // the document reset to a new empty page
-    std::function<void()> StartPreView;     // "印刷プレビュー": the roster print preview
-    std::function<void()> BringToFront;     // after an undo or redo of an edit made here
+    std::function<void()> RepaintPaper; // the document page's redraw
+    std::function<void()> NewPaper;     // the document reset to a new empty page
+    std::function<void()> StartPreView; // "印刷プレビュー": the roster print preview
+    std::function<void()> BringToFront; // after an undo or redo of an edit made here
 
     // Window state.
     int SX1 = -1, SY1 = -1, SX2 = -1, SY2 = -1;
