@@ -5,13 +5,13 @@
 
 namespace {
 
-// What an undo step of the roster holds, in bytes: the texts end to end, their ends, the
+// What an undo step of the roster holds, in bytes: the texts end to end, their lengths, the
 // picture cells and the row heights.
 int64_t heldBytes(const undo::RosterPart& part)
 {
     int64_t bytes = int64_t(part.heights.capacity() * sizeof(int));
     for (const undo::CellBlock& b : part.blocks)
-        bytes += int64_t(b.texts.capacity()) * 2 + int64_t(b.ends.capacity() * sizeof(int)) +
+        bytes += int64_t(b.texts.capacity()) * 2 + int64_t(b.lengths.capacity()) +
                  int64_t(b.pictures.capacity() * sizeof(std::pair<int, RListCell>));
     return bytes;
 }
@@ -36,6 +36,7 @@ void BM_UndoStepOfABigPaste(benchmark::State& state)
     for (int i = 0; i < 10000; ++i)
         clip += QStringLiteral("a%1\tb\tc\td\te\n").arg(i);
     int64_t held = 0;
+    int64_t replaced = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Roster t = filledTable(100000, 10);
@@ -50,11 +51,18 @@ void BM_UndoStepOfABigPaste(benchmark::State& state)
         undo::restoreRoster(t, before);
         undo::restoreRoster(t, after);
         held = heldBytes(before) + heldBytes(after);
+        replaced = 0;
+        for (const undo::CellBlock& b : before.blocks)
+            replaced += int64_t(b.texts.size()) * 2;
         benchmark::DoNotOptimize(t);
     }
     state.counters["step_bytes"] = double(held);
     state.counters["text_bytes"] = double(clip.size() * 2);
     state.counters["step_per_text"] = double(held) / double(clip.size() * 2);
+    // An undo must keep the texts the paste replaced too: against both, what the step costs
+    // beyond the texts themselves shows.
+    state.counters["replaced_bytes"] = double(replaced);
+    state.counters["step_per_both"] = double(held) / double(clip.size() * 2 + replaced);
 }
 BENCHMARK(BM_UndoStepOfABigPaste)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 

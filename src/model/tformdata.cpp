@@ -373,8 +373,11 @@ void TFormData::record(Change what, const QString& text, int mergeKey)
         scope.heightsTo = before.heightsFrom + int(before.heights.size());
         undo::RosterPart after = undo::captureRosterAfter(m_model.roster, scope, before);
         // An edit that named cells and then left them as they were keeps nothing of them.
-        if (!undo::samePart(before, after))
+        if (!undo::samePart(before, after)) {
+            for (undo::CellBlock& b : before.blocks)
+                b.squeeze();
             step->roster.emplace(std::move(before), std::move(after));
+        }
         m_edit.before = {};
         m_edit.sized = false;
     }

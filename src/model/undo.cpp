@@ -33,23 +33,54 @@ bool sameElement(RPaperData a, const RPaperData& b)
     return a == b;
 }
 
+void appendLength(std::vector<uint8_t>& to, qsizetype length)
+{
+    auto n = uint64_t(length);
+    while (n >= 0x80) {
+        to.push_back(uint8_t(0x80 | (n & 0x7f)));
+        n >>= 7;
+    }
+    to.push_back(uint8_t(n));
+}
+
+qsizetype readLength(const uint8_t*& p)
+{
+    uint64_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        const uint8_t b = *p++;
+        n |= uint64_t(b & 0x7f) << shift;
+        if (b < 0x80)
+            return qsizetype(n);
+    }
+}
+
 } // namespace
+
+void CellBlock::squeeze()
+{
+    texts.squeeze();
+    lengths.shrink_to_fit();
+    pictures.shrink_to_fit();
+}
 
 CellBlock takeBlock(const Roster& t, const CellRect& r)
 {
     CellBlock b;
     b.rect = clipped(t, r);
-    b.ends.reserve(size_t(b.rect.cols) * size_t(b.rect.rows));
+    b.lengths.reserve(size_t(b.rect.cols) * size_t(b.rect.rows));
     int i = 0;
     for (int y = b.rect.row; y < b.rect.row + b.rect.rows; ++y)
         for (int x = b.rect.col; x < b.rect.col + b.rect.cols; ++x, ++i) {
-            if (t.kind(y, x) == 0 && !t.picture(y, x))
-                b.texts += t.text(y, x);
-            else
+            if (t.kind(y, x) == 0 && !t.picture(y, x)) {
+                const QStringView text = t.text(y, x);
+                b.texts += text;
+                appendLength(b.lengths, text.size());
+            } else {
                 b.pictures.emplace_back(i, t.cell(y, x));
-            b.ends.push_back(int(b.texts.size()));
+                appendLength(b.lengths, 0);
+            }
         }
-    b.texts.squeeze();
+    b.squeeze();
     return b;
 }
 
@@ -63,11 +94,9 @@ bool extend(CellBlock& a, CellBlock&& b)
     const bool under = y.col == x.col && y.cols == x.cols && y.row == x.row + x.rows;
     if (!along && !under)
         return false;
-    const int cells = int(a.ends.size());
-    const int offset = int(a.texts.size());
+    const int cells = x.cols * x.rows;
     a.texts += b.texts;
-    for (int e : b.ends)
-        a.ends.push_back(e + offset);
+    a.lengths.insert(a.lengths.end(), b.lengths.begin(), b.lengths.end());
     for (auto& [i, cell] : b.pictures)
         a.pictures.emplace_back(i + cells, std::move(cell));
     if (along)
@@ -152,7 +181,7 @@ bool samePart(const RosterPart& a, const RosterPart& b)
     for (size_t i = 0; i < a.blocks.size(); ++i) {
         const CellBlock& x = a.blocks[i];
         const CellBlock& y = b.blocks[i];
-        if (x.texts != y.texts || x.ends != y.ends ||
+        if (x.texts != y.texts || x.lengths != y.lengths ||
             !std::equal(x.pictures.begin(), x.pictures.end(), y.pictures.begin(), y.pictures.end(),
                         sameCell))
             return false;
@@ -167,18 +196,19 @@ void restoreRoster(Roster& t, const RosterPart& part)
     // capture is the true earlier state, so blocks are put back last to first.
     for (auto b = part.blocks.rbegin(); b != part.blocks.rend(); ++b) {
         int i = 0;
-        int start = 0;
+        qsizetype start = 0;
+        const uint8_t* length = b->lengths.data();
         auto picture = b->pictures.begin();
         for (int y = b->rect.row; y < b->rect.row + b->rect.rows; ++y)
             for (int x = b->rect.col; x < b->rect.col + b->rect.cols; ++x, ++i) {
-                const int end = b->ends[size_t(i)];
+                const qsizetype n = readLength(length);
                 if (picture != b->pictures.end() && picture->first == i) {
                     t.setCell(y, x, picture->second);
                     ++picture;
                 } else {
-                    t.setCell(y, x, 0, QStringView(b->texts).sliced(start, end - start), nullptr);
+                    t.setCell(y, x, 0, QStringView(b->texts).sliced(start, n), nullptr);
                 }
-                start = end;
+                start += n;
             }
     }
     for (size_t i = 0; i < part.heights.size(); ++i)

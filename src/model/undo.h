@@ -21,15 +21,19 @@ struct RosterScope
     int heightsTo = 0;
 };
 
-// The cells of a rectangle, row by row. Their texts are kept end to end in one string, so a
-// block of short cells costs little more than its characters; the rare picture cell is kept
-// whole beside them.
+// The cells of a rectangle, row by row. Their texts are kept end to end in one string, and
+// each cell's length in seven bits a byte (a byte below 128 ends it), so a block of short
+// cells costs its characters and about one byte a cell; the rare picture cell is kept whole
+// beside them.
 struct CellBlock
 {
     CellRect rect; // clipped to the table it was taken from
     QString texts;
-    std::vector<int> ends;                           // where each cell's text ends in texts
+    std::vector<uint8_t> lengths;
     std::vector<std::pair<int, RListCell>> pictures; // by index in the block
+
+    // Gives back what growing the block left unused.
+    void squeeze();
 };
 
 // The cells and row heights of a scope as they stood, with the table's size.

@@ -181,3 +181,29 @@ TEST_F(RosterHistory, TypingIntoOneCellIsOneStepAndErasedAgainIsNone)
     EXPECT_EQ(data.history().count(), 0);
     EXPECT_FALSE(model.FileData.HensyuB);
 }
+
+TEST_F(RosterHistory, TextsOfEveryLengthComeBackWhole)
+{
+    // Lengths around the steps where the kept length needs another byte, between short cells
+    // that must not take any of their characters.
+    const int lengths[] = {0, 1, 127, 128, 16383, 16384, 70000};
+    model.roster.resize(3, int(std::size(lengths)) + 1);
+    data.startHistory();
+    const QByteArray before = WriteTvd(model);
+    {
+        const auto edit = data.edit(QStringLiteral("貼り付け"));
+        for (int r = 0; r < int(std::size(lengths)); ++r) {
+            model.roster.setText(r + 1, 1, QString(lengths[r], QChar(u'あ' + r)));
+            model.roster.setText(r + 1, 2, QStringLiteral("x"));
+        }
+    }
+    const QByteArray after = WriteTvd(model);
+    data.history().undo();
+    EXPECT_EQ(WriteTvd(model), before);
+    data.history().redo();
+    ASSERT_EQ(WriteTvd(model), after);
+    for (int r = 0; r < int(std::size(lengths)); ++r) {
+        EXPECT_EQ(model.roster.text(r + 1, 1).size(), lengths[r]);
+        EXPECT_EQ(model.roster.text(r + 1, 2), u"x");
+    }
+}
