@@ -16,7 +16,9 @@ public:
     struct Sheet
     {
         QStringList texts;
+        std::vector<QPointF> textAt; // where each text's baseline starts, device pixels
         int images = 0;
+        int lines = 0;
     };
 
     QPainter* begin() override
@@ -46,6 +48,8 @@ public:
         abandoned = true;
     }
     render::PrinterScale scaleFor(int) const override { return {}; }
+    // A4 at 600 dots per inch.
+    QSize sheetPixels() const override { return {4960, 7015}; }
     QString errorString() const override { return refuse ? QStringLiteral("refused") : QString(); }
 
     std::vector<Sheet> sheets;
@@ -68,10 +72,16 @@ private:
         {
             ++m_owner.sheets.back().images;
         }
-        void drawTextItem(const QPointF&, const QTextItem& item) override
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
         {
             m_owner.sheets.back().texts << item.text();
+            // The engine takes every transformation itself: the point is in the painter's
+            // coordinates.
+            m_owner.sheets.back().textAt.push_back(painter()->combinedTransform().map(at));
         }
+        void drawLines(const QLineF*, int count) override { m_owner.sheets.back().lines += count; }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
         Type type() const override { return User; }
 
     private:

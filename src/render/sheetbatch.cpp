@@ -195,6 +195,11 @@ PrinterScale PrinterSheets::scaleFor(int pageHeight) const
     return s;
 }
 
+QSize PrinterSheets::sheetPixels() const
+{
+    return m_printer.physicalPageSize();
+}
+
 // ---------------------------------------------------------------- PDF
 
 void keepFreedMemoryForReuse()
@@ -297,6 +302,14 @@ void PdfSheets::abandon()
     open->file.cancel();
 }
 
+QSize PdfSheets::sheetPixels() const
+{
+    if (m_open)
+        return {m_open->writer->width(), m_open->writer->height()};
+    return {int(m_paperMm.width() / 25.4 * Resolution),
+            int(m_paperMm.height() / 25.4 * Resolution)};
+}
+
 PrinterScale PdfSheets::scaleFor(int pageHeight) const
 {
     PrinterScale s;
@@ -385,6 +398,105 @@ SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QS
         result.status = SheetRunResult::Status::Failed;
         result.error = target.errorString();
     }
+    return result;
+}
+
+SheetRunResult renderImposed(const Model& model, const std::vector<int>& rows, QSize pagePixels,
+                             QSizeF documentMm, const sheet::Layout& layout,
+                             const sheet::Imposition& run, SheetTarget& target,
+                             const SheetProgress& progress)
+{
+    SheetRunResult result;
+    const auto fail = [&result](const QString& error) {
+        result.status = SheetRunResult::Status::Failed;
+        result.error = error;
+        return result;
+    };
+    if (rows.empty())
+        return fail(QStringLiteral("出力する行がありません。"));
+    if (pagePixels.width() <= 0 || pagePixels.height() <= 0 || documentMm.width() <= 0 ||
+        documentMm.height() <= 0)
+        return fail(QStringLiteral("書類の用紙の大きさが正しくありません。"));
+    if (const std::optional<QString> problem = sheet::problemOf(layout))
+        return fail(*problem);
+    const RunCacheBudget budget;
+    QPainter* painter = target.begin();
+    if (!painter)
+        return fail(target.errorString());
+
+    // Device pixels per tenth of a millimetre, from the sheet the target really has.
+    const QSize device = target.sheetPixels();
+    const double dpiX = device.width() * 254.0 / layout.paperWidth;
+    const double dpiY = device.height() * 254.0 / layout.paperHeight;
+    const QPoint unreachable = target.scaleFor(pagePixels.height()).poffset;
+    const QPoint correction(run.offsetX, run.offsetY);
+    // The document's own size on the device, for the scale and for centring it in its cell.
+    const QSize drawn(int(std::lround(documentMm.width() / 25.4 * dpiX)),
+                      int(std::lround(documentMm.height() / 25.4 * dpiY)));
+    PrinterScale scale;
+    scale.PrinterBai = heightScale(drawn.height(), pagePixels.height());
+
+    const int documents = sheet::documentCount(run, int(rows.size()));
+    const int total = sheet::sheetCount(layout, run, documents);
+    CompositionState state;
+    state.editMode = false;
+    state.pageWidth = pagePixels.width();
+    state.pageHeight = pagePixels.height();
+    const auto drawCutMarks = [&] {
+        if (!run.cutMarks)
+            return;
+        painter->save();
+        QPen pen(Qt::black);
+        pen.setWidthF(std::max(1.0, dpiX / 254.0)); // a tenth of a millimetre
+        painter->setPen(pen);
+        for (const QLine& mark : sheet::cutMarks(layout)) {
+            const QRect r = sheet::toDevice(QRect(mark.p1(), mark.p2()).normalized(), dpiX, dpiY,
+                                            correction, unreachable);
+            painter->drawLine(r.topLeft(), mark.dx() == 0 ? r.bottomLeft() : r.topRight());
+        }
+        painter->restore();
+    };
+    drawCutMarks();
+    int sheetNo = 0;
+    for (int n = 0; n < documents; ++n) {
+        const sheet::Slot slot = sheet::slotOf(layout, run, n);
+        if (slot.sheet != sheetNo) {
+            result.sheets = sheetNo + 1;
+            if (progress && !progress(result.sheets, total)) {
+                target.abandon();
+                result.status = SheetRunResult::Status::Cancelled;
+                return result;
+            }
+            if (!target.nextSheet()) {
+                target.abandon();
+                return fail(
+                    target.errorString().isEmpty()
+                        ? QStringLiteral("%1 枚目を出力できませんでした。").arg(slot.sheet + 1)
+                        : target.errorString());
+            }
+            sheetNo = slot.sheet;
+            drawCutMarks();
+        }
+        const QRect cell = sheet::toDevice(sheet::cellRect(layout, slot.cell, run.order), dpiX,
+                                           dpiY, correction, unreachable);
+        const QPoint origin = cell.topLeft() + QPoint((cell.width() - drawn.width()) / 2,
+                                                      (cell.height() - drawn.height()) / 2);
+        scale.poffset = -origin;
+        state.currentRow = rows[size_t(sheet::rowOfDocument(run, n))];
+        painter->save();
+        painter->setClipRect(cell);
+        PageCanvas canvas(*painter, scale);
+        composePage(model, canvas, state);
+        painter->restore();
+    }
+    result.sheets = total;
+    if (progress && !progress(total, total)) {
+        target.abandon();
+        result.status = SheetRunResult::Status::Cancelled;
+        return result;
+    }
+    if (!target.finish())
+        return fail(target.errorString());
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/model.h"
+#include "model/sheetlayout.h"
 #include "render/pagecanvas.h"
 
 #include <QSize>
@@ -73,6 +74,8 @@ public:
     virtual void abandon() = 0;
     // How page pixels map onto this target's sheets for a page of pageHeight page pixels.
     virtual PrinterScale scaleFor(int pageHeight) const = 0;
+    // The whole sheet in device pixels, the part the device cannot reach included.
+    virtual QSize sheetPixels() const = 0;
     virtual QString errorString() const { return {}; }
 };
 
@@ -86,6 +89,7 @@ public:
     bool finish() override;
     void abandon() override;
     PrinterScale scaleFor(int pageHeight) const override;
+    QSize sheetPixels() const override;
     QString errorString() const override { return m_error; }
 
 private:
@@ -111,6 +115,7 @@ public:
     bool finish() override;
     void abandon() override;
     PrinterScale scaleFor(int pageHeight) const override;
+    QSize sheetPixels() const override;
     QString errorString() const override { return m_error; }
 
 private:
@@ -147,5 +152,15 @@ struct SheetRunResult
 // A cancelled or failed run abandons the target.
 SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QSize pagePixels,
                             SheetTarget& target, const SheetProgress& progress = {});
+
+// Many documents on each sheet, in the cells of a layout: the rows (each as many times as the
+// run's copies) fill the cells in the run's order from its start cell, sheet after sheet. Each
+// document is drawn at its own size (documentMm), centred in its cell and clipped to it, so a
+// document a little larger than the stock's cell never prints on its neighbour. Progress
+// counts sheets. The target must be on the layout's paper.
+SheetRunResult renderImposed(const Model& model, const std::vector<int>& rows, QSize pagePixels,
+                             QSizeF documentMm, const sheet::Layout& layout,
+                             const sheet::Imposition& run, SheetTarget& target,
+                             const SheetProgress& progress = {});
 
 } // namespace render

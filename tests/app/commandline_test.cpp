@@ -99,6 +99,7 @@ private:
         bool finish() override { return m_to.finish(); }
         void abandon() override { m_to.abandon(); }
         render::PrinterScale scaleFor(int h) const override { return m_to.scaleFor(h); }
+        QSize sheetPixels() const override { return m_to.sheetPixels(); }
 
     private:
         RecordingSheets& m_to;

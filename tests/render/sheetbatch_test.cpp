@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <numeric>
 
 using namespace render;
 
@@ -290,4 +291,88 @@ TEST(SheetPdf, APipeIsWrittenIntoAndStaysAPipe)
     EXPECT_TRUE(PipeReader::isPipe(fifo));
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(pdfPageCount(pdf), 3);
+}
+
+TEST(SheetImposition, EachRowLandsInsideItsOwnCell)
+{
+    // Member cards of 91 × 55 mm, ten to an A4 sheet, from the third cell of a used sheet, two
+    // copies of each row.
+    Model model;
+    fillRoster(model, 2, 12);
+    setPaperText(model, &RPaperSettingTexts::MemoWmm, QStringLiteral("91"));
+    setPaperText(model, &RPaperSettingTexts::MemoHmm, QStringLiteral("55"));
+    model.document.setElements({listField(10, 10, 150, 30, 1)});
+    fillListFieldSizes(model, {});
+    const sheet::Layout layout = *sheet::findLayout(QStringLiteral("A4 10面 91×55mm"));
+    for (const sheet::Order order : {sheet::Order::AcrossThenDown, sheet::Order::DownThenAcross}) {
+        SCOPED_TRACE(order == sheet::Order::AcrossThenDown ? "across" : "down");
+        sheet::Imposition run;
+        run.order = order;
+        run.start = 3;
+        run.copies = 2;
+        run.cutMarks = true;
+        RecordingSheets target;
+        const std::vector<int> rows = {1, 2, 3, 4, 5};
+        std::vector<int> progress;
+        const SheetRunResult r =
+            renderImposed(model, rows, documentPageSize(model, 96), documentPaperMm(model), layout,
+                          run, target, [&](int done, int) {
+                              progress.push_back(done);
+                              return true;
+                          });
+        ASSERT_EQ(r.status, SheetRunResult::Status::Done) << r.error.toStdString();
+        // Ten cards from the third cell: eight on the first sheet, two on the second.
+        ASSERT_EQ(target.sheets.size(), 2u);
+        EXPECT_EQ(r.sheets, 2);
+        EXPECT_EQ(progress, (std::vector<int>{1, 2}));
+        int n = 0;
+        for (size_t s = 0; s < target.sheets.size(); ++s) {
+            const RecordingSheets::Sheet& sheet = target.sheets[s];
+            ASSERT_EQ(sheet.texts.size(), s == 0 ? 8 : 2);
+            // Every sheet carries the layout's cut marks.
+            EXPECT_EQ(sheet.lines, int(sheet::cutMarks(layout).size()));
+            for (qsizetype i = 0; i < sheet.texts.size(); ++i, ++n) {
+                const int row = rows[size_t(n / 2)];
+                EXPECT_EQ(sheet.texts[i], QStringLiteral("%1-1").arg(row));
+                const sheet::Slot slot = sheet::slotOf(layout, run, n);
+                const QRect cell = sheet::toDevice(sheet::cellRect(layout, slot.cell, order),
+                                                   4960 * 254.0 / 2100, 7015 * 254.0 / 2970);
+                EXPECT_TRUE(cell.contains(sheet.textAt[size_t(i)].toPoint()))
+                    << "card " << n << " at " << sheet.textAt[size_t(i)].x() << ","
+                    << sheet.textAt[size_t(i)].y();
+            }
+        }
+    }
+}
+
+TEST(SheetImposition, APdfOfCardsHasTheStocksPaperAndOneSheetPerTenCards)
+{
+    QTemporaryDir dir;
+    Model model;
+    fillRoster(model, 2, 23);
+    setPaperText(model, &RPaperSettingTexts::MemoWmm, QStringLiteral("91"));
+    setPaperText(model, &RPaperSettingTexts::MemoHmm, QStringLiteral("55"));
+    model.document.setElements({listField(10, 10, 150, 30, 1)});
+    fillListFieldSizes(model, {});
+    const sheet::Layout layout = *sheet::findLayout(QStringLiteral("A4 10面 91×55mm"));
+    const QString path = dir.filePath(QStringLiteral("cards.pdf"));
+    PdfSheets target(path, QSizeF(210, 297), QStringLiteral("t"));
+    std::vector<int> rows(23);
+    std::iota(rows.begin(), rows.end(), 1);
+    const SheetRunResult r = renderImposed(model, rows, documentPageSize(model, 96),
+                                           documentPaperMm(model), layout, {}, target);
+    ASSERT_EQ(r.status, SheetRunResult::Status::Done) << r.error.toStdString();
+    const QByteArray pdf = readAll(path);
+    EXPECT_EQ(pdfPageCount(pdf), 3);
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595")) << pdf.left(2000).constData();
+
+    // A layout that does not fit its paper is refused before anything is written.
+    sheet::Layout broken = layout;
+    broken.left = 900;
+    PdfSheets none(dir.filePath(QStringLiteral("none.pdf")), QSizeF(210, 297), QStringLiteral("t"));
+    const SheetRunResult f = renderImposed(model, rows, documentPageSize(model, 96),
+                                           documentPaperMm(model), broken, {}, none);
+    EXPECT_EQ(f.status, SheetRunResult::Status::Failed);
+    EXPECT_FALSE(f.error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("none.pdf"))));
 }
