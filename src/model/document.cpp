@@ -12,13 +12,14 @@ const RPaperData NoElement;
 
 Document::Document(const Document& other)
     : m_elements(other.m_elements), m_pictures(other.m_pictures), m_paperSize(other.m_paperSize),
-      m_paperSetting(other.m_paperSetting)
+      m_paperSetting(other.m_paperSetting), m_sheet(other.m_sheet)
 {
 }
 
 Document::Document(Document&& other) noexcept
     : m_elements(std::move(other.m_elements)), m_pictures(std::move(other.m_pictures)),
-      m_paperSize(other.m_paperSize), m_paperSetting(std::move(other.m_paperSetting))
+      m_paperSize(other.m_paperSize), m_paperSetting(std::move(other.m_paperSetting)),
+      m_sheet(std::move(other.m_sheet))
 {
 }
 
@@ -28,6 +29,7 @@ Document& Document::operator=(const Document& other)
     m_pictures = other.m_pictures;
     m_paperSize = other.m_paperSize;
     m_paperSetting = other.m_paperSetting;
+    m_sheet = other.m_sheet;
     return *this;
 }
 
@@ -37,6 +39,7 @@ Document& Document::operator=(Document&& other) noexcept
     m_pictures = std::move(other.m_pictures);
     m_paperSize = other.m_paperSize;
     m_paperSetting = std::move(other.m_paperSetting);
+    m_sheet = std::move(other.m_sheet);
     return *this;
 }
 
@@ -117,6 +120,14 @@ void Document::setPaperSetting(const RPaperSettingTexts& setting)
     if (setting == m_paperSetting)
         return;
     m_paperSetting = setting;
+    changed();
+}
+
+void Document::setSheetSetup(const sheet::SheetSetup& setup)
+{
+    if (setup == m_sheet)
+        return;
+    m_sheet = setup;
     changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records.h"
+#include "model/sheetlayout.h"
 
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
     const std::vector<PictureRef>& pictures() const { return m_pictures; }
     const RPaperSize& paperSize() const { return m_paperSize; }
     const RPaperSettingTexts& paperSetting() const { return m_paperSetting; }
+    const sheet::SheetSetup& sheetSetup() const { return m_sheet; }
 
     void setElement(size_t i, const RPaperData& element);
     // Changes a copy of element i and sets it: doc.change(i, [](RPaperData& e) { e.X1 += 4; }).
@@ -53,6 +55,7 @@ public:
 
     void setPaperSize(const RPaperSize& size);
     void setPaperSetting(const RPaperSettingTexts& setting);
+    void setSheetSetup(const sheet::SheetSetup& setup);
 
     // Not changes of the file.
     void setSelected(size_t i, bool selected);
@@ -83,5 +86,6 @@ private:
     std::vector<PictureRef> m_pictures;
     RPaperSize m_paperSize;
     RPaperSettingTexts m_paperSetting;
+    sheet::SheetSetup m_sheet;
     DocumentRecorder* m_recorder = nullptr;
 };

@@ -54,12 +54,25 @@ struct Imposition
     bool cutMarks = false;
     int offsetX = 0; // printer feed correction, tenths of a millimetre, added to every cell
     int offsetY = 0;
+
+    bool operator==(const Imposition&) const = default;
 };
 
 // A run's documents are its rows in order, each row's copies one after another.
 int documentCount(const Imposition& run, int rows);
 // Which of the run's rows (counted from 0) the n-th document shows.
 int rowOfDocument(const Imposition& run, int n);
+// What a document prints on, kept with it: one document per sheet of its own paper (today's
+// print), or the cells of a layout filled as the imposition says.
+struct SheetSetup
+{
+    bool imposed = false;
+    Layout layout;
+    Imposition run;
+
+    bool operator==(const SheetSetup&) const = default;
+};
+
 // Where the n-th document of a run lands.
 struct Slot
 {

@@ -245,7 +245,7 @@ DocumentPart documentOf(const Model& m)
 bool DocumentDiff::empty() const
 {
     return countBefore == countAfter && indices.empty() && !picsBefore && !sizeBefore &&
-           !settingBefore;
+           !settingBefore && !sheetBefore;
 }
 
 DocumentDiff diffDocument(const DocumentPart& before, const Model& model)
@@ -275,6 +275,10 @@ DocumentDiff diffDocument(const DocumentPart& before, const Model& model)
     if (!(before.paperSetting() == now.paperSetting())) {
         d.settingBefore = before.paperSetting();
         d.settingAfter = now.paperSetting();
+    }
+    if (!(before.sheetSetup() == now.sheetSetup())) {
+        d.sheetBefore = before.sheetSetup();
+        d.sheetAfter = now.sheetSetup();
     }
     return d;
 }
@@ -313,6 +317,11 @@ void DocumentDiff::append(const DocumentDiff& later)
             settingBefore = later.settingBefore;
         settingAfter = later.settingAfter;
     }
+    if (later.sheetAfter) {
+        if (!sheetBefore)
+            sheetBefore = later.sheetBefore;
+        sheetAfter = later.sheetAfter;
+    }
 }
 
 void applyDocument(Model& m, const DocumentDiff& d, bool after)
@@ -335,6 +344,8 @@ void applyDocument(Model& m, const DocumentDiff& d, bool after)
         doc.setPaperSize(after ? *d.sizeAfter : *d.sizeBefore);
     if (d.settingBefore)
         doc.setPaperSetting(after ? *d.settingAfter : *d.settingBefore);
+    if (d.sheetBefore)
+        doc.setSheetSetup(after ? *d.sheetAfter : *d.sheetBefore);
 }
 
 } // namespace undo

@@ -90,6 +90,7 @@ struct DocumentDiff
     std::optional<std::vector<PictureRef>> picsBefore, picsAfter;
     std::optional<RPaperSize> sizeBefore, sizeAfter;
     std::optional<RPaperSettingTexts> settingBefore, settingAfter;
+    std::optional<sheet::SheetSetup> sheetBefore, sheetAfter;
 
     bool empty() const;
     // Folds a later diff of the same document into this one (one drag, one run of keys).

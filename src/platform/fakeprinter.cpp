@@ -12,6 +12,13 @@ void FakePrinter::setPaper(int paperCode, int orientationCode)
     }
 }
 
+void FakePrinter::setPaperMm(QSizeF size)
+{
+    paper = 256;
+    orientation = size.width() > size.height() ? 2 : 1;
+    sheet = QSize(int(size.width() / 25.4 * dpi.x()), int(size.height() / 25.4 * dpi.y()));
+}
+
 bool FakePrinter::pageSetupDialog(QWidget* parent)
 {
     ++pageSetupCount;

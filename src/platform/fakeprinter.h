@@ -20,6 +20,7 @@ public:
     int paperCode() const override { return paper; }
     int orientationCode() const override { return orientation; }
     void setPaper(int paperCode, int orientationCode) override;
+    void setPaperMm(QSizeF size) override;
     QPoint resolution() const override { return dpi; }
     QSize physicalPageSize() const override { return sheet; }
     QPoint printableOffset() const override { return offset; }

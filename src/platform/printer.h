@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <optional>
 
@@ -58,6 +59,9 @@ public:
     // Applies a paper code and orientation; a code the platform does not know keeps the current
     // paper, an orientation other than 1 or 2 keeps the current orientation.
     virtual void setPaper(int paperCode, int orientationCode) = 0;
+    // A sheet of any size, in millimetres as it is fed (width across): card stock, or a paper
+    // without a code. The paper code becomes 256 (a user size).
+    virtual void setPaperMm(QSizeF size) = 0;
 
     // Dots per inch, horizontally and vertically.
     virtual QPoint resolution() const = 0;

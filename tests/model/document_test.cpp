@@ -51,15 +51,23 @@ TEST_F(DocumentHistory, AnEditOfElementsPicturesAndPaperIsOneStep)
         RPaperSettingTexts paper = model.document.paperSetting();
         paper.MemoPaperOri = QStringLiteral("2");
         model.document.setPaperSetting(paper);
+        sheet::SheetSetup cards;
+        cards.imposed = true;
+        cards.layout = *sheet::findLayout(QStringLiteral("A4 10面 91×55mm"));
+        cards.run.copies = 2;
+        model.document.setSheetSetup(cards);
     }
     const QByteArray after = WriteTvd(model);
+    const sheet::SheetSetup cards = model.document.sheetSetup();
     ASSERT_EQ(data.history().count(), 1);
     EXPECT_EQ(data.history().undoText(), QStringLiteral("画像の配置"));
     data.history().undo();
     EXPECT_EQ(WriteTvd(model), saved);
+    EXPECT_EQ(model.document.sheetSetup(), sheet::SheetSetup{});
     EXPECT_FALSE(model.FileData.HensyuB);
     data.history().redo();
     EXPECT_EQ(WriteTvd(model), after);
+    EXPECT_EQ(model.document.sheetSetup(), cards);
 }
 
 TEST_F(DocumentHistory, WhatIsNoChangeOfTheFileRecordsAndMarksNothing)
@@ -72,6 +80,7 @@ TEST_F(DocumentHistory, WhatIsNoChangeOfTheFileRecordsAndMarksNothing)
         [&] { model.document.setMeasuredBox(0, 50, 50); },
         [&] { model.document.setPagePixels(QStringLiteral("793.8"), QStringLiteral("1122.66")); },
         [&] { model.document.resize(2); },
+        [&] { model.document.setSheetSetup(model.document.sheetSetup()); },
     };
     for (const auto& change : nothing)
         change();

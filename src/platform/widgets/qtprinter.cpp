@@ -165,6 +165,17 @@ void QtPrinter::setPaper(int paperCode, int orientationCode)
         m_printer->setPageOrientation(QPageLayout::Landscape);
 }
 
+void QtPrinter::setPaperMm(QSizeF size)
+{
+    // Given portrait with the orientation saying which side is fed first, so that a card wider
+    // than tall is turned the way a printer expects it.
+    const bool landscape = size.width() > size.height();
+    const QSizeF portrait = landscape ? size.transposed() : size;
+    m_printer->setPageSize(
+        QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    m_printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
 QPoint QtPrinter::resolution() const
 {
     return QPoint(m_printer->logicalDpiX(), m_printer->logicalDpiY());

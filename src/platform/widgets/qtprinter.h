@@ -21,6 +21,7 @@ public:
     int paperCode() const override;
     int orientationCode() const override;
     void setPaper(int paperCode, int orientationCode) override;
+    void setPaperMm(QSizeF size) override;
     QPoint resolution() const override;
     QSize physicalPageSize() const override;
     QPoint printableOffset() const override;
