@@ -64,14 +64,10 @@ void TForm99::wire()
     QMdiSubWindow* paperSub = paperWindow;
 
     TFormData::Hooks& h = m_data->hooks;
-    h.headerRowHeight = [list] { return list->DHeight; };
+    h.headerRowHeight = [list] { return list->headerRowHeight(); };
     h.resetRosterSelection = [list] { list->SyokiFileData(); };
-    h.hideCellEditor = [list] { list->HideMemoN(); };
-    h.refreshRoster = [list] {
-        list->SetXY();
-        list->SrcImageP(false);
-        list->MoveForm();
-    };
+    h.hideCellEditor = [list] { list->grid()->HideMemoN(); };
+    h.refreshRoster = [list] { list->refresh(); };
     TFormPreView* preview = FormPreView;
     h.refreshPreviewPaper = [preview] { preview->SetPageSize(); };
     h.startDesigner = [paper] { paper->StartForm(); };
@@ -115,11 +111,11 @@ void TForm99::wire()
     frame->showNavigator = [navi, list] {
         navi->StartForm();
         navi->ShowModal();
-        list->HideMemoN();
+        list->grid()->HideMemoN();
     };
     TFormNavi::Hooks& n = navi->hooks;
     n.resetRosterSelection = [list] { list->SyokiFileData(); };
-    n.refreshRoster = [list] { list->SrcImageP(false); };
+    n.refreshRoster = [list] { list->grid()->SrcImageP(false); };
     n.maximizeFrame = [frame] { frame->maximize(); };
     n.tileSideBySide = [frame] { frame->TileSideBySide(); };
     n.stepRow = [paper](int step) {

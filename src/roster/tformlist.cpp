@@ -43,103 +43,6 @@
 #include <QWheelEvent>
 #include <optional>
 
-namespace roster {
-
-// The grid picture with the selection frame laid over it. Only the part the panel shows exists.
-class RosterGrid : public QWidget
-{
-public:
-    explicit RosterGrid(TFormList* owner, QWidget* parent) : QWidget(parent), m_owner(owner)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setMouseTracking(true);
-        setFocusPolicy(Qt::ClickFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.drawImage(0, 0, m_owner->m_image);
-        if (m_owner->m_image.width() < width() || m_owner->m_image.height() < height()) {
-            const QColor panel = platform::toQColor(platform::SysColor::AppWorkspace);
-            p.fillRect(m_owner->m_image.width(), 0, width(), height(), panel);
-            p.fillRect(0, m_owner->m_image.height(), width(), height(), panel);
-        }
-        PaintSelectionFrame(p, m_owner->m_model.roster, m_owner->ScrollBarH->Position(),
-                            m_owner->ScrollBarV->Position(), m_owner->selection());
-    }
-    void resizeEvent(QResizeEvent*) override
-    {
-        if (m_owner->m_image.size() != size())
-            m_owner->SrcImageP(false);
-    }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        const QPoint pos = e->position().toPoint();
-        m_owner->ImageListMouseDown(e->button(), pos.x(), pos.y());
-    }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        const QPoint pos = e->position().toPoint();
-        m_owner->ImageListMouseMove(pos.x(), pos.y());
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        const QPoint pos = e->position().toPoint();
-        m_owner->ImageListMouseUp(e->button(), pos.x(), pos.y());
-    }
-
-private:
-    TFormList* m_owner;
-};
-
-// The in-place editor: one cell's text; Enter moves on instead of breaking the line.
-class CellEditor : public QPlainTextEdit
-{
-public:
-    explicit CellEditor(TFormList* owner, QWidget* parent) : QPlainTextEdit(parent), m_owner(owner)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setLineWrapMode(QPlainTextEdit::NoWrap);
-        setContextMenuPolicy(Qt::NoContextMenu);
-        setAttribute(Qt::WA_InputMethodEnabled, true);
-        // A TAB inside a cell would split it in two on the clipboard; Tab moves on instead.
-        setTabChangesFocus(true);
-        document()->setDocumentMargin(1);
-        setViewportMargins(3, 1, 0, 0);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            m_owner->MemoNKeyDown(e->key());
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(e);
-        if (isVisible())
-            m_owner->MemoNKeyDown(e->key());
-    }
-    void insertFromMimeData(const QMimeData* source) override
-    {
-        // One cell's text: dropped or pasted line breaks stay out, as typing cannot add them.
-        QString text = source->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        insertPlainText(text);
-    }
-
-private:
-    TFormList* m_owner;
-};
-
-} // namespace roster
-
-using roster::GridView;
 using roster::Selection;
 
 namespace {
@@ -205,20 +108,10 @@ TFormList::TFormList(Model& model, TFormData& data, platform::Dialogs& dialogs, 
     buildMenus();
 
     // The file service reaches the roster through its hooks.
-    m_data.hooks.headerRowHeight = [this] { return DHeight; };
+    m_data.hooks.headerRowHeight = [this] { return m_grid->headerRowHeight(); };
     m_data.hooks.resetRosterSelection = [this] { SyokiFileData(); };
-    m_data.hooks.hideCellEditor = [this] { HideMemoN(); };
-    m_data.hooks.refreshRoster = [this] {
-        SetXY();
-        SrcImageP(false);
-        MoveForm();
-    };
-    m_redraw = m_data.follow(
-        [this](TFormData::Change what) {
-            if (what != TFormData::Change::Document)
-                SrcImageP(false);
-        },
-        TFormData::Order::Redraw);
+    m_data.hooks.hideCellEditor = [this] { m_grid->HideMemoN(); };
+    m_data.hooks.refreshRoster = [this] { refresh(); };
     m_data.hooks.showRosterStep = [this](const undo::CellRect& cells) { showStep(cells); };
     m_titleKey = m_data.newMergeKey();
     m_fontSizeKey = m_data.newMergeKey();
@@ -300,25 +193,16 @@ void TFormList::buildControls()
     SpeedButton5->setGeometry(448, 3, 24, 22);
     connect(SpeedButton5, &QToolButton::clicked, this, &TFormList::SpeedButton5Click);
 
-    PanelB = new QFrame(this);
-    PanelB->setAutoFillBackground(true);
-    QPalette pal = PanelB->palette();
-    pal.setColor(QPalette::Window, platform::toQColor(platform::SysColor::AppWorkspace));
-    PanelB->setPalette(pal);
-    PanelB->installEventFilter(this);
-    ImageList = new roster::RosterGrid(this, PanelB);
-    ImageList->setGeometry(0, 0, 0, 0);
-
-    MemoN = new roster::CellEditor(this, ImageList);
-    MemoN->hide();
-    connect(MemoN, &QPlainTextEdit::textChanged, this, &TFormList::MemoNChange);
-
-    ScrollBarV = new platform::VclScrollBar(Qt::Vertical, this);
-    ScrollBarH = new platform::VclScrollBar(Qt::Horizontal, this);
-    ScrollBarV->setMax(0);
-    ScrollBarH->setMax(0);
-    ScrollBarV->onChange = [this] { ScrollBarVChange(); };
-    ScrollBarH->onChange = [this] { ScrollBarHChange(); };
+    roster::RosterGrid::Window grid;
+    grid.repaintOthers = [this] {
+        if (RepaintPaper)
+            RepaintPaper();
+    };
+    grid.showSettings = [this] { syncWidgetsFromModel(); };
+    grid.cellFormat = [this](int column) { showCellFormat(column); };
+    grid.pictureWindow = [this](int col, int row) { showPictureWindow(col, row); };
+    m_grid = new roster::RosterGrid(m_model, m_data, std::move(grid), this);
+    QPlainTextEdit* MemoN = m_grid->cellEditor();
 
     // Text fields swallow the editing shortcuts; the roster's commands act on cells instead.
     for (QWidget* w : {static_cast<QWidget*>(MemoN), static_cast<QWidget*>(MemoTitle),
@@ -429,14 +313,7 @@ void TFormList::SyokiForm()
     // Start-up values, before the history of the first file begins.
     m_model.roster.setFixColor(Fix_Color);
     syncWidgetsFromModel();
-    PanelListWidth = 0;
-    PanelListHeight = 0;
-    DWidth = DefaultColumnWidth;
-    DHeight = DefaultRowHeight;
-    {
-        const QSignalBlocker block(MemoN);
-        MemoN->clear();
-    }
+    m_grid->SyokiForm();
     MoveForm();
     FileNew(0);
     MemoTitle->clear();
@@ -445,15 +322,17 @@ void TFormList::SyokiForm()
 
 void TFormList::SyokiFileData()
 {
-    SX1 = SY1 = SX2 = SY2 = -1;
-    HideMemoN();
+    m_grid->SyokiFileData();
     // A pending cut belongs to the table it was made in; a paste into the next one must not
     // empty its cells. The picture buffer may travel on.
     CutData.b = false;
-    MouseDownList = false;
-    crMDC = crMDR = false;
-    ScrollBarH->setPosition(0);
-    ScrollBarV->setPosition(0);
+}
+
+void TFormList::refresh()
+{
+    m_grid->SetXY();
+    m_grid->SrcImageP(false);
+    MoveForm();
 }
 
 void TFormList::syncWidgetsFromModel()
@@ -467,59 +346,14 @@ void TFormList::syncWidgetsFromModel()
         MemoFontName->setText(r.FontName);
 }
 
-void TFormList::SetXY()
-{
-    const Roster& t = m_model.roster;
-    PanelListWidth = roster::tableWidth(t);
-    PanelListHeight = roster::tableHeight(t);
-    XY.X = roster::columnEdges(t);
-    syncWidgetsFromModel();
-    placeGrid();
-}
-
-void TFormList::placeGrid()
-{
-    // The grid widget covers the part of the logical picture that the panel shows; presses
-    // beyond it land on the panel.
-    const int w = std::clamp(PanelListWidth, 0, PanelB->width());
-    const int h = std::clamp(PanelListHeight, 0, PanelB->height());
-    if (ImageList->size() != QSize(w, h))
-        ImageList->setGeometry(0, 0, w, h);
-}
-
 void TFormList::MoveForm()
 {
     const int CW = width();
     const int CH = height();
     PanelT1->setGeometry(0, 0, CW, 28);
     PanelT->setGeometry(0, 28, CW, 28);
-    const int sb = 17;
-    PanelB->setGeometry(0, 56, std::max(CW - sb, 0), std::max(CH - (28 + 28 + sb), 0));
-    ScrollBarV->widget()->setGeometry(PanelB->width(), PanelB->y() + 1, sb,
-                                      std::max(PanelB->height() - 2, 0));
-    ScrollBarH->widget()->setGeometry(PanelB->x() + 1, PanelB->y() + PanelB->height(),
-                                      std::max(PanelB->width() - 2, 0), sb);
-    ScrollBarV->widget()->show();
-    ScrollBarH->widget()->show();
-
-    const Roster& t = m_model.roster;
-    const roster::ScrollRange v =
-        roster::verticalRange(t, DHeight, PanelListHeight, PanelB->height());
-    ScrollBarV->setPageSize(0);
-    ScrollBarV->setMax(v.max);
-    ScrollBarV->setPageSize(v.page);
-    ScrollBarV->setEnabled(v.enabled);
-    if (!v.enabled)
-        ScrollBarV->setPosition(0);
-
-    const roster::ScrollRange h = roster::horizontalRange(t, PanelListWidth, PanelB->width());
-    ScrollBarH->setPageSize(0);
-    ScrollBarH->setMax(h.max);
-    ScrollBarH->setPageSize(h.page);
-    ScrollBarH->setEnabled(h.enabled);
-    if (!h.enabled)
-        ScrollBarH->setPosition(0);
-    placeGrid();
+    m_grid->setGeometry(0, 56, CW, std::max(CH - 56, 0));
+    m_grid->MoveForm();
 }
 
 void TFormList::resizeEvent(QResizeEvent* event)
@@ -528,315 +362,15 @@ void TFormList::resizeEvent(QResizeEvent* event)
     MoveForm();
 }
 
-// ---------------------------------------------------------------- painting
-
-GridView TFormList::view() const
-{
-    GridView v;
-    v.table = &m_model.roster;
-    v.PosH = ScrollBarH->Position();
-    v.PosV = ScrollBarV->Position();
-    v.DHeight = DHeight;
-    v.W = PanelListWidth;
-    v.H = PanelListHeight;
-    return v;
-}
-
-void TFormList::SrcImageP(bool)
-{
-    roster::GridPaintInput in;
-    in.table = &m_model.roster;
-    in.XY = XY.X;
-    in.PosH = ScrollBarH->Position();
-    in.PosV = ScrollBarV->Position();
-    in.DHeight = DHeight;
-    in.visible = QSize(std::clamp(PanelListWidth, 0, PanelB->width()),
-                       std::clamp(PanelListHeight, 0, PanelB->height()));
-    in.fontName = m_model.roster.fontName();
-    in.fontSize = IVal(m_model.roster.fontSize());
-    in.FixColor = m_model.roster.fixColor();
-    in.LineColor = m_model.LineColor;
-    in.panelColor = platform::toQColor(platform::SysColor::AppWorkspace);
-    in.sel = selection();
-    roster::PaintGrid(m_image, in);
-    ImageList->update();
-}
-
-void TFormList::repaintAll()
-{
-    SrcImageP(false);
-    if (RepaintPaper)
-        RepaintPaper();
-}
-
-void TFormList::setSelection(const Selection& s)
-{
-    SX1 = s.SX1;
-    SY1 = s.SY1;
-    SX2 = s.SX2;
-    SY2 = s.SY2;
-}
-
-void TFormList::SXplus1()
-{
-    Selection s = selection();
-    roster::SXplus1(s, m_model.roster.colCount(), m_model.roster.rowCount());
-    setSelection(s);
-}
-
-// ---------------------------------------------------------------- scrolling
-
-void TFormList::ScrollBarHChange()
-{
-    const int pos =
-        roster::clampHorizontal(ScrollBarH->Position(), ScrollBarH->Max(), ScrollBarH->PageSize());
-    if (pos != ScrollBarH->Position())
-        ScrollBarH->setPosition(pos);
-    MoveForm();
-    repaintAll();
-    HideMemoN();
-}
-
-void TFormList::ScrollBarVChange()
-{
-    if (auto limit = roster::verticalLimit(m_model.roster, PanelListHeight, PanelB->height()))
-        if (ScrollBarV->Position() > *limit)
-            ScrollBarV->setPosition(*limit);
-    repaintAll();
-    HideMemoN();
-    MoveForm();
-}
-
-void TFormList::FormMouseWheelDown()
-{
-    ScrollBarV->setPosition(ScrollBarV->Position() + ScrollBarV->SmallChange());
-}
-
-void TFormList::FormMouseWheelUp()
-{
-    ScrollBarV->setPosition(ScrollBarV->Position() - ScrollBarV->SmallChange());
-}
-
 void TFormList::wheelEvent(QWheelEvent* event)
 {
-    m_wheel.turn(
-        event->angleDelta().y(), [this] { FormMouseWheelDown(); }, [this] { FormMouseWheelUp(); });
+    // A turn over the strips scrolls the grid too.
+    m_grid->wheelTurn(event->angleDelta().y());
     event->accept();
-}
-
-// ---------------------------------------------------------------- mouse on the grid
-
-void TFormList::setShape(PointerShape shape)
-{
-    if (m_shape == shape)
-        return;
-    m_shape = shape;
-    switch (shape) {
-    case PointerShape::Arrow:
-        ImageList->unsetCursor();
-        break;
-    case PointerShape::SizeColumn:
-        ImageList->setCursor(Qt::SplitHCursor);
-        break;
-    case PointerShape::SizeRow:
-        ImageList->setCursor(Qt::SplitVCursor);
-        break;
-    }
-}
-
-void TFormList::ImageListMouseDown(Qt::MouseButton Button, int X, int Y)
-{
-    MouseUpCancel = false;
-    m_dragKey = m_data.newMergeKey();
-    const GridView v = view();
-    if (Button == Qt::RightButton) {
-        const int col = roster::columnAt(v, X);
-        if (col <= 0)
-            return;
-        HideMemoN();
-        showCellFormat(col);
-        // The release that follows belongs to the dialog, as the desktop delivers it there.
-        MouseUpCancel = true;
-        MouseDownList = false;
-        return;
-    }
-    if (Button != Qt::LeftButton && Button != Qt::MiddleButton)
-        return;
-
-    MouseDownList = true;
-    SX1 = SY1 = SX2 = SY2 = -1;
-    if (!MemoN->toPlainText().isEmpty())
-        SrcImageP(false);
-
-    const roster::ColumnGrab cg = roster::columnBorderGrab(v, X, Y);
-    crMDC = cg.crMDC;
-    crSizeC = cg.crSizeC;
-    if (cg.crMDC) {
-        MDX1 = cg.MDX1;
-        MDX2 = cg.MDX2;
-        crX = X;
-    }
-    const roster::RowGrab rg = roster::rowBorderGrab(v, X, Y);
-    crMDR = rg.crMDR;
-    crSizeR = rg.crSizeR;
-    if (rg.crMDR) {
-        MDY1 = rg.MDY1;
-        MDY2 = rg.MDY2;
-        crY = Y;
-    }
-
-    SX1 = roster::columnAt(v, X);
-    bool onRow = false;
-    if (!crMDR) {
-        SY1 = roster::rowAt(v, Y);
-        onRow = SY1 >= 0;
-    }
-    if (SX1 < 1 || !onRow || (crMDC && crMDR))
-        HideMemoN();
-    SX2 = SX1;
-    SY2 = SY1;
-    repaintAll();
-}
-
-void TFormList::ImageListMouseMove(int X, int Y)
-{
-    Roster& t = m_model.roster;
-    const GridView v = view();
-    // A border drag resizes live, on every move; only a move that really changes the size is a
-    // change of the file. The moves of one drag, and the release that sets every row, make one
-    // step.
-    const auto resizeTo = [this](bool changed, const QString& text, auto&& change) {
-        {
-            const auto edit = m_data.edit(text, m_dragKey);
-            change();
-            // Inside the edit, so that the redraw its end brings is the final one.
-            SetXY();
-            HideMemoN();
-        }
-        if (!changed)
-            repaintAll();
-    };
-    PointerShape shape = PointerShape::Arrow;
-    if (crMDC && crSizeC >= 1 && crSizeC <= int(t.colCount())) {
-        shape = PointerShape::SizeColumn;
-        RColSet set = t.column(crSizeC - 1);
-        const int width = std::max(MDX2 - MDX1 + (X - crX), crSizeWMin);
-        const bool changed = set.Width != width;
-        set.Width = width;
-        resizeTo(changed, QStringLiteral("列の幅"), [&] { t.setColumn(crSizeC - 1, set); });
-        MoveForm();
-    } else if (Y < DHeight && roster::overColumnBorder(v, X, Y)) {
-        shape = PointerShape::SizeColumn;
-    }
-    if (crMDR && crSizeR >= 1 && crSizeR <= int(t.rowCount())) {
-        shape = PointerShape::SizeRow;
-        const int height = std::max(MDY2 - MDY1 + (Y - crY), crSizeHMin);
-        resizeTo(t.rowHeight(crSizeR - 1) != height, QStringLiteral("行の高さ"),
-                 [&] { t.setRowHeight(crSizeR - 1, height); });
-    } else if (roster::overRowBorder(v, X, Y)) {
-        shape = PointerShape::SizeRow;
-    }
-    setShape(shape);
-
-    if (MouseDownList) {
-        const GridView now = view();
-        SX2 = roster::dragColumn(now, X);
-        SY2 = roster::dragRow(now, Y);
-        HideMemoN();
-        repaintAll();
-    }
-}
-
-void TFormList::ImageListMouseUp(Qt::MouseButton Button, int X, int Y)
-{
-    if (MouseUpCancel) {
-        MouseUpCancel = false;
-        return;
-    }
-    MouseDownList = false;
-    if (Button == Qt::RightButton && SX1 > 0 && SX2 > 0 && SY1 > 0) {
-        showCellFormat(SX1);
-        repaintAll();
-    }
-    if (!MemoN->toPlainText().isEmpty())
-        SrcImageP(false);
-
-    const GridView v = view();
-    const roster::ColumnGrab cg = roster::columnBorderGrab(v, X, Y);
-    const roster::RowGrab rg = roster::rowBorderGrab(v, X, Y);
-    crMDC = cg.crMDC;
-    crMDR = rg.crMDR;
-    if (rg.crMDR) {
-        crSizeR = rg.crSizeR;
-        MDY1 = rg.MDY1;
-        MDY2 = rg.MDY2;
-    }
-
-    SX2 = roster::releaseColumn(v, X);
-    bool onRow = false;
-    if (!rg.crMDR)
-        SY2 = roster::releaseRow(v, Y, &onRow);
-    if (SX2 < SX1) {
-        SX0 = SX1;
-        SX1 = SX2;
-        SX2 = SX0;
-    }
-    if (SY2 < SY1) {
-        SY0 = SY1;
-        SY1 = SY2;
-        SY2 = SY0;
-    }
-
-    Roster& t = m_model.roster;
-    if (!onRow || (cg.crMDC && rg.crMDR)) {
-        HideMemoN();
-    } else if (SX1 == SX2 && SY1 == SY2 && SX1 >= 0 && SY1 >= 0 && SY1 < t.rowCount() &&
-               SX1 < t.colCount()) {
-        if (t.kind(SY1, SX1) == 1) {
-            HideMemoN();
-            showPictureWindow(SX1, SY1);
-            MouseUpCancel = true;
-            repaintAll();
-        } else {
-            SetMemoN();
-        }
-    } else {
-        HideMemoN();
-        ImageList->update();
-    }
-
-    if (rg.crMDR) {
-        const int h = std::max(MDY2 - MDY1, crSizeHMin);
-        bool changed = false;
-        {
-            const auto edit = m_data.edit(QStringLiteral("行の高さ"), m_dragKey);
-            for (int r = 1; r < t.rowCount(); ++r) {
-                changed = changed || t.rowHeight(r) != h;
-                t.setRowHeight(r, h);
-            }
-            SetXY();
-        }
-        if (!changed)
-            repaintAll();
-        MoveForm();
-    }
-    crMDC = false;
-    crMDR = false;
-}
-
-void TFormList::PanelBMouseDown()
-{
-    SX1 = -1;
-    SY1 = -1;
-    HideMemoN();
 }
 
 bool TFormList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == PanelB && event->type() == QEvent::MouseButtonPress) {
-        PanelBMouseDown();
-        return false;
-    }
     if (watched == SpeedButtonFontName) {
         if (event->type() == QEvent::Enter)
             SpeedButtonFontNameMouseEnter();
@@ -873,90 +407,6 @@ bool TFormList::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// ---------------------------------------------------------------- the cell editor
-
-void TFormList::HideMemoN()
-{
-    if (!MemoN->isVisible())
-        return;
-    // Focus stays in the roster's grid rather than wandering to the title field, where a paste
-    // would go into the title.
-    if (MemoN->hasFocus() || focusWidget() == MemoN)
-        ImageList->setFocus();
-    MemoN->hide();
-}
-
-void TFormList::SetMemoN()
-{
-    if (m_shape != PointerShape::Arrow)
-        return;
-    HideMemoN();
-    const Roster& t = m_model.roster;
-    if (SX1 < 0 || SY1 < 0 || SY1 >= t.rowCount() || SX1 >= t.colCount())
-        return;
-    // Typing into this cell from now on is one undo step.
-    m_cellKey = m_data.newMergeKey();
-    const int PosH = ScrollBarH->Position();
-    const int PosV = ScrollBarV->Position();
-    const int top = roster::cellTop(t, PosV, SY1, DHeight);
-    const int left = roster::cellLeft(t, PosH, SX1);
-    MemoN->setGeometry(left, top, t.column(SX1).Width + 1, t.rowHeight(SY1) + 1);
-    {
-        const QSignalBlocker block(MemoN);
-        MemoN->setPlainText(roster::toEditorLineBreaks(t.text(SY1, SX1).toString()));
-        MemoN->moveCursor(QTextCursor::End);
-    }
-    // The editor shows the text as the grid does: the roster face at the roster's cell height.
-    MemoN->setFont(platform::fontWithHeight(m_model.roster.fontName(),
-                                            std::max(IVal(m_model.roster.fontSize()), 1)));
-    MemoN->show();
-    MemoN->setFocus();
-}
-
-void TFormList::MemoNChange()
-{
-    Roster& t = m_model.roster;
-    if (SX1 < 0 || SY1 < 0 || SX2 < 0 || SY2 < 0 || t.rowCount() == 0)
-        return;
-    if (SY1 >= t.rowCount() || SX1 >= t.colCount())
-        return;
-    const QString typed = roster::toModelLineBreaks(MemoN->toPlainText());
-    if (t.text(SY1, SX1) != typed) {
-        const auto edit = m_data.edit(QStringLiteral("入力"), m_cellKey);
-        t.setText(SY1, SX1, typed);
-    } else {
-        SrcImageP(false);
-    }
-}
-
-void TFormList::MemoNKeyDown(int Key)
-{
-    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-        Selection s = selection();
-        roster::enterNext(s, m_model.roster.colCount(), m_model.roster.rowCount());
-        SX1 = s.SX1;
-        SY1 = s.SY1;
-        scrollToCell(SX1, SY1);
-        SetMemoN();
-    }
-    SX2 = SX1;
-    SY2 = SY1;
-    // Only the selection moved, which the page does not show; what the key typed has already
-    // been redrawn where it is shown.
-    SrcImageP(false);
-}
-
-void TFormList::scrollToCell(int col, int row)
-{
-    // Typing must never go into a cell the user cannot see: the editor would stand over
-    // another cell's place.
-    const Roster& t = m_model.roster;
-    ScrollBarV->setPosition(
-        roster::verticalPositionShowing(t, ScrollBarV->Position(), row, DHeight, PanelB->height()));
-    ScrollBarH->setPosition(
-        roster::horizontalPositionShowing(t, ScrollBarH->Position(), col, PanelB->width()));
-}
-
 // ---------------------------------------------------------------- editing commands
 
 void TFormList::CopyItemClick()
@@ -973,12 +423,13 @@ void TFormList::CutItemClick()
 {
     if (!selection().valid())
         return;
-    CutData = {true, SX1, SY1, SX2, SY2};
+    const Selection s = selection();
+    CutData = {true, s.SX1, s.SY1, s.SX2, s.SY2};
     const QString text = roster::CopySelection(m_model.roster, selection(), CopyData);
     // Linux clipboards end lines with LF alone.
     platform::setClipboardText(roster::toEditorLineBreaks(text));
-    HideMemoN();
-    repaintAll();
+    m_grid->HideMemoN();
+    m_grid->repaintAll();
 }
 
 void TFormList::PasteItemClick()
@@ -996,7 +447,8 @@ void TFormList::PasteItemClick()
         return;
     }
     Roster& t = m_model.roster;
-    if (t.rowCount() == 0 || SX1 < 0 || SY1 < 0)
+    Selection sel = selection();
+    if (t.rowCount() == 0 || sel.SX1 < 0 || sel.SY1 < 0)
         return;
     // One step for the cells the paste writes, those a pending cut empties and the rows and
     // columns the table gains. Its end redraws, once the edges and scroll ranges follow the
@@ -1005,11 +457,12 @@ void TFormList::PasteItemClick()
     if (platform::clipboardHasText()) {
         const QString text = platform::clipboardText();
         roster::CarryOutCut(t, CutData);
-        const roster::PasteResult r = roster::PasteText(t, SX1, SY1, text, CopyData);
-        SX2 = r.SX2;
-        SY2 = r.SY2;
+        const roster::PasteResult r = roster::PasteText(t, sel.SX1, sel.SY1, text, CopyData);
+        sel.SX2 = r.SX2;
+        sel.SY2 = r.SY2;
+        m_grid->setSelection(sel);
         // The table may have grown: edges, picture size and scroll ranges follow, once.
-        SetXY();
+        m_grid->SetXY();
         MoveForm();
     } else if (platform::clipboardHasImage()) {
         QImage image = platform::clipboardImage();
@@ -1021,17 +474,18 @@ void TFormList::PasteItemClick()
             return;
         }
         PictureRef pic = Picture::fromImage(std::move(image));
-        SX2 = SX1;
+        sel.SX2 = sel.SX1;
+        m_grid->setSelection(sel);
         roster::CarryOutCut(t, CutData);
         // Header and number cells take no picture: only the cut may have changed something.
-        roster::PasteBitmap(t, SX1, SY1, pic);
-        SetXY();
+        roster::PasteBitmap(t, sel.SX1, sel.SY1, pic);
+        m_grid->SetXY();
     } else {
         return;
     }
-    HideMemoN();
+    m_grid->HideMemoN();
     // A paste that changed nothing still shows the selection it leaves.
-    repaintAll();
+    m_grid->repaintAll();
 }
 
 void TFormList::N13Click()
@@ -1040,7 +494,7 @@ void TFormList::N13Click()
         return;
     const auto edit = m_data.edit(QStringLiteral("削除"));
     roster::DeleteTexts(m_model.roster, selection());
-    HideMemoN();
+    m_grid->HideMemoN();
 }
 
 void TFormList::Edit1Click()
@@ -1079,13 +533,13 @@ void TFormList::FileNew(int Syu)
     fresh.setFontSize(QString::number(Font_size));
     fresh.setFixColor(m_model.roster.fixColor());
     fresh.setPrintPaper(m_model.roster.printPaper());
-    roster::MakeNewTable(fresh, R, C, DWidth, DHeight);
+    roster::MakeNewTable(fresh, R, C, m_grid->defaultColumnWidth(), m_grid->headerRowHeight());
     m_data.takeRoster(std::move(fresh));
     syncWidgetsFromModel();
-    SetXY();
+    m_grid->SetXY();
     MoveForm();
-    repaintAll();
-    HideMemoN();
+    m_grid->repaintAll();
+    m_grid->HideMemoN();
     if (NewPaper)
         NewPaper();
     m_data.startHistory();
@@ -1103,14 +557,14 @@ void TFormList::UpDownFSMoClick(bool up)
         m_model.roster.setFontSize(QString::number(size));
         MemoFontSize->setText(m_model.roster.fontSize());
         // The header row follows the font.
-        DHeight = std::max(size + 6, 20);
-        m_model.roster.setRowHeight(0, DHeight);
+        m_grid->setHeaderRowHeight(std::max(size + 6, 20));
+        m_model.roster.setRowHeight(0, m_grid->headerRowHeight());
         // Inside the edit, so that the redraw its end brings is the final one.
-        SetXY();
-        HideMemoN();
+        m_grid->SetXY();
+        m_grid->HideMemoN();
     }
     if (!changed)
-        repaintAll();
+        m_grid->repaintAll();
     MoveForm();
 }
 
@@ -1134,37 +588,21 @@ void TFormList::SetFontName(const QString& name)
 {
     const bool changed = m_model.roster.fontName() != name;
     MemoFontName->setText(name);
-    HideMemoN();
+    m_grid->HideMemoN();
     {
         const auto edit = m_data.edit(QStringLiteral("フォントの変更"));
         m_model.roster.setFontName(name);
     }
     if (!changed)
-        repaintAll();
+        m_grid->repaintAll();
 }
 
 void TFormList::showStep(const undo::CellRect& cells)
 {
-    HideMemoN();
+    m_grid->HideMemoN();
     CutData.b = false;
     syncWidgetsFromModel();
-    const Roster& t = m_model.roster;
-    // The header row follows the font size, as the font size buttons set it.
-    if (!(t.rowCount() == 0))
-        DHeight = t.rowHeight(0);
-    if (cells.cols > 0 && cells.rows > 0) {
-        SX1 = cells.col;
-        SY1 = cells.row;
-        SX2 = std::min(cells.col + cells.cols, t.colCount()) - 1;
-        SY2 = std::min(cells.row + cells.rows, t.rowCount()) - 1;
-    } else if (SX2 >= t.colCount() || SY2 >= t.rowCount()) {
-        SX1 = SY1 = SX2 = SY2 = -1;
-    }
-    // The table may have shrunk or grown back: edges and scroll ranges first.
-    SetXY();
-    MoveForm();
-    if (SX1 >= 0 && SY1 >= 0)
-        scrollToCell(SX1, SY1);
+    m_grid->showCells(cells);
     if (BringToFront)
         BringToFront();
 }
@@ -1181,19 +619,20 @@ void TFormList::setPictureCell(int col, int row, PictureRef picture)
 
 void TFormList::SpeedButton1Click()
 {
-    if (SX1 < 1 || SY1 < 1)
+    const Selection sel = selection();
+    if (sel.SX1 < 1 || sel.SY1 < 1)
         return;
     platform::FileRequest request;
     request.filter = widgets::RosterPictureFilter;
     const std::optional<QString> path = m_dialogs.openFile(request);
     // A file that is no picture has had its message; the cell keeps what the user typed.
     if (PictureRef picture = path ? widgets::GetBMP(*path, m_dialogs) : nullptr) {
-        setPictureCell(SX1, SY1, std::move(picture));
-        HideMemoN();
-        SXplus1();
-        repaintAll();
+        setPictureCell(sel.SX1, sel.SY1, std::move(picture));
+        m_grid->HideMemoN();
+        m_grid->SXplus1();
+        m_grid->repaintAll();
     }
-    MouseUpCancel = true;
+    m_grid->cancelNextRelease();
 }
 
 void TFormList::SpeedButton5Click()
@@ -1211,7 +650,8 @@ void TFormList::ReceiveDropFiles(const QStringList& files)
     }
     if (files.isEmpty())
         return;
-    if (SX1 <= 0 || SY1 <= 0) {
+    const Selection sel = selection();
+    if (sel.SX1 <= 0 || sel.SY1 <= 0) {
         m_dialogs.message(QStringLiteral("画像を入力するセルが、選択されていません。"),
                           platform::Buttons::Ok, platform::Icon::Warning);
         return;
@@ -1221,10 +661,10 @@ void TFormList::ReceiveDropFiles(const QStringList& files)
     PictureRef picture = widgets::GetBMP(files.first(), m_dialogs);
     if (!picture)
         return;
-    setPictureCell(SX1, SY1, std::move(picture));
-    HideMemoN();
-    SXplus1();
-    repaintAll();
+    setPictureCell(sel.SX1, sel.SY1, std::move(picture));
+    m_grid->HideMemoN();
+    m_grid->SXplus1();
+    m_grid->repaintAll();
 }
 
 void TFormList::dragEnterEvent(QDragEnterEvent* event)
@@ -1259,7 +699,7 @@ void TFormList::showCellFormat(int column)
             return;
         }
     }
-    repaintAll();
+    m_grid->repaintAll();
 }
 
 void TFormList::showPictureWindow(int col, int row)
@@ -1340,7 +780,8 @@ void TFormList::ImportCsvClick()
     // Taken into a copy, which keeps the roster's title, font and column settings, and put in
     // whole: like a file opened, nothing before it can be undone.
     Roster fresh = m_model.roster;
-    records.takeInto(fresh, DWidth, DHeight, DHeight);
+    records.takeInto(fresh, m_grid->defaultColumnWidth(), m_grid->headerRowHeight(),
+                     m_grid->headerRowHeight());
     m_data.takeRoster(std::move(fresh));
     // What is shown is no longer the .tvd on disk: a save asks for a name, proposed from the
     // CSV's, instead of silently overwriting the file that was open.
@@ -1349,7 +790,7 @@ void TFormList::ImportCsvClick()
     const QFileInfo info(path);
     m_data.SaveDialogPath =
         info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".tvd");
-    SetXY();
+    m_grid->SetXY();
     MoveForm();
     // Like a file opened, but not saved yet. The windows follow once the sizes and edges are
     // set, so that the redraw it brings is the final one.

@@ -206,7 +206,8 @@ TEST_F(StartUpTest, TheDesignersBrowseBoxesFollowTheRostersNamesAndRows)
     QWindow* window = app.Form1->windowHandle();
     // Type onto the first item's name in its header cell, as a user would.
     const QPoint header(roster::cellLeft(app.model.roster, 0, 1) + 10, 10);
-    QTest::mouseClick(window, Qt::LeftButton, {}, list->ImageList->mapTo(app.Form1, header));
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      list->grid()->picture()->mapTo(app.Form1, header));
     for (const char c : {'N', 'a', 'm', 'e'})
         QTest::keyClick(window, c);
     QTest::keyClick(window, Qt::Key_Return);
@@ -218,8 +219,8 @@ TEST_F(StartUpTest, TheDesignersBrowseBoxesFollowTheRostersNamesAndRows)
         rows << QStringLiteral("member %1").arg(r);
     QGuiApplication::clipboard()->setText(rows.join(QLatin1Char('\n')));
     const QPoint first(roster::cellLeft(app.model.roster, 0, 1) + 10,
-                       roster::cellTop(app.model.roster, 0, 1, list->DHeight) + 10);
-    QTest::mouseClick(window, Qt::LeftButton, {}, list->ImageList->mapTo(app.Form1, first));
+                       roster::cellTop(app.model.roster, 0, 1, list->headerRowHeight()) + 10);
+    QTest::mouseClick(window, Qt::LeftButton, {}, list->grid()->picture()->mapTo(app.Form1, first));
     QTest::keyClick(window, Qt::Key_Escape);
     list->PasteItemClick();
     ASSERT_EQ(app.model.roster.rowCount(), 1001);
@@ -251,8 +252,10 @@ TEST_F(StartUpTest, TypingIntoARosterCellRedrawsTheDocumentShowingIt)
 
     QWindow* window = app.Form1->windowHandle();
     const QPoint cell(roster::cellLeft(app.model.roster, 0, 1) + 10,
-                      roster::cellTop(app.model.roster, 0, 1, app.FormList->DHeight) + 10);
-    QTest::mouseClick(window, Qt::LeftButton, {}, app.FormList->ImageList->mapTo(app.Form1, cell));
+                      roster::cellTop(app.model.roster, 0, 1, app.FormList->headerRowHeight()) +
+                          10);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      app.FormList->grid()->picture()->mapTo(app.Form1, cell));
     for (const char c : {'W', 'M'})
         QTest::keyClick(window, c);
     ASSERT_EQ(app.model.roster.text(1, 1), QStringLiteral("WM"));
@@ -437,8 +440,8 @@ TEST_F(StartUpTest, MixedEditsUndoneToTheStartGiveTheOpenedFileAndTheCaptionFoll
 
     // A paste in the roster, a move in the document, a paste that grows the roster.
     TFormList* list = app.FormList;
-    list->ImageListMouseDown(Qt::LeftButton, 50, 30);
-    list->ImageListMouseUp(Qt::LeftButton, 50, 30);
+    list->grid()->ImageListMouseDown(Qt::LeftButton, 50, 30);
+    list->grid()->ImageListMouseUp(Qt::LeftButton, 50, 30);
     platform::setClipboardText(QStringLiteral("x\ty\nz\tw\nv\tu\n"));
     list->PasteItemClick();
     ASSERT_GT(app.model.roster.rowCount(), 3);
@@ -525,7 +528,7 @@ TEST_F(StartUpTest, TheUsualShortcutsReachTheActiveWindowsCommands)
 
     // Ctrl+O in the roster runs the open dialog; cancelled, nothing changes.
     app.Form1->mdiArea()->setActiveSubWindow(app.listWindow);
-    app.FormList->ImageList->setFocus();
+    app.FormList->grid()->picture()->setFocus();
     dialogs.expectOpenFile(std::nullopt);
     QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(dialogs.verify(), QString());
