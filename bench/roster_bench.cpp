@@ -18,7 +18,7 @@ struct RosterWindow
         list.show();
         list.SyokiForm();
         list.formNew()->MemoRows->setText(QString::number(rows));
-        list.FileNew(0);
+        list.commands()->FileNew(0);
         {
             auto e = data.edit(QStringLiteral("入力"));
             for (int r = 1; r < model.roster.rowCount(); ++r)
@@ -60,7 +60,7 @@ void BM_Paste10000Lines(benchmark::State& state)
         const int last = roster->model.roster.rowCount() - 1;
         roster->list.grid()->setSelection({1, last, 1, last});
         state.ResumeTiming();
-        roster->list.PasteItemClick();
+        roster->list.commands()->PasteItemClick();
         state.PauseTiming();
         if (roster->model.roster.rowCount() != int(state.range(0)) + 10000)
             state.SkipWithError("paste did not grow the table");

@@ -129,7 +129,7 @@ void TForm99::wire()
     };
 
     TFormPaper::Hooks& p = paper->hooks;
-    p.rosterFileNew = [list] { list->FileNew(0); };
+    p.rosterFileNew = [list] { list->commands()->FileNew(0); };
     p.newRosterDialog = [list] { return list->formNew()->Run(); };
     p.endProgram = [frame] { frame->EndProgram(); };
     p.maximizeRoster = [listSub] { listSub->showMaximized(); };

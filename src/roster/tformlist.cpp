@@ -72,22 +72,6 @@ private:
     QLineEdit* m_field;
 };
 
-// The longest start of `text` that still fits after `title`, never splitting a surrogate pair.
-QString fittingPart(const QString& title, const QString& text)
-{
-    qsizetype lo = 0, hi = text.size();
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi + 1) / 2;
-        if (TitleFitsHeader(title + text.left(mid)))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    if (lo > 0 && lo < text.size() && text[lo - 1].isHighSurrogate())
-        --lo;
-    return text.left(lo);
-}
-
 const QKeySequence CutKey(Qt::CTRL | Qt::Key_X);
 const QKeySequence CopyKey(Qt::CTRL | Qt::Key_C);
 const QKeySequence PasteKey(Qt::CTRL | Qt::Key_V);
@@ -105,6 +89,17 @@ TFormList::TFormList(Model& model, TFormData& data, platform::Dialogs& dialogs, 
     m_listPic = new TFormListPic(dialogs, m_help, this);
     m_fontName = new TFormFontName(this);
     buildControls();
+    roster::RosterCommands::Window commands;
+    commands.showSettings = [this] { syncWidgetsFromModel(); };
+    commands.newPaper = [this] {
+        if (NewPaper)
+            NewPaper();
+    };
+    commands.focusWidget = [this] { return focusWidget(); };
+    m_commands = new roster::RosterCommands(
+        m_model, m_data, m_dialogs, *m_grid,
+        {MemoTitle, MemoFontSize, MemoFontName, SpeedButtonFontName, PanelT},
+        {m_formNew, m_cellSet, m_listPic, m_fontName}, std::move(commands), this);
     buildMenus();
 
     // The file service reaches the roster through its hooks.
@@ -169,8 +164,10 @@ void TFormList::buildControls()
     UpDownFSMoDown = new QToolButton(PanelT);
     UpDownFSMoDown->setArrowType(Qt::DownArrow);
     UpDownFSMoDown->setGeometry(132, 14, 17, 11);
-    connect(UpDownFSMoUp, &QToolButton::clicked, this, [this] { UpDownFSMoClick(true); });
-    connect(UpDownFSMoDown, &QToolButton::clicked, this, [this] { UpDownFSMoClick(false); });
+    connect(UpDownFSMoUp, &QToolButton::clicked, this,
+            [this] { m_commands->UpDownFSMoClick(true); });
+    connect(UpDownFSMoDown, &QToolButton::clicked, this,
+            [this] { m_commands->UpDownFSMoClick(false); });
 
     label(QStringLiteral("フォント"), PanelT, QRect(160, 5, 50, 18));
     MemoFontName = new QLineEdit(PanelT);
@@ -186,7 +183,7 @@ void TFormList::buildControls()
     SpeedButton1 = new QToolButton(PanelT);
     SpeedButton1->setText(QStringLiteral("画像"));
     SpeedButton1->setGeometry(398, 3, 48, 22);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFormList::SpeedButton1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { m_commands->SpeedButton1Click(); });
     SpeedButton5 = new QToolButton(PanelT);
     SpeedButton5->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     SpeedButton5->setToolTip(QStringLiteral("ヘルプ"));
@@ -199,8 +196,8 @@ void TFormList::buildControls()
             RepaintPaper();
     };
     grid.showSettings = [this] { syncWidgetsFromModel(); };
-    grid.cellFormat = [this](int column) { showCellFormat(column); };
-    grid.pictureWindow = [this](int col, int row) { showPictureWindow(col, row); };
+    grid.cellFormat = [this](int column) { m_commands->showCellFormat(column); };
+    grid.pictureWindow = [this](int col, int row) { m_commands->showPictureWindow(col, row); };
     m_grid = new roster::RosterGrid(m_model, m_data, std::move(grid), this);
     QPlainTextEdit* MemoN = m_grid->cellEditor();
 
@@ -247,7 +244,8 @@ void TFormList::buildMenus()
 
     auto* file = new QMenu(QStringLiteral("ファイル"), this);
     addItem(
-        file, QStringLiteral("新規作成"), [this] { FileNewItemClick(); }, QKeySequence::New);
+        file, QStringLiteral("新規作成"), [this] { m_commands->FileNewItemClick(); },
+        QKeySequence::New);
     addItem(
         file, QStringLiteral("開く"), [this] { m_data.FileLoadStart(); }, QKeySequence::Open);
     addItem(
@@ -278,14 +276,14 @@ void TFormList::buildMenus()
     }
     edit->addSeparator();
     CutItem = addItem(
-        edit, QStringLiteral("切り取り"), [this] { CutItemClick(); }, CutKey);
+        edit, QStringLiteral("切り取り"), [this] { m_commands->CutItemClick(); }, CutKey);
     CopyItem = addItem(
-        edit, QStringLiteral("コピー"), [this] { CopyItemClick(); }, CopyKey);
+        edit, QStringLiteral("コピー"), [this] { m_commands->CopyItemClick(); }, CopyKey);
     PasteItem = addItem(
-        edit, QStringLiteral("貼り付け"), [this] { PasteItemClick(); }, PasteKey);
+        edit, QStringLiteral("貼り付け"), [this] { m_commands->PasteItemClick(); }, PasteKey);
     edit->addSeparator();
     DeleteItem = addItem(
-        edit, QStringLiteral("削除"), [this] { N13Click(); }, DeleteKey);
+        edit, QStringLiteral("削除"), [this] { m_commands->N13Click(); }, DeleteKey);
     connect(edit, &QMenu::aboutToShow, this, &TFormList::Edit1Click);
     // The shortcut stays usable once the menu is closed; a paste without content does nothing.
     connect(edit, &QMenu::aboutToHide, this, [this] { PasteItem->setEnabled(true); });
@@ -315,7 +313,7 @@ void TFormList::SyokiForm()
     syncWidgetsFromModel();
     m_grid->SyokiForm();
     MoveForm();
-    FileNew(0);
+    m_commands->FileNew(0);
     MemoTitle->clear();
     SyokiFileData();
 }
@@ -325,7 +323,7 @@ void TFormList::SyokiFileData()
     m_grid->SyokiFileData();
     // A pending cut belongs to the table it was made in; a paste into the next one must not
     // empty its cells. The picture buffer may travel on.
-    CutData.b = false;
+    m_commands->forgetCut();
 }
 
 void TFormList::refresh()
@@ -373,11 +371,11 @@ bool TFormList::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == SpeedButtonFontName) {
         if (event->type() == QEvent::Enter)
-            SpeedButtonFontNameMouseEnter();
+            m_commands->SpeedButtonFontNameMouseEnter();
         else if (event->type() == QEvent::MouseButtonPress) {
             auto* me = static_cast<QMouseEvent*>(event);
             if (me->button() == Qt::LeftButton) {
-                SpeedButtonFontNameMouseDown(me->position().toPoint());
+                m_commands->SpeedButtonFontNameMouseDown(me->position().toPoint());
                 return true;
             }
         }
@@ -407,264 +405,26 @@ bool TFormList::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// ---------------------------------------------------------------- editing commands
-
-void TFormList::CopyItemClick()
-{
-    CutData.b = false;
-    if (!selection().valid())
-        return;
-    const QString text = roster::CopySelection(m_model.roster, selection(), CopyData);
-    // Linux clipboards end lines with LF alone.
-    platform::setClipboardText(roster::toEditorLineBreaks(text));
-}
-
-void TFormList::CutItemClick()
-{
-    if (!selection().valid())
-        return;
-    const Selection s = selection();
-    CutData = {true, s.SX1, s.SY1, s.SX2, s.SY2};
-    const QString text = roster::CopySelection(m_model.roster, selection(), CopyData);
-    // Linux clipboards end lines with LF alone.
-    platform::setClipboardText(roster::toEditorLineBreaks(text));
-    m_grid->HideMemoN();
-    m_grid->repaintAll();
-}
-
-void TFormList::PasteItemClick()
-{
-    // The editor may still be open over its cell while the user has gone on to the title.
-    if (focusWidget() == MemoTitle && MemoTitle->isVisible()) {
-        if (platform::clipboardHasText()) {
-            // As much of the text as the saved title can still hold, as typing would allow.
-            const QString added = fittingPart(MemoTitle->text(), platform::clipboardText());
-            MemoTitle->setText(MemoTitle->text() + added);
-            MemoTitle->end(false);
-            const auto edit = m_data.edit(QStringLiteral("タイトルの貼り付け"));
-            m_model.roster.setTitle(MemoTitle->text());
-        }
-        return;
-    }
-    Roster& t = m_model.roster;
-    Selection sel = selection();
-    if (t.rowCount() == 0 || sel.SX1 < 0 || sel.SY1 < 0)
-        return;
-    // One step for the cells the paste writes, those a pending cut empties and the rows and
-    // columns the table gains. Its end redraws, once the edges and scroll ranges follow the
-    // new table.
-    auto edit = m_data.edit(QStringLiteral("貼り付け"));
-    if (platform::clipboardHasText()) {
-        const QString text = platform::clipboardText();
-        roster::CarryOutCut(t, CutData);
-        const roster::PasteResult r = roster::PasteText(t, sel.SX1, sel.SY1, text, CopyData);
-        sel.SX2 = r.SX2;
-        sel.SY2 = r.SY2;
-        m_grid->setSelection(sel);
-        // The table may have grown: edges, picture size and scroll ranges follow, once.
-        m_grid->SetXY();
-        MoveForm();
-    } else if (platform::clipboardHasImage()) {
-        QImage image = platform::clipboardImage();
-        if (image.isNull()) {
-            // Picture bytes the decoder refuses (too large, damaged) are not pasted: the cell
-            // and a pending cut keep what they hold.
-            m_dialogs.message(widgets::PictureLoadFailedMessage, platform::Buttons::Ok,
-                              platform::Icon::Warning);
-            return;
-        }
-        PictureRef pic = Picture::fromImage(std::move(image));
-        sel.SX2 = sel.SX1;
-        m_grid->setSelection(sel);
-        roster::CarryOutCut(t, CutData);
-        // Header and number cells take no picture: only the cut may have changed something.
-        roster::PasteBitmap(t, sel.SX1, sel.SY1, pic);
-        m_grid->SetXY();
-    } else {
-        return;
-    }
-    m_grid->HideMemoN();
-    // A paste that changed nothing still shows the selection it leaves.
-    m_grid->repaintAll();
-}
-
-void TFormList::N13Click()
-{
-    if (!selection().valid())
-        return;
-    const auto edit = m_data.edit(QStringLiteral("削除"));
-    roster::DeleteTexts(m_model.roster, selection());
-    m_grid->HideMemoN();
-}
+// ---------------------------------------------------------------- window events
 
 void TFormList::Edit1Click()
 {
-    PasteItem->setEnabled(platform::clipboardHasText() || platform::clipboardHasImage());
-}
-
-void TFormList::FileNewItemClick()
-{
-    if (m_model.FileData.HensyuB && !m_data.AskSaveChanges())
-        return;
-    FileNew(1);
-}
-
-void TFormList::FileNew(int Syu)
-{
-    if (Syu == 1) {
-        m_formNew->MemoCols->setText(QStringLiteral("10"));
-        m_formNew->MemoRows->setText(QStringLiteral("30"));
-        if (!m_formNew->Run())
-            return;
-    }
-    const int R = std::max(IVal(m_formNew->MemoRows->text()), 0);
-    const int C = std::max(IVal(m_formNew->MemoCols->text()), 0);
-    // Every cell costs memory: a count typed by mistake must not exhaust it.
-    if ((int64_t(R) + 1) * (int64_t(C) + 1) > csv::MaxCells) {
-        m_dialogs.message(csv::tooManyCellsMessage(), platform::Buttons::Ok,
-                          platform::Icon::Warning);
-        return;
-    }
-    m_data.SyokiFileData();
-    SyokiFileData();
-    // Made apart and put in whole: a new file has no history to record it in.
-    Roster fresh;
-    fresh.setFontName(Font_name);
-    fresh.setFontSize(QString::number(Font_size));
-    fresh.setFixColor(m_model.roster.fixColor());
-    fresh.setPrintPaper(m_model.roster.printPaper());
-    roster::MakeNewTable(fresh, R, C, m_grid->defaultColumnWidth(), m_grid->headerRowHeight());
-    m_data.takeRoster(std::move(fresh));
-    syncWidgetsFromModel();
-    m_grid->SetXY();
-    MoveForm();
-    m_grid->repaintAll();
-    m_grid->HideMemoN();
-    if (NewPaper)
-        NewPaper();
-    m_data.startHistory();
-}
-
-// ---------------------------------------------------------------- fonts and pictures
-
-void TFormList::UpDownFSMoClick(bool up)
-{
-    const int size =
-        std::clamp(int64_t(IVal(MemoFontSize->text())) + (up ? 1 : -1), int64_t(1), int64_t(999));
-    const bool changed = m_model.roster.fontSize() != QString::number(size);
-    {
-        const auto edit = m_data.edit(QStringLiteral("フォントサイズの変更"));
-        m_model.roster.setFontSize(QString::number(size));
-        MemoFontSize->setText(m_model.roster.fontSize());
-        // The header row follows the font.
-        m_grid->setHeaderRowHeight(std::max(size + 6, 20));
-        m_model.roster.setRowHeight(0, m_grid->headerRowHeight());
-        // Inside the edit, so that the redraw its end brings is the final one.
-        m_grid->SetXY();
-        m_grid->HideMemoN();
-    }
-    if (!changed)
-        m_grid->repaintAll();
-    MoveForm();
-}
-
-void TFormList::SpeedButtonFontNameMouseDown(const QPoint& pressInButton)
-{
-    Q_UNUSED(pressInButton);
-    const QPoint belowField =
-        MemoFontName->mapToGlobal(QPoint(0, 0)) +
-        QPoint(0, SpeedButtonFontName->mapTo(PanelT, QPoint(0, SpeedButtonFontName->height())).y() -
-                      MemoFontName->y());
-    m_fontName->TogglePressed(belowField, MemoFontName->text(), 1,
-                              [this](const QString& name) { SetFontName(name); });
-}
-
-void TFormList::SpeedButtonFontNameMouseEnter()
-{
-    m_fontName->ButtonEntered();
-}
-
-void TFormList::SetFontName(const QString& name)
-{
-    const bool changed = m_model.roster.fontName() != name;
-    MemoFontName->setText(name);
-    m_grid->HideMemoN();
-    {
-        const auto edit = m_data.edit(QStringLiteral("フォントの変更"));
-        m_model.roster.setFontName(name);
-    }
-    if (!changed)
-        m_grid->repaintAll();
+    PasteItem->setEnabled(m_commands->canPaste());
 }
 
 void TFormList::showStep(const undo::CellRect& cells)
 {
     m_grid->HideMemoN();
-    CutData.b = false;
+    m_commands->forgetCut();
     syncWidgetsFromModel();
     m_grid->showCells(cells);
     if (BringToFront)
         BringToFront();
 }
 
-void TFormList::setPictureCell(int col, int row, PictureRef picture)
-{
-    Roster& t = m_model.roster;
-    if (row < 0 || col < 0 || row >= t.rowCount() || col >= t.colCount())
-        return;
-    const auto edit =
-        m_data.edit(picture ? QStringLiteral("画像の入力") : QStringLiteral("画像の削除"));
-    t.setCell(row, col, picture ? 1 : 0, {}, picture);
-}
-
-void TFormList::SpeedButton1Click()
-{
-    const Selection sel = selection();
-    if (sel.SX1 < 1 || sel.SY1 < 1)
-        return;
-    platform::FileRequest request;
-    request.filter = widgets::RosterPictureFilter;
-    const std::optional<QString> path = m_dialogs.openFile(request);
-    // A file that is no picture has had its message; the cell keeps what the user typed.
-    if (PictureRef picture = path ? widgets::GetBMP(*path, m_dialogs) : nullptr) {
-        setPictureCell(sel.SX1, sel.SY1, std::move(picture));
-        m_grid->HideMemoN();
-        m_grid->SXplus1();
-        m_grid->repaintAll();
-    }
-    m_grid->cancelNextRelease();
-}
-
 void TFormList::SpeedButton5Click()
 {
     m_help->Run();
-}
-
-void TFormList::ReceiveDropFiles(const QStringList& files)
-{
-    if (files.size() >= 2) {
-        m_dialogs.message(
-            QStringLiteral("２つ以上のファイルを、ドラッグドロップすることは、できません。"),
-            platform::Buttons::Ok, platform::Icon::Warning);
-        return;
-    }
-    if (files.isEmpty())
-        return;
-    const Selection sel = selection();
-    if (sel.SX1 <= 0 || sel.SY1 <= 0) {
-        m_dialogs.message(QStringLiteral("画像を入力するセルが、選択されていません。"),
-                          platform::Buttons::Ok, platform::Icon::Warning);
-        return;
-    }
-    // A dropped web address or a file that is no picture has had its message; the cell keeps
-    // what the user typed.
-    PictureRef picture = widgets::GetBMP(files.first(), m_dialogs);
-    if (!picture)
-        return;
-    setPictureCell(sel.SX1, sel.SY1, std::move(picture));
-    m_grid->HideMemoN();
-    m_grid->SXplus1();
-    m_grid->repaintAll();
 }
 
 void TFormList::dragEnterEvent(QDragEnterEvent* event)
@@ -679,34 +439,7 @@ void TFormList::dropEvent(QDropEvent* event)
     for (const QUrl& url : event->mimeData()->urls())
         files << (url.isLocalFile() ? url.toLocalFile() : url.toString());
     event->acceptProposedAction();
-    ReceiveDropFiles(files);
-}
-
-void TFormList::showCellFormat(int column)
-{
-    Roster& t = m_model.roster;
-    if (column < 0 || column >= int(t.colCount()))
-        return;
-    RColSet cs = t.column(column);
-    if (m_cellSet->Run(cs.Align, cs.TCB, QCursor::pos())) {
-        if (m_cellSet->ComboBoxAlign->currentIndex() >= 0)
-            cs.Align = m_cellSet->ComboBoxAlign->currentIndex();
-        if (m_cellSet->ComboBoxTCB->currentIndex() >= 0)
-            cs.TCB = m_cellSet->ComboBoxTCB->currentIndex();
-        if (!(cs == t.column(column))) {
-            const auto edit = m_data.edit(QStringLiteral("列の書式"));
-            t.setColumn(column, cs);
-            return;
-        }
-    }
-    m_grid->repaintAll();
-}
-
-void TFormList::showPictureWindow(int col, int row)
-{
-    const Roster& t = m_model.roster;
-    m_listPic->StartForm(t.picture(row, col));
-    setPictureCell(col, row, m_listPic->ListPic);
+    m_commands->ReceiveDropFiles(files);
 }
 
 // ---------------------------------------------------------------- CSV

@@ -5,6 +5,7 @@
 #include "model/tformdata.h"
 #include "model/undo.h"
 #include "roster/gridgeometry.h"
+#include "roster/rostercommands.h"
 #include "roster/rosterediting.h"
 #include "roster/rostergrid.h"
 
@@ -41,9 +42,6 @@ public:
     TFormList(Model& model, TFormData& data, platform::Dialogs& dialogs, QWidget* parent = nullptr);
     ~TFormList() override;
 
-    // Class constants.
-    static inline const QString Font_name = DefaultFontName;
-    static constexpr int Font_size = 14;
     static constexpr int Fix_Color = DefaultFixColor;
 
     // Start-up: captions, fonts, a new roster of 30 rows and 10 items, no selection.
@@ -54,23 +52,7 @@ public:
     void refresh();
     // Lays the window out and sets the scroll ranges.
     void MoveForm();
-    // A new roster: Syu 1 asks for the counts first, 0 takes them from the dialog's fields.
-    void FileNew(int Syu);
 
-    // Commands.
-    void FileNewItemClick();
-    void CutItemClick();
-    void CopyItemClick();
-    void PasteItemClick();
-    void N13Click();
-    void Edit1Click();
-    void UpDownFSMoClick(bool up);
-    void SpeedButtonFontNameMouseDown(const QPoint& pressInButton);
-    void SpeedButtonFontNameMouseEnter();
-    void SetFontName(const QString& name);
-    void SpeedButton1Click();
-    void SpeedButton5Click();
-    void ReceiveDropFiles(const QStringList& files);
     // "CSVを読み込む...": replaces the roster's cells with a CSV file's, after the save question.
     void ImportCsvClick();
     // "CSVに書き出す...": writes the roster as CSV.
@@ -79,6 +61,8 @@ public:
     // The grid: picture, selection, scroll bars and the cell editor.
     roster::RosterGrid* grid() const { return m_grid; }
     int headerRowHeight() const { return m_grid->headerRowHeight(); }
+    // The commands on cells and settings: clipboard, delete, fonts, pictures, a new roster.
+    roster::RosterCommands* commands() const { return m_commands; }
 
     // The roster's menus in order, for the frame's menu bar while this window is active.
     QList<QMenu*> menus() const { return m_menus; }
@@ -102,13 +86,11 @@ public:
     std::function<void()> ShowAbout;        // "バージョン情報"
     std::function<void()> BringToFront;     // after an undo or redo of an edit made here
 
-    roster::RCutData CutData;
     // Reports with one of these keys fold into one undo step: a run of typing into the title,
     // into the font size, into the font name.
     int m_titleKey = 0;
     int m_fontSizeKey = 0;
     int m_fontNameKey = 0;
-    roster::RCopyData CopyData;
 
     // Controls.
     QFrame* PanelT1 = nullptr;
@@ -142,14 +124,11 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    roster::Selection selection() const { return m_grid->selection(); }
-    // After a roster-look command: reports the change, or just repaints when nothing changed.
     // After an undo or redo: the widgets take up the model again and the changed cells are
     // selected and scrolled to.
     void showStep(const undo::CellRect& cells);
-    void showCellFormat(int column);
-    void showPictureWindow(int col, int row);
-    void setPictureCell(int col, int row, PictureRef picture);
+    void Edit1Click();
+    void SpeedButton5Click();
     void syncWidgetsFromModel();
 
     Model& m_model;
@@ -161,6 +140,7 @@ private:
     TFormListPic* m_listPic = nullptr;
     TFormFontName* m_fontName = nullptr;
     roster::RosterGrid* m_grid = nullptr;
+    roster::RosterCommands* m_commands = nullptr;
     QList<QMenu*> m_menus;
     QString m_csvFolder; // where the last CSV was read or written
 };

@@ -222,7 +222,7 @@ TEST_F(StartUpTest, TheDesignersBrowseBoxesFollowTheRostersNamesAndRows)
                        roster::cellTop(app.model.roster, 0, 1, list->headerRowHeight()) + 10);
     QTest::mouseClick(window, Qt::LeftButton, {}, list->grid()->picture()->mapTo(app.Form1, first));
     QTest::keyClick(window, Qt::Key_Escape);
-    list->PasteItemClick();
+    list->commands()->PasteItemClick();
     ASSERT_EQ(app.model.roster.rowCount(), 1001);
     QComboBox* values = app.FormPaper->Browse->ComboBoxKensaku2;
     EXPECT_EQ(values->count(), 1000);
@@ -443,12 +443,12 @@ TEST_F(StartUpTest, MixedEditsUndoneToTheStartGiveTheOpenedFileAndTheCaptionFoll
     list->grid()->ImageListMouseDown(Qt::LeftButton, 50, 30);
     list->grid()->ImageListMouseUp(Qt::LeftButton, 50, 30);
     platform::setClipboardText(QStringLiteral("x\ty\nz\tw\nv\tu\n"));
-    list->PasteItemClick();
+    list->commands()->PasteItemClick();
     ASSERT_GT(app.model.roster.rowCount(), 3);
     EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("会員証.tvd* - Vantory Tavelin"));
     app.model.document.change(0, [&](RPaperData& e) { e.Select = 1; });
     app.FormPaper->FormKeyDown(Qt::Key_Right, {});
-    list->SetFontName(QStringLiteral("IPAMincho"));
+    list->commands()->SetFontName(QStringLiteral("IPAMincho"));
     ASSERT_NE(WriteTvd(app.model), opened);
 
     // The last edit was the roster's; an undo in the document window takes it back and shows
@@ -467,7 +467,7 @@ TEST_F(StartUpTest, MixedEditsUndoneToTheStartGiveTheOpenedFileAndTheCaptionFoll
     EXPECT_TRUE(app.Form1->CloseQuery());
 
     // Saved under another name: the caption follows it, and that is the new unchanged state.
-    list->SetFontName(QStringLiteral("IPAMincho"));
+    list->commands()->SetFontName(QStringLiteral("IPAMincho"));
     const QString other = dir.filePath(QStringLiteral("名簿2.tvd"));
     dialogs.expectSaveFile(other);
     QAction* saveAs = nullptr;

@@ -146,7 +146,7 @@ TEST_F(RosterWindow, PaintedPixelsOfASmallGrid)
 {
     list->formNew()->MemoRows->setText("2");
     list->formNew()->MemoCols->setText("2");
-    list->FileNew(0);
+    list->commands()->FileNew(0);
     const QImage& img = grid()->gridImage();
     ASSERT_EQ(img.size(), QSize(36 + 180 + 1, 3 * 20 + 1));
     const QColor fix(192, 220, 192);
@@ -246,7 +246,7 @@ TEST_F(RosterWindow, EnterBringsTheEditorsCellIntoView)
 
     // A long roster scrolled to its end: Enter in its last cell goes back to (1, 1).
     list->formNew()->MemoRows->setText("2000");
-    list->FileNew(0);
+    list->commands()->FileNew(0);
     grid()->scrollBarV()->setPosition(grid()->scrollBarV()->Max());
     grid()->scrollBarH()->setPosition(grid()->scrollBarH()->Max());
     clickThroughWindow(10, 2000);
@@ -390,7 +390,7 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
          [&] { typeThroughWindow("2"); }, Change::Cells},
         {"font name",
          [&] {
-             list->SpeedButtonFontNameMouseDown({5, 5});
+             list->commands()->SpeedButtonFontNameMouseDown({5, 5});
          },
          [&] { list->fontPicker()->Image1MouseUp(25); }, Change::Cells},
         {"font name typed",
@@ -407,7 +407,7 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
          },
          [&] { clickWidget(list->SpeedButton1); }, Change::Cells},
         {"picture dropped", [&] { clickThroughWindow(4, 6); },
-         [&] { list->ReceiveDropFiles({jpeg}); }, Change::Cells},
+         [&] { list->commands()->ReceiveDropFiles({jpeg}); }, Change::Cells},
         {"picture deleted in the picture window",
          [&] {
              pictureCell();
@@ -533,11 +533,11 @@ TEST_F(RosterWindow, APendingCutDoesNotReachANewRoster)
 {
     table().setText(1, 1, u"keep?");
     grid()->setSelection({1, 1, 1, 1});
-    list->CutItemClick();
-    list->FileNew(0);
+    list->commands()->CutItemClick();
+    list->commands()->FileNew(0);
     table().setText(1, 1, u"new file");
     grid()->setSelection({5, 5, 5, 5});
-    list->PasteItemClick();
+    list->commands()->PasteItemClick();
     EXPECT_EQ(text(1, 1), "new file");
     EXPECT_EQ(text(5, 5), "keep?");
 }
@@ -557,7 +557,7 @@ TEST_F(RosterWindow, FontSizeSteppingLimits)
     };
     for (const Case& c : cases) {
         list->MemoFontSize->setText(c.start);
-        list->UpDownFSMoClick(c.up);
+        list->commands()->UpDownFSMoClick(c.up);
         EXPECT_EQ(list->MemoFontSize->text(), c.shown) << c.start;
         EXPECT_EQ(model.roster.fontSize(), c.shown) << c.start;
         EXPECT_EQ(grid()->headerRowHeight(), c.header) << c.start;
@@ -571,11 +571,11 @@ TEST_F(RosterWindow, DroppedPictureFiles)
     const QString b = writeJpeg("PHOTO.JPG");
     // Nothing selected.
     dialogs.expectMessage(NoCell, platform::Answer::Ok);
-    list->ReceiveDropFiles({a});
+    list->commands()->ReceiveDropFiles({a});
     // Two at once.
     clickCell(2, 5);
     dialogs.expectMessage(TwoFiles, platform::Answer::Ok);
-    list->ReceiveDropFiles({a, b});
+    list->commands()->ReceiveDropFiles({a, b});
     EXPECT_EQ(table().kind(5, 2), 0);
 
     // One after the other: they fill the following cells; a refused one leaves an empty cell.
@@ -584,10 +584,10 @@ TEST_F(RosterWindow, DroppedPictureFiles)
     tiff.write("II*\0", 4);
     tiff.close();
     table().setText(5, 4, u"old");
-    list->ReceiveDropFiles({a});
-    list->ReceiveDropFiles({b});
+    list->commands()->ReceiveDropFiles({a});
+    list->commands()->ReceiveDropFiles({b});
     dialogs.expectMessage(widgets::PictureLoadFailedMessage, platform::Answer::Ok);
-    list->ReceiveDropFiles({tiff.fileName()});
+    list->commands()->ReceiveDropFiles({tiff.fileName()});
     EXPECT_EQ(table().kind(5, 2), 1);
     EXPECT_EQ(table().kind(5, 3), 1);
     EXPECT_EQ(table().picture(5, 3)->width(), 40);
@@ -675,10 +675,10 @@ TEST_F(RosterWindow, PictureLoadingFailures)
 TEST_F(RosterWindow, PictureButtonFillsTheCellAndMovesOn)
 {
     // Without a data cell selected nothing is asked.
-    list->SpeedButton1Click();
+    list->commands()->SpeedButton1Click();
     clickCell(10, 3);
     dialogs.expectOpenFile(writeJpeg("p.jpg"));
-    list->SpeedButton1Click();
+    list->commands()->SpeedButton1Click();
     EXPECT_EQ(table().kind(3, 10), 1);
     EXPECT_EQ(grid()->selection().SX1, 1);
     EXPECT_EQ(grid()->selection().SY1, 4);
@@ -749,7 +749,7 @@ TEST_F(RosterWindow, NewCommandCancelledChangesNothing)
     model.FileData.HensyuB = true;
     table().setText(1, 1, u"data");
     dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::Cancel);
-    list->FileNewItemClick();
+    list->commands()->FileNewItemClick();
     EXPECT_EQ(text(1, 1), "data");
 
     // No, then the dialog with other counts.
@@ -763,7 +763,7 @@ TEST_F(RosterWindow, NewCommandCancelledChangesNothing)
         dlg->MemoCols->setText("3");
         dlg->accept();
     });
-    list->FileNewItemClick();
+    list->commands()->FileNewItemClick();
     EXPECT_EQ(table().rowCount(), 6);
     EXPECT_EQ(table().colCount(), 4);
     EXPECT_EQ(newPapers, 1);
@@ -791,7 +791,7 @@ TEST_F(RosterWindow, TheNewRosterDialogsCancelKeepsTheRoster)
             dlg->reject();
         }
     });
-    list->FileNewItemClick();
+    list->commands()->FileNewItemClick();
     EXPECT_TRUE(offered);
     EXPECT_EQ(table().rowCount(), rows);
     EXPECT_EQ(text(1, 1), "data");
@@ -821,23 +821,23 @@ TEST_F(RosterWindow, FontPickerTogglesAndReportsTheChoice)
     ASSERT_FALSE(picker->FontNameList.isEmpty());
     for (const QString& name : picker->FontNameList)
         EXPECT_FALSE(name.startsWith('@'));
-    list->SpeedButtonFontNameMouseDown({5, 5});
+    list->commands()->SpeedButtonFontNameMouseDown({5, 5});
     EXPECT_TRUE(picker->isVisible());
     // Losing the focus closes it; the press that took the focus then does not reopen it.
     picker->FormDeactivate();
     EXPECT_FALSE(picker->isVisible());
-    list->SpeedButtonFontNameMouseDown({5, 5});
+    list->commands()->SpeedButtonFontNameMouseDown({5, 5});
     EXPECT_FALSE(picker->isVisible());
-    list->SpeedButtonFontNameMouseDown({5, 5});
+    list->commands()->SpeedButtonFontNameMouseDown({5, 5});
     EXPECT_TRUE(picker->isVisible());
 
     // A name not installed highlights the first row at the top.
     picker->StartForm("no such face", 1, nullptr);
     EXPECT_EQ(picker->MY, 0);
     EXPECT_EQ(picker->SB1->Position(), 0);
-    list->SpeedButtonFontNameMouseDown({5, 5});
+    list->commands()->SpeedButtonFontNameMouseDown({5, 5});
 
-    list->SpeedButtonFontNameMouseDown({5, 5});
+    list->commands()->SpeedButtonFontNameMouseDown({5, 5});
     const QString second = picker->FontNameList.value(1);
     picker->Image1MouseUp(25);
     EXPECT_FALSE(picker->isVisible());
@@ -937,28 +937,28 @@ TEST_F(RosterWindow, EachKindOfCommandIsUndoneAndRedoneExactly)
          [&] {
              clickCell(9, 29);
              platform::setClipboardText("a\tb\tc\nd\te\tf\ng\th\ti\n");
-             list->PasteItemClick();
+             list->commands()->PasteItemClick();
          }},
         {"cut and paste",
          [&] {
              clickCell(3, 3);
-             list->CutItemClick();
+             list->commands()->CutItemClick();
              clickCell(1, 1);
-             list->PasteItemClick();
+             list->commands()->PasteItemClick();
          }},
         {"delete",
          [&] {
              grid()->ImageListMouseDown(Qt::LeftButton, 140, 50);
              grid()->ImageListMouseUp(Qt::LeftButton, 240, 90);
-             list->N13Click();
+             list->commands()->N13Click();
          }},
         {"picture dropped into a cell",
          [&] {
              clickCell(4, 4);
-             list->ReceiveDropFiles({jpeg});
+             list->commands()->ReceiveDropFiles({jpeg});
          }},
-        {"font size", [&] { list->UpDownFSMoClick(true); }},
-        {"font name", [&] { list->SetFontName("IPAMincho"); }},
+        {"font size", [&] { list->commands()->UpDownFSMoClick(true); }},
+        {"font name", [&] { list->commands()->SetFontName("IPAMincho"); }},
         {"font name typed",
          [&] {
              list->MemoFontName->setFocus();
@@ -1119,7 +1119,7 @@ TEST_F(RosterWindow, UndoingAGrownPasteShrinksTheTableAndItsScrollRange)
     for (int i = 0; i < 50; ++i)
         many += QStringLiteral("r%1\n").arg(i);
     platform::setClipboardText(many);
-    list->PasteItemClick();
+    list->commands()->PasteItemClick();
     ASSERT_EQ(table().rowCount(), rows + 49);
     const int grownHeight = grid()->pictureHeight();
     data.history().undo();
@@ -1138,7 +1138,7 @@ TEST_F(RosterWindow, ANewRosterStartsAnEmptyHistory)
     ASSERT_TRUE(data.history().canUndo());
     dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::No);
     onNextModal([](QWidget* w) { static_cast<TFormNew*>(w)->accept(); });
-    list->FileNewItemClick();
+    list->commands()->FileNewItemClick();
     EXPECT_FALSE(data.history().canUndo());
     EXPECT_FALSE(model.FileData.HensyuB);
 }
