@@ -100,6 +100,8 @@ TFormList::TFormList(Model& model, TFormData& data, platform::Dialogs& dialogs, 
         m_model, m_data, m_dialogs, *m_grid,
         {MemoTitle, MemoFontSize, MemoFontName, SpeedButtonFontName, PanelT},
         {m_formNew, m_cellSet, m_listPic, m_fontName}, std::move(commands), this);
+    m_csv = new roster::CsvFlows(m_model, m_data, m_dialogs, *m_grid, {[this] { SyokiFileData(); }},
+                                 this);
     buildMenus();
 
     // The file service reaches the roster through its hooks.
@@ -251,8 +253,8 @@ void TFormList::buildMenus()
     addItem(
         file, QStringLiteral("名前を付けて保存"), [this] { m_data.FileSaveStart(); },
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    addItem(file, QStringLiteral("CSVを読み込む..."), [this] { ImportCsvClick(); });
-    addItem(file, QStringLiteral("CSVに書き出す..."), [this] { ExportCsvClick(); });
+    addItem(file, QStringLiteral("CSVを読み込む..."), [this] { m_csv->ImportCsvClick(); });
+    addItem(file, QStringLiteral("CSVに書き出す..."), [this] { m_csv->ExportCsvClick(); });
     file->addSeparator();
     hookItem(file, QStringLiteral("印刷プレビュー"), &TFormList::StartPreView,
              QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -440,117 +442,4 @@ void TFormList::dropEvent(QDropEvent* event)
         files << (url.isLocalFile() ? url.toLocalFile() : url.toString());
     event->acceptProposedAction();
     m_commands->ReceiveDropFiles(files);
-}
-
-// ---------------------------------------------------------------- CSV
-
-namespace {
-
-const QString CsvFilter = QStringLiteral("CSV (*.csv)|*.csv");
-
-// A title may hold characters that no file name can.
-QString csvNameFor(const QString& title)
-{
-    QString name = title.trimmed();
-    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
-    for (QChar& c : name)
-        if (forbidden.contains(c) || c.unicode() < 0x20)
-            c = QLatin1Char('_');
-    return (name.isEmpty() ? QStringLiteral("名簿") : name) + QStringLiteral(".csv");
-}
-
-} // namespace
-
-void TFormList::ImportCsvClick()
-{
-    if (!m_data.AskSaveChanges())
-        return;
-    platform::FileRequest request;
-    request.filter = CsvFilter;
-    request.folder = m_csvFolder.isEmpty() ? m_model.MyDir : m_csvFolder;
-    const std::optional<QString> chosen = m_dialogs.openFile(request);
-    if (!chosen || chosen->isEmpty())
-        return;
-    const QString& path = *chosen;
-    m_csvFolder = QFileInfo(path).absolutePath();
-
-    QFile file(path);
-    // Read straight into the roster's cells, a block at a time, within the bound of a new
-    // roster (every cell costs memory).
-    csv::RosterRecords records;
-    std::variant<csv::ReadInfo, csv::ParseError> read = csv::ParseError{};
-    if (file.open(QIODevice::ReadOnly))
-        read = csv::read(
-            file, [&records](QStringList&& record, int) { return records.add(std::move(record)); });
-    if (file.error() != QFileDevice::NoError) {
-        m_dialogs.message(QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path) +
-                              QStringLiteral("\r\n") + file.errorString(),
-                          platform::Buttons::Ok, platform::Icon::Error);
-        return;
-    }
-    if (const auto* error = std::get_if<csv::ParseError>(&read)) {
-        m_dialogs.message(QStringLiteral("CSVファイルの%1行目を読み込めません。").arg(error->line) +
-                              QStringLiteral("\r\n") + error->message,
-                          platform::Buttons::Ok, platform::Icon::Error);
-        return;
-    }
-    if (records.tooMany()) {
-        m_dialogs.message(csv::tooManyCellsMessage(), platform::Buttons::Ok,
-                          platform::Icon::Warning);
-        return;
-    }
-    if (records.empty()) {
-        m_dialogs.message(QStringLiteral("CSVファイルに項目がありません。"), platform::Buttons::Ok,
-                          platform::Icon::Error);
-        return;
-    }
-    // Said before the roster changes, so that the user knows what the cells will show.
-    const QString warning = std::get<csv::ReadInfo>(read).warning;
-    if (!warning.isEmpty())
-        m_dialogs.message(warning, platform::Buttons::Ok, platform::Icon::Warning);
-
-    SyokiFileData();
-    // Taken into a copy, which keeps the roster's title, font and column settings, and put in
-    // whole: like a file opened, nothing before it can be undone.
-    Roster fresh = m_model.roster;
-    records.takeInto(fresh, m_grid->defaultColumnWidth(), m_grid->headerRowHeight(),
-                     m_grid->headerRowHeight());
-    m_data.takeRoster(std::move(fresh));
-    // What is shown is no longer the .tvd on disk: a save asks for a name, proposed from the
-    // CSV's, instead of silently overwriting the file that was open.
-    m_data.SyokiFileData();
-    m_data.OpenFileName.clear();
-    const QFileInfo info(path);
-    m_data.SaveDialogPath =
-        info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".tvd");
-    m_grid->SetXY();
-    MoveForm();
-    // Like a file opened, but not saved yet. The windows follow once the sizes and edges are
-    // set, so that the redraw it brings is the final one.
-    m_data.startHistory({}, false);
-}
-
-void TFormList::ExportCsvClick()
-{
-    platform::FileRequest request;
-    request.filter = CsvFilter;
-    request.folder = m_csvFolder.isEmpty() ? m_model.MyDir : m_csvFolder;
-    request.fileName = csvNameFor(m_model.roster.title());
-    const std::optional<QString> chosen = m_dialogs.saveFile(request);
-    if (!chosen || chosen->isEmpty())
-        return;
-    const QString path = CheckKaku(*chosen, QStringLiteral(".csv"));
-    m_csvFolder = QFileInfo(path).absolutePath();
-    if (QFileInfo::exists(path)) {
-        const QString question = QFileInfo(path).fileName() +
-                                 QStringLiteral("は、すでに存在します。\r\n上書きしますか？");
-        if (m_dialogs.message(question, platform::Buttons::YesNo, platform::Icon::Question) !=
-            platform::Answer::Yes)
-            return;
-    }
-    const QString error = writeWholeFile(path, csv::writeRoster(m_model.roster));
-    if (!error.isEmpty())
-        m_dialogs.message(QStringLiteral("ファイルを保存できませんでした。\r\n") + path +
-                              QStringLiteral("\r\n") + error,
-                          platform::Buttons::Ok, platform::Icon::Error);
 }

@@ -4,6 +4,7 @@
 #include "model/model.h"
 #include "model/tformdata.h"
 #include "model/undo.h"
+#include "roster/csvflows.h"
 #include "roster/gridgeometry.h"
 #include "roster/rostercommands.h"
 #include "roster/rosterediting.h"
@@ -52,11 +53,6 @@ public:
     void refresh();
     // Lays the window out and sets the scroll ranges.
     void MoveForm();
-
-    // "CSVを読み込む...": replaces the roster's cells with a CSV file's, after the save question.
-    void ImportCsvClick();
-    // "CSVに書き出す...": writes the roster as CSV.
-    void ExportCsvClick();
 
     // The grid: picture, selection, scroll bars and the cell editor.
     roster::RosterGrid* grid() const { return m_grid; }
@@ -141,6 +137,6 @@ private:
     TFormFontName* m_fontName = nullptr;
     roster::RosterGrid* m_grid = nullptr;
     roster::RosterCommands* m_commands = nullptr;
+    roster::CsvFlows* m_csv = nullptr;
     QList<QMenu*> m_menus;
-    QString m_csvFolder; // where the last CSV was read or written
 };
