@@ -86,26 +86,28 @@ void TForm99::wire()
 
     h.fileStateChanged = [frame] { frame->updateCaption(); };
     // An undo or redo shows the window its edit was made in.
-    list->BringToFront = [frame, listSub] {
-        if (listSub->isMinimized())
-            listSub->showNormal();
-        frame->mdiArea()->setActiveSubWindow(listSub);
-    };
     paper->hooks.bringToFront = [frame, paperSub] {
         if (paperSub->isMinimized())
             paperSub->showNormal();
         frame->mdiArea()->setActiveSubWindow(paperSub);
     };
 
-    list->RepaintPaper = [paper] { paper->SrcImageP(false); };
-    list->NewPaper = [paper] { paper->NewPaper(); };
-    list->EndProgram = [frame] { frame->EndProgram(); };
-    list->MaximizeList = [listSub] { listSub->showMaximized(); };
-    list->MaximizePaper = [paperSub] { paperSub->showMaximized(); };
-    list->WindowListPaper = [frame] { frame->TileSideBySide(); };
-    list->WindowListPaperV = [frame] { frame->TileStacked(); };
-    list->ShowAbout = [this] { FormVer->showCentred(); };
-    list->StartPreView = [preview] { preview->StartPreView(); };
+    TFormList::Hooks l;
+    l.bringToFront = [frame, listSub] {
+        if (listSub->isMinimized())
+            listSub->showNormal();
+        frame->mdiArea()->setActiveSubWindow(listSub);
+    };
+    l.repaintPaper = [paper] { paper->SrcImageP(false); };
+    l.newPaper = [paper] { paper->NewPaper(); };
+    l.endProgram = [frame] { frame->EndProgram(); };
+    l.maximizeList = [listSub] { listSub->showMaximized(); };
+    l.maximizePaper = [paperSub] { paperSub->showMaximized(); };
+    l.windowListPaper = [frame] { frame->TileSideBySide(); };
+    l.windowListPaperV = [frame] { frame->TileStacked(); };
+    l.showAbout = [this] { FormVer->showCentred(); };
+    l.startPreView = [preview] { preview->StartPreView(); };
+    list->setHooks(std::move(l));
 
     TFormNavi* navi = FormNavi;
     frame->showNavigator = [navi, list] {

@@ -1,49 +1,32 @@
 #include "roster/tformlist.h"
 
-#include "common/helpers.h"
-#include "model/csv.h"
 #include "model/tformdata.h"
 #include "model/tvdformat.h"
-#include "platform/clipboard.h"
-#include "platform/colors.h"
 #include "platform/dialogs.h"
-#include "platform/drawing.h"
-#include "platform/widgets/vclscrollbar.h"
 #include "roster/tformcellset.h"
 #include "roster/tformhelp.h"
 #include "roster/tformlistpic.h"
 #include "roster/tformnew.h"
 #include "widgets/fieldundo.h"
-#include "widgets/picturefile.h"
 #include "widgets/tformfontname.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStyle>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
 #include <QValidator>
 #include <QWheelEvent>
-#include <optional>
-
-using roster::Selection;
 
 namespace {
 
@@ -92,8 +75,8 @@ TFormList::TFormList(Model& model, TFormData& data, platform::Dialogs& dialogs, 
     roster::RosterCommands::Window commands;
     commands.showSettings = [this] { syncWidgetsFromModel(); };
     commands.newPaper = [this] {
-        if (NewPaper)
-            NewPaper();
+        if (m_hooks.newPaper)
+            m_hooks.newPaper();
     };
     commands.focusWidget = [this] { return focusWidget(); };
     m_commands = new roster::RosterCommands(
@@ -145,8 +128,8 @@ void TFormList::buildControls()
     ToolBar1->setGeometry(0, 0, 200, 28);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     PreviewButton = ToolBar1->addAction(QStringLiteral("印刷プレビュー"), this, [this] {
-        if (StartPreView)
-            StartPreView();
+        if (m_hooks.startPreView)
+            m_hooks.startPreView();
     });
 
     PanelT = new QFrame(this);
@@ -194,8 +177,8 @@ void TFormList::buildControls()
 
     roster::RosterGrid::Window grid;
     grid.repaintOthers = [this] {
-        if (RepaintPaper)
-            RepaintPaper();
+        if (m_hooks.repaintPaper)
+            m_hooks.repaintPaper();
     };
     grid.showSettings = [this] { syncWidgetsFromModel(); };
     grid.cellFormat = [this](int column) { m_commands->showCellFormat(column); };
@@ -230,17 +213,17 @@ void TFormList::buildMenus()
     };
     // An item whose window is not wired in is not offered.
     auto hookItem = [this, addItem](QMenu* menu, const QString& text,
-                                    std::function<void()> TFormList::*hook,
+                                    std::function<void()> Hooks::*hook,
                                     const QKeySequence& key = {}) {
         QAction* a = addItem(
             menu, text,
             [this, hook] {
-                if (this->*hook)
-                    (this->*hook)();
+                if (m_hooks.*hook)
+                    (m_hooks.*hook)();
             },
             key);
         connect(menu, &QMenu::aboutToShow, a,
-                [this, a, hook] { a->setVisible(bool(this->*hook)); });
+                [this, a, hook] { a->setVisible(bool(m_hooks.*hook)); });
         return a;
     };
 
@@ -256,11 +239,10 @@ void TFormList::buildMenus()
     addItem(file, QStringLiteral("CSVを読み込む..."), [this] { m_csv->ImportCsvClick(); });
     addItem(file, QStringLiteral("CSVに書き出す..."), [this] { m_csv->ExportCsvClick(); });
     file->addSeparator();
-    hookItem(file, QStringLiteral("印刷プレビュー"), &TFormList::StartPreView,
+    hookItem(file, QStringLiteral("印刷プレビュー"), &Hooks::startPreView,
              QKeySequence(Qt::CTRL | Qt::Key_P));
     file->addSeparator();
-    hookItem(file, QStringLiteral("終了"), &TFormList::EndProgram,
-             QKeySequence(Qt::CTRL | Qt::Key_Q));
+    hookItem(file, QStringLiteral("終了"), &Hooks::endProgram, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     auto* edit = new QMenu(QStringLiteral("編集"), this);
     // The history is the file's, shared with the document window: the items name the step,
@@ -291,14 +273,14 @@ void TFormList::buildMenus()
     connect(edit, &QMenu::aboutToHide, this, [this] { PasteItem->setEnabled(true); });
 
     auto* window = new QMenu(QStringLiteral("ウィンドウ"), this);
-    hookItem(window, QStringLiteral("名簿を表示"), &TFormList::MaximizeList);
-    hookItem(window, QStringLiteral("書類を表示"), &TFormList::MaximizePaper);
+    hookItem(window, QStringLiteral("名簿を表示"), &Hooks::maximizeList);
+    hookItem(window, QStringLiteral("書類を表示"), &Hooks::maximizePaper);
     window->addSeparator();
-    hookItem(window, QStringLiteral("左右に並べて表示"), &TFormList::WindowListPaper);
-    hookItem(window, QStringLiteral("上下に並べて表示"), &TFormList::WindowListPaperV);
+    hookItem(window, QStringLiteral("左右に並べて表示"), &Hooks::windowListPaper);
+    hookItem(window, QStringLiteral("上下に並べて表示"), &Hooks::windowListPaperV);
 
     auto* help = new QMenu(QStringLiteral("ヘルプ"), this);
-    hookItem(help, QStringLiteral("バージョン情報"), &TFormList::ShowAbout);
+    hookItem(help, QStringLiteral("バージョン情報"), &Hooks::showAbout);
 
     m_menus = {file, edit, window, help};
 }
@@ -309,7 +291,7 @@ void TFormList::SyokiForm()
 {
     setWindowTitle(QStringLiteral("名簿"));
     // The preview button is offered once a preview window is wired in.
-    PreviewButton->setVisible(bool(StartPreView));
+    PreviewButton->setVisible(bool(m_hooks.startPreView));
     // Start-up values, before the history of the first file begins.
     m_model.roster.setFixColor(Fix_Color);
     syncWidgetsFromModel();
@@ -420,8 +402,8 @@ void TFormList::showStep(const undo::CellRect& cells)
     m_commands->forgetCut();
     syncWidgetsFromModel();
     m_grid->showCells(cells);
-    if (BringToFront)
-        BringToFront();
+    if (m_hooks.bringToFront)
+        m_hooks.bringToFront();
 }
 
 void TFormList::SpeedButton5Click()

@@ -5,22 +5,17 @@
 #include "model/tformdata.h"
 #include "model/undo.h"
 #include "roster/csvflows.h"
-#include "roster/gridgeometry.h"
 #include "roster/rostercommands.h"
-#include "roster/rosterediting.h"
 #include "roster/rostergrid.h"
 
 #include <QList>
 #include <QWidget>
 #include <functional>
-#include <vector>
 
 class QAction;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QToolButton;
 
 class TFormNew;
@@ -32,18 +27,37 @@ namespace platform {
 class Dialogs;
 } // namespace platform
 
-// The roster window "名簿": the roster table painted as a grid with a frozen header row and
-// number column, in-place cell entry, column and row resizing, the clipboard commands, the font
-// strip, pictures in cells and the roster's menus. It lives inside a frame's sub-window for the
-// whole run; other windows are reached through the hooks below.
+// The roster window "名簿": the title strip with its tool bar, the font strip, the menus, and
+// the parts it wires together: the grid (roster::RosterGrid), the commands on cells and
+// settings (roster::RosterCommands) and the CSV items (roster::CsvFlows). It lives inside a
+// frame's sub-window for the whole run; other windows are reached through its hooks.
 class TFormList : public QWidget
 {
     Q_OBJECT
 public:
+    // What belongs to other windows; empty hooks do nothing and hide their menu items.
+    struct Hooks
+    {
+        std::function<void()> repaintPaper;     // the document page's redraw
+        std::function<void()> newPaper;         // the document reset to a new empty page
+        std::function<void()> startPreView;     // "印刷プレビュー": the roster print preview
+        std::function<void()> endProgram;       // "終了"
+        std::function<void()> maximizeList;     // "名簿を表示"
+        std::function<void()> maximizePaper;    // "書類を表示"
+        std::function<void()> windowListPaper;  // side by side, roster on the left
+        std::function<void()> windowListPaperV; // one above the other, roster on top
+        std::function<void()> showAbout;        // "バージョン情報"
+        std::function<void()> bringToFront;     // after an undo or redo of an edit made here
+    };
+
     TFormList(Model& model, TFormData& data, platform::Dialogs& dialogs, QWidget* parent = nullptr);
     ~TFormList() override;
 
     static constexpr int Fix_Color = DefaultFixColor;
+
+    // The frame fills these once; SyokiForm shows the preview button when its hook is there.
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    const Hooks& hooks() const { return m_hooks; }
 
     // Start-up: captions, fonts, a new roster of 30 rows and 10 items, no selection.
     void SyokiForm();
@@ -62,6 +76,16 @@ public:
 
     // The roster's menus in order, for the frame's menu bar while this window is active.
     QList<QMenu*> menus() const { return m_menus; }
+    QAction* undoItem() const { return UndoItem; }
+    QAction* redoItem() const { return RedoItem; }
+
+    // The strips' controls a user reaches.
+    QLineEdit* titleField() const { return MemoTitle; }
+    QLineEdit* fontSizeField() const { return MemoFontSize; }
+    QLineEdit* fontNameField() const { return MemoFontName; }
+    QToolButton* fontSizeUpButton() const { return UpDownFSMoUp; }
+    QToolButton* pictureButton() const { return SpeedButton1; }
+    QAction* previewButton() const { return PreviewButton; }
 
     // Small windows other windows share: the font picker and the new-roster dialog.
     TFormFontName* fontPicker() const { return m_fontName; }
@@ -69,46 +93,6 @@ public:
     TFormCellSet* formCellSet() const { return m_cellSet; }
     TFormListPic* formListPic() const { return m_listPic; }
     TFormHelp* formHelp() const { return m_help; }
-
-    // What belongs to other windows; empty hooks do nothing and hide their menu items.
-    std::function<void()> RepaintPaper;     // the document page's redraw
-    std::function<void()> NewPaper;         // the document reset to a new empty page
-    std::function<void()> StartPreView;     // "印刷プレビュー": the roster print preview
-    std::function<void()> EndProgram;       // "終了"
-    std::function<void()> MaximizeList;     // "名簿を表示"
-    std::function<void()> MaximizePaper;    // "書類を表示"
-    std::function<void()> WindowListPaper;  // side by side, roster on the left
-    std::function<void()> WindowListPaperV; // one above the other, roster on top
-    std::function<void()> ShowAbout;        // "バージョン情報"
-    std::function<void()> BringToFront;     // after an undo or redo of an edit made here
-
-    // Reports with one of these keys fold into one undo step: a run of typing into the title,
-    // into the font size, into the font name.
-    int m_titleKey = 0;
-    int m_fontSizeKey = 0;
-    int m_fontNameKey = 0;
-
-    // Controls.
-    QFrame* PanelT1 = nullptr;
-    QFrame* PanelHeader = nullptr;
-    QFrame* PanelTool = nullptr;
-    QAction* PreviewButton = nullptr; // the tool bar's "印刷プレビュー"
-    QLineEdit* MemoTitle = nullptr;
-    QFrame* PanelT = nullptr;
-    QLineEdit* MemoFontSize = nullptr;
-    QToolButton* UpDownFSMoUp = nullptr;
-    QToolButton* UpDownFSMoDown = nullptr;
-    QLineEdit* MemoFontName = nullptr;
-    QToolButton* SpeedButtonFontName = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton5 = nullptr;
-
-    QAction* CutItem = nullptr;
-    QAction* CopyItem = nullptr;
-    QAction* PasteItem = nullptr;
-    QAction* DeleteItem = nullptr;
-    QAction* UndoItem = nullptr;
-    QAction* RedoItem = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -139,4 +123,33 @@ private:
     roster::RosterCommands* m_commands = nullptr;
     roster::CsvFlows* m_csv = nullptr;
     QList<QMenu*> m_menus;
+    Hooks m_hooks;
+
+    // Reports with one of these keys fold into one undo step: a run of typing into the title,
+    // into the font size, into the font name.
+    int m_titleKey = 0;
+    int m_fontSizeKey = 0;
+    int m_fontNameKey = 0;
+
+    // Controls.
+    QFrame* PanelT1 = nullptr;
+    QFrame* PanelHeader = nullptr;
+    QFrame* PanelTool = nullptr;
+    QAction* PreviewButton = nullptr; // the tool bar's "印刷プレビュー"
+    QLineEdit* MemoTitle = nullptr;
+    QFrame* PanelT = nullptr;
+    QLineEdit* MemoFontSize = nullptr;
+    QToolButton* UpDownFSMoUp = nullptr;
+    QToolButton* UpDownFSMoDown = nullptr;
+    QLineEdit* MemoFontName = nullptr;
+    QToolButton* SpeedButtonFontName = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+
+    QAction* CutItem = nullptr;
+    QAction* CopyItem = nullptr;
+    QAction* PasteItem = nullptr;
+    QAction* DeleteItem = nullptr;
+    QAction* UndoItem = nullptr;
+    QAction* RedoItem = nullptr;
 };

@@ -320,7 +320,7 @@ TEST_F(StartUpTest, TheRostersPreviewCommandOpensThePreviewModally)
         if (modal)
             modal->close();
     });
-    app.FormList->PreviewButton->trigger();
+    app.FormList->previewButton()->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(app.FormPreView->windowTitle(), QStringLiteral("Vantory Tavelin - 印刷プレビュー"));
     EXPECT_TRUE(app.FormPaper->isEnabled());
@@ -597,7 +597,7 @@ protected:
 TEST_F(MarkedText, AfterTheTextDialogTheKeysReachTheDesignerAgain)
 {
     TFormPaper* paper = app->FormPaper;
-    const QString title = app->FormList->MemoTitle->text();
+    const QString title = app->FormList->titleField()->text();
     confirmTextDialogWhenShown();
     click(paper->PanelFont->SpeedButton1); // 修正
     ASSERT_TRUE(paper->isEnabled());
@@ -607,7 +607,7 @@ TEST_F(MarkedText, AfterTheTextDialogTheKeysReachTheDesignerAgain)
     EXPECT_EQ(QPoint(app->model.document.element(0).X1, app->model.document.element(0).Y1),
               QPoint(41, 41));
     QTest::keyClick(window, Qt::Key_X);
-    EXPECT_EQ(app->FormList->MemoTitle->text(), title);
+    EXPECT_EQ(app->FormList->titleField()->text(), title);
     EXPECT_EQ(app->Form1->mdiArea()->activeSubWindow(), app->paperWindow);
     EXPECT_EQ(dialogs.verify(), QString());
 }

@@ -47,7 +47,7 @@ protected:
         list->resize(800, 600);
         list->show();
         list->SyokiForm();
-        list->RepaintPaper = [this] { ++paperRepaints; };
+        setHook(&TFormList::Hooks::repaintPaper, [this] { ++paperRepaints; });
         // A change reaches the document's page through the file service, not the roster.
         redraws =
             data.follow([this](TFormData::Change) { ++paperRepaints; }, TFormData::Order::Redraw);
@@ -56,6 +56,13 @@ protected:
 
     Roster& table() { return model.roster; }
     roster::RosterGrid* grid() { return list->grid(); }
+    // One of the window's hooks set, the others kept.
+    void setHook(std::function<void()> TFormList::Hooks::*hook, std::function<void()> f)
+    {
+        TFormList::Hooks hooks = list->hooks();
+        hooks.*hook = std::move(f);
+        list->setHooks(std::move(hooks));
+    }
     QString text(int x, int y) { return table().text(y, x).toString(); }
     // A click on a cell as a user makes it: press and release at the cell's middle.
     void clickCell(int x, int y)
@@ -127,9 +134,9 @@ TEST_F(RosterWindow, StartsWithANewRosterAndNoSelection)
     EXPECT_EQ(table().rowCount(), 31);
     EXPECT_EQ(table().colCount(), 11);
     EXPECT_EQ(grid()->selection().SX1, -1);
-    EXPECT_EQ(list->MemoFontName->text(), "ＭＳ Ｐゴシック");
-    EXPECT_EQ(list->MemoFontSize->text(), "14");
-    EXPECT_EQ(list->MemoTitle->text(), "");
+    EXPECT_EQ(list->fontNameField()->text(), "ＭＳ Ｐゴシック");
+    EXPECT_EQ(list->fontSizeField()->text(), "14");
+    EXPECT_EQ(list->titleField()->text(), "");
     EXPECT_EQ(grid()->columnEdges().size(), 12u);
     EXPECT_EQ(grid()->pictureWidth(), 36 + 900 + 1);
     EXPECT_EQ(grid()->pictureHeight(), 31 * 20 + 1);
@@ -355,7 +362,7 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
         {"typing the title",
          [&] {
              QTest::mouseClick(window(), Qt::LeftButton, {},
-                               list->MemoTitle->mapTo(list.get(), QPoint(5, 5)));
+                               list->titleField()->mapTo(list.get(), QPoint(5, 5)));
          },
          [&] { typeThroughWindow("t"); }, Change::Cells},
         {"paste",
@@ -381,11 +388,11 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
          [&] { keyThroughWindow(Qt::Key_V, Qt::ControlModifier); }, Change::Cells},
         {"delete", [&] { clickThroughWindow(5, 5); },
          [&] { keyThroughWindow(Qt::Key_Delete, Qt::ControlModifier); }, Change::Cells},
-        {"font size step", [] {}, [&] { clickWidget(list->UpDownFSMoUp); }, Change::Cells},
+        {"font size step", [] {}, [&] { clickWidget(list->fontSizeUpButton()); }, Change::Cells},
         {"font size typed",
          [&] {
-             list->MemoFontSize->setFocus();
-             list->MemoFontSize->end(false);
+             list->fontSizeField()->setFocus();
+             list->fontSizeField()->end(false);
          },
          [&] { typeThroughWindow("2"); }, Change::Cells},
         {"font name",
@@ -396,8 +403,8 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
         {"font name typed",
          [&] {
              QTest::mouseClick(window(), Qt::LeftButton, {},
-                               list->MemoFontName->mapTo(list.get(), QPoint(5, 5)));
-             list->MemoFontName->end(false);
+                               list->fontNameField()->mapTo(list.get(), QPoint(5, 5)));
+             list->fontNameField()->end(false);
          },
          [&] { typeThroughWindow("ABC"); }, Change::Cells},
         {"picture loaded",
@@ -405,7 +412,7 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
              clickThroughWindow(4, 4);
              dialogs.expectOpenFile(jpeg);
          },
-         [&] { clickWidget(list->SpeedButton1); }, Change::Cells},
+         [&] { clickWidget(list->pictureButton()); }, Change::Cells},
         {"picture dropped", [&] { clickThroughWindow(4, 6); },
          [&] { list->commands()->ReceiveDropFiles({jpeg}); }, Change::Cells},
         {"picture deleted in the picture window",
@@ -462,7 +469,7 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
     // What the steps did, so that a command that only set the flag is caught too.
     EXPECT_EQ(text(2, 2), "abc");
     EXPECT_EQ(text(2, 0), "項目2x");
-    EXPECT_EQ(list->MemoTitle->text(), "t");
+    EXPECT_EQ(list->titleField()->text(), "t");
     EXPECT_EQ(text(1, 32), "r3");
     EXPECT_EQ(text(1, 3), "");
     EXPECT_EQ(text(5, 5), "");
@@ -480,31 +487,31 @@ TEST_F(RosterWindow, TheTitleTakesNoMoreThanTheFileSaves)
 {
     // 970 bytes in code page 932; the header's other lines leave room for 972.
     const QString nearlyFull = QString(485, QChar(0x3042));
-    list->MemoTitle->setText(nearlyFull);
-    clickWidget(list->MemoTitle);
-    list->MemoTitle->end(false);
+    list->titleField()->setText(nearlyFull);
+    clickWidget(list->titleField());
+    list->titleField()->end(false);
     // A comma is saved escaped, seven bytes long: it no longer fits after "a"; "b" does.
     for (const char c : {'a', ',', 'b', 'c'})
         QTest::keyClick(window(), c);
-    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "ab");
+    EXPECT_EQ(list->titleField()->text(), nearlyFull + "ab");
     EXPECT_EQ(model.roster.title(), nearlyFull + "ab");
     // A paste appends only what still fits.
-    list->MemoTitle->setText(nearlyFull);
+    list->titleField()->setText(nearlyFull);
     platform::setClipboardText("xyz");
     keyThroughWindow(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "xy");
+    EXPECT_EQ(list->titleField()->text(), nearlyFull + "xy");
     // A title too long already (set by code) can still be shortened.
-    list->MemoTitle->setText(nearlyFull + "xyzw");
-    list->MemoTitle->end(false);
+    list->titleField()->setText(nearlyFull + "xyzw");
+    list->titleField()->end(false);
     keyThroughWindow(Qt::Key_Backspace);
-    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "xyz");
+    EXPECT_EQ(list->titleField()->text(), nearlyFull + "xyz");
     keyThroughWindow(Qt::Key_Backspace);
-    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "xy");
+    EXPECT_EQ(list->titleField()->text(), nearlyFull + "xy");
 
     // What is shown is what the file holds.
     const TvdResult read = ReadTvd(WriteTvd(model), grid()->headerRowHeight());
     ASSERT_TRUE(std::holds_alternative<TvdContent>(read));
-    EXPECT_EQ(std::get<TvdContent>(read).Title.value_or(QString()), list->MemoTitle->text());
+    EXPECT_EQ(std::get<TvdContent>(read).Title.value_or(QString()), list->titleField()->text());
 }
 
 TEST_F(RosterWindow, PasteIntoTheTitleAppends)
@@ -517,14 +524,14 @@ TEST_F(RosterWindow, PasteIntoTheTitleAppends)
             clickCell(1, 1);
             ASSERT_TRUE(grid()->cellEditor()->isVisible());
         }
-        list->MemoTitle->setText("名簿");
-        list->MemoTitle->setFocus();
-        list->MemoTitle->setCursorPosition(0);
+        list->titleField()->setText("名簿");
+        list->titleField()->setFocus();
+        list->titleField()->setCursorPosition(0);
         platform::setClipboardText("2024");
-        QTest::keyClick(list->MemoTitle, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(list->MemoTitle->text(), "名簿2024");
+        QTest::keyClick(list->titleField(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(list->titleField()->text(), "名簿2024");
         EXPECT_EQ(model.roster.title(), "名簿2024");
-        EXPECT_EQ(list->MemoTitle->cursorPosition(), 6);
+        EXPECT_EQ(list->titleField()->cursorPosition(), 6);
         EXPECT_EQ(text(1, 1), "cell");
     }
 }
@@ -556,9 +563,9 @@ TEST_F(RosterWindow, FontSizeSteppingLimits)
         {"13", false, "12", 20},    {"abc", true, "1", 20},
     };
     for (const Case& c : cases) {
-        list->MemoFontSize->setText(c.start);
+        list->fontSizeField()->setText(c.start);
         list->commands()->UpDownFSMoClick(c.up);
-        EXPECT_EQ(list->MemoFontSize->text(), c.shown) << c.start;
+        EXPECT_EQ(list->fontSizeField()->text(), c.shown) << c.start;
         EXPECT_EQ(model.roster.fontSize(), c.shown) << c.start;
         EXPECT_EQ(grid()->headerRowHeight(), c.header) << c.start;
         EXPECT_EQ(table().rowHeight(0), c.header) << c.start;
@@ -624,7 +631,7 @@ TEST_F(RosterWindow, AFailedPictureLoadOrDropChangesNothing)
         {"a web address dragged from a browser",
          [&] { dropThroughWindow(QUrl("https://example.com/photo.jpg")); }},
         {"a text file named .jpg through the picture button",
-         [&] { clickWidget(list->SpeedButton1); }, notAPicture.fileName()},
+         [&] { clickWidget(list->pictureButton()); }, notAPicture.fileName()},
         {"damaged picture bytes pasted",
          [&] {
              auto* mime = new QMimeData; // the clipboard takes it over
@@ -754,7 +761,7 @@ TEST_F(RosterWindow, NewCommandCancelledChangesNothing)
 
     // No, then the dialog with other counts.
     int newPapers = 0;
-    list->NewPaper = [&] { ++newPapers; };
+    setHook(&TFormList::Hooks::newPaper, [&] { ++newPapers; });
     dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::No);
     onNextModal([](QWidget* w) {
         auto* dlg = static_cast<TFormNew*>(w);
@@ -808,9 +815,9 @@ TEST_F(RosterWindow, RefreshAfterReadingShowsTheModel)
     table().setRowHeight(1, 0);
     ASSERT_TRUE(data.hooks.refreshRoster);
     data.hooks.refreshRoster();
-    EXPECT_EQ(list->MemoTitle->text(), "読んだ名簿");
-    EXPECT_EQ(list->MemoFontName->text(), "IPAGothic");
-    EXPECT_EQ(list->MemoFontSize->text(), "18");
+    EXPECT_EQ(list->titleField()->text(), "読んだ名簿");
+    EXPECT_EQ(list->fontNameField()->text(), "IPAGothic");
+    EXPECT_EQ(list->fontSizeField()->text(), "18");
     grid()->scrollBarV()->setPosition(3);
     EXPECT_EQ(grid()->columnEdges()[4], 36 + 180);
 }
@@ -841,7 +848,7 @@ TEST_F(RosterWindow, FontPickerTogglesAndReportsTheChoice)
     const QString second = picker->FontNameList.value(1);
     picker->Image1MouseUp(25);
     EXPECT_FALSE(picker->isVisible());
-    EXPECT_EQ(list->MemoFontName->text(), second);
+    EXPECT_EQ(list->fontNameField()->text(), second);
     EXPECT_EQ(model.roster.fontName(), second);
 }
 
@@ -858,20 +865,20 @@ TEST_F(RosterWindow, PrintPreviewIsOfferedOnceWiredIn)
         return items;
     };
     // Not wired: neither the menu item nor the tool button is there.
-    list->StartPreView = nullptr;
-    list->EndProgram = [] {};
+    setHook(&TFormList::Hooks::startPreView, nullptr);
+    setHook(&TFormList::Hooks::endProgram, [] {});
     list->SyokiForm();
     EXPECT_FALSE(visibleItems().contains("印刷プレビュー"));
-    EXPECT_FALSE(list->PreviewButton->isVisible());
+    EXPECT_FALSE(list->previewButton()->isVisible());
 
     int previews = 0;
-    list->StartPreView = [&] { ++previews; };
+    setHook(&TFormList::Hooks::startPreView, [&] { ++previews; });
     list->SyokiForm();
     EXPECT_EQ(visibleItems(),
               QStringList({"新規作成", "開く", "名前を付けて保存", "CSVを読み込む...",
                            "CSVに書き出す...", "-", "印刷プレビュー", "-", "終了"}));
-    EXPECT_TRUE(list->PreviewButton->isVisible());
-    list->PreviewButton->trigger();
+    EXPECT_TRUE(list->previewButton()->isVisible());
+    list->previewButton()->trigger();
     for (QAction* a : file->actions())
         if (a->text() == "印刷プレビュー")
             a->trigger();
@@ -961,11 +968,11 @@ TEST_F(RosterWindow, EachKindOfCommandIsUndoneAndRedoneExactly)
         {"font name", [&] { list->commands()->SetFontName("IPAMincho"); }},
         {"font name typed",
          [&] {
-             list->MemoFontName->setFocus();
-             list->MemoFontName->end(false);
-             QTest::keyClicks(list->MemoFontName, "ABC");
+             list->fontNameField()->setFocus();
+             list->fontNameField()->end(false);
+             QTest::keyClicks(list->fontNameField(), "ABC");
          }},
-        {"title", [&] { QTest::keyClicks(list->MemoTitle, "ab"); }},
+        {"title", [&] { QTest::keyClicks(list->titleField(), "ab"); }},
         {"row drag",
          [&] {
              grid()->ImageListMouseDown(Qt::LeftButton, 10, 100);
@@ -1018,7 +1025,7 @@ TEST_F(RosterWindow, CtrlZThroughTheWindowBringsPastedOverCellsBack)
     keyThroughWindow(Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(text(2, 3), "new4");
     EXPECT_TRUE(model.FileData.HensyuB);
-    EXPECT_EQ(list->UndoItem->text(), "元に戻す 貼り付け");
+    EXPECT_EQ(list->undoItem()->text(), "元に戻す 貼り付け");
 
     clickThroughWindow(5, 9);
     keyThroughWindow(Qt::Key_Z, Qt::ControlModifier);
@@ -1033,7 +1040,7 @@ TEST_F(RosterWindow, CtrlZThroughTheWindowBringsPastedOverCellsBack)
     // Back at the state the roster started in: closing asks nothing.
     EXPECT_FALSE(model.FileData.HensyuB);
     EXPECT_TRUE(data.AskSaveChanges());
-    EXPECT_FALSE(list->UndoItem->isEnabled());
+    EXPECT_FALSE(list->undoItem()->isEnabled());
 
     keyThroughWindow(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(text(1, 2), "new1");
@@ -1052,12 +1059,12 @@ TEST_F(RosterWindow, TheTitlesUndoIsTheFilesAndEachVisitToItIsOneStep)
         for (const char* k = keys; *k; ++k)
             QTest::keyClick(window(), *k);
     };
-    clickWidget(list->MemoTitle);
-    list->MemoTitle->end(false);
+    clickWidget(list->titleField());
+    list->titleField()->end(false);
     type("ab");
     clickThroughWindow(2, 2);
-    clickWidget(list->MemoTitle);
-    list->MemoTitle->end(false);
+    clickWidget(list->titleField());
+    list->titleField()->end(false);
     type("cd");
     ASSERT_EQ(model.roster.title(), "会員abcd");
     EXPECT_EQ(data.history().count(), 2);
@@ -1065,20 +1072,20 @@ TEST_F(RosterWindow, TheTitlesUndoIsTheFilesAndEachVisitToItIsOneStep)
     // Each Ctrl+Z in the field takes back one visit, and back at the saved title the file is
     // unchanged again.
     keyThroughWindow(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(list->MemoTitle->text(), "会員ab");
+    EXPECT_EQ(list->titleField()->text(), "会員ab");
     EXPECT_EQ(model.roster.title(), "会員ab");
-    ASSERT_TRUE(list->MemoTitle->hasFocus());
+    ASSERT_TRUE(list->titleField()->hasFocus());
     keyThroughWindow(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(model.roster.title(), "会員");
-    EXPECT_EQ(list->MemoTitle->text(), "会員");
+    EXPECT_EQ(list->titleField()->text(), "会員");
     EXPECT_FALSE(model.FileData.HensyuB);
 
     // Ctrl+Y in the field, and the file's redo from its menu, give the typing back.
     keyThroughWindow(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(list->MemoTitle->text(), "会員ab");
+    EXPECT_EQ(list->titleField()->text(), "会員ab");
     EXPECT_TRUE(model.FileData.HensyuB);
-    list->RedoItem->trigger();
-    EXPECT_EQ(list->MemoTitle->text(), "会員abcd");
+    list->redoItem()->trigger();
+    EXPECT_EQ(list->titleField()->text(), "会員abcd");
     EXPECT_EQ(model.roster.title(), "会員abcd");
 
     // Typed and erased again: no step is left, and the file is unchanged.
@@ -1134,7 +1141,7 @@ TEST_F(RosterWindow, UndoingAGrownPasteShrinksTheTableAndItsScrollRange)
 
 TEST_F(RosterWindow, ANewRosterStartsAnEmptyHistory)
 {
-    QTest::keyClicks(list->MemoTitle, "t");
+    QTest::keyClicks(list->titleField(), "t");
     ASSERT_TRUE(data.history().canUndo());
     dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::No);
     onNextModal([](QWidget* w) { static_cast<TFormNew*>(w)->accept(); });
@@ -1150,9 +1157,9 @@ TEST_F(RosterWindow, EachVisitToATextFieldIsAStepOfItsOwn)
         for (const char* c = keys; *c; ++c)
             QTest::keyClick(window(), *c);
     };
-    const std::pair<const char*, QLineEdit*> fields[] = {{"title", list->MemoTitle},
-                                                         {"font size", list->MemoFontSize},
-                                                         {"font", list->MemoFontName}};
+    const std::pair<const char*, QLineEdit*> fields[] = {{"title", list->titleField()},
+                                                         {"font size", list->fontSizeField()},
+                                                         {"font", list->fontNameField()}};
     for (const auto& [name, field] : fields) {
         SCOPED_TRACE(name);
         const int steps = data.history().index();
