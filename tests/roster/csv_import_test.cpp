@@ -111,8 +111,8 @@ TEST_F(RosterCsv, ImportReplacesTheCellsKeepsWidthsAndMakesANewFile)
     EXPECT_EQ(table().column(1).Width, 150);
     EXPECT_EQ(table().column(1).Align, 2);
     EXPECT_EQ(table().rowHeights(),
-              (std::vector<int>{list->grid()->headerRowHeight(), list->grid()->headerRowHeight(),
-                                list->grid()->headerRowHeight()}));
+              (std::vector<int>{list->headerRowHeight(), list->headerRowHeight(),
+                                list->headerRowHeight()}));
     // The file is changed and no longer the one on disk: a save asks for a name.
     EXPECT_TRUE(model.FileData.HensyuB);
     EXPECT_TRUE(data.OpenFileName.isEmpty());
