@@ -18,7 +18,7 @@ struct RosterWindow
         list.show();
         list.SyokiForm();
         list.formNew()->MemoRows->setText(QString::number(rows));
-        list.FileNew(0);
+        list.commands()->FileNew(0);
         {
             auto e = data.edit(QStringLiteral("入力"));
             for (int r = 1; r < model.roster.rowCount(); ++r)
@@ -38,11 +38,11 @@ struct RosterWindow
 void BM_RepaintAfterKeystroke(benchmark::State& state)
 {
     RosterWindow roster(int(state.range(0)));
-    roster.list.ImageListMouseDown(Qt::LeftButton, 60, 30);
-    roster.list.ImageListMouseUp(Qt::LeftButton, 60, 30);
+    roster.list.grid()->ImageListMouseDown(Qt::LeftButton, 60, 30);
+    roster.list.grid()->ImageListMouseUp(Qt::LeftButton, 60, 30);
     int n = 0;
     for (auto _ : state)
-        roster.list.MemoN->setPlainText(QString::number(++n));
+        roster.list.grid()->cellEditor()->setPlainText(QString::number(++n));
     state.SetLabel(QStringLiteral("%1 rows").arg(state.range(0)).toStdString());
 }
 
@@ -57,10 +57,10 @@ void BM_Paste10000Lines(benchmark::State& state)
         state.PauseTiming();
         auto roster = std::make_unique<RosterWindow>(int(state.range(0)));
         platform::setClipboardText(clip);
-        roster->list.SX1 = roster->list.SX2 = 1;
-        roster->list.SY1 = roster->list.SY2 = roster->model.roster.rowCount() - 1;
+        const int last = roster->model.roster.rowCount() - 1;
+        roster->list.grid()->setSelection({1, last, 1, last});
         state.ResumeTiming();
-        roster->list.PasteItemClick();
+        roster->list.commands()->PasteItemClick();
         state.PauseTiming();
         if (roster->model.roster.rowCount() != int(state.range(0)) + 10000)
             state.SkipWithError("paste did not grow the table");

@@ -63,14 +63,10 @@ void TForm99::wire()
     QMdiSubWindow* paperSub = paperWindow;
 
     TFormData::Hooks& h = m_data->hooks;
-    h.headerRowHeight = [list] { return list->DHeight; };
+    h.headerRowHeight = [list] { return list->headerRowHeight(); };
     h.resetRosterSelection = [list] { list->SyokiFileData(); };
-    h.hideCellEditor = [list] { list->HideMemoN(); };
-    h.refreshRoster = [list] {
-        list->SetXY();
-        list->SrcImageP(false);
-        list->MoveForm();
-    };
+    h.hideCellEditor = [list] { list->grid()->HideMemoN(); };
+    h.refreshRoster = [list] { list->refresh(); };
     TFormPreView* preview = FormPreView;
     h.refreshPreviewPaper = [preview] { preview->SetPageSize(); };
     h.startDesigner = [paper] { paper->StartForm(); };
@@ -89,41 +85,43 @@ void TForm99::wire()
 
     h.fileStateChanged = [frame] { frame->updateCaption(); };
     // An undo or redo shows the window its edit was made in.
-    list->BringToFront = [frame, listSub] {
-        if (listSub->isMinimized())
-            listSub->showNormal();
-        frame->mdiArea()->setActiveSubWindow(listSub);
-    };
     paper->hooks.bringToFront = [frame, paperSub] {
         if (paperSub->isMinimized())
             paperSub->showNormal();
         frame->mdiArea()->setActiveSubWindow(paperSub);
     };
 
-    list->RepaintPaper = [paper] { paper->SrcImageP(false); };
-    list->NewPaper = [paper] { paper->NewPaper(); };
-    list->StartPreView = [preview] { preview->StartPreView(); };
+    TFormList::Hooks l;
+    l.bringToFront = [frame, listSub] {
+        if (listSub->isMinimized())
+            listSub->showNormal();
+        frame->mdiArea()->setActiveSubWindow(listSub);
+    };
+    l.repaintPaper = [paper] { paper->SrcImageP(false); };
+    l.newPaper = [paper] { paper->NewPaper(); };
+    l.startPreView = [preview] { preview->StartPreView(); };
+    list->setHooks(std::move(l));
 
     TFormNavi* navi = FormNavi;
     TForm1::Hooks f;
     f.showNavigator = [navi, list] {
         navi->StartForm();
         navi->ShowModal();
-        list->HideMemoN();
+        list->grid()->HideMemoN();
     };
     f.fileNew = [paper] { paper->FileNewItemClick(); };
     f.showAbout = [this] { FormVer->showCentred(); };
     frame->setHooks(std::move(f));
     TFormNavi::Hooks& n = navi->hooks;
     n.resetRosterSelection = [list] { list->SyokiFileData(); };
-    n.refreshRoster = [list] { list->SrcImageP(false); };
+    n.refreshRoster = [list] { list->grid()->SrcImageP(false); };
     n.maximizeFrame = [frame] { frame->maximize(); };
     n.tileSideBySide = [frame] { frame->TileSideBySide(); };
     n.stepRow = [paper](int step) { paper->stepRow(step); };
 
     TFormPaper::Hooks& p = paper->hooks;
-    p.rosterFileNew = [list] { list->FileNew(0); };
-    p.newRosterDialog = [list] { return list->formNew()->Run(); };
+    p.rosterFileNew = [list] { list->commands()->FileNew(0); };
+    p.newRosterDialog = [list] { return list->commands()->askNewSize(); };
     p.fontPicker = [list] { return list->fontPicker(); };
 }
 

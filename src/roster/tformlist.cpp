@@ -1,146 +1,32 @@
 #include "roster/tformlist.h"
 
-#include "common/helpers.h"
-#include "model/csv.h"
 #include "model/tformdata.h"
 #include "model/tvdformat.h"
-#include "platform/clipboard.h"
-#include "platform/colors.h"
 #include "platform/dialogs.h"
-#include "platform/drawing.h"
-#include "platform/widgets/vclscrollbar.h"
 #include "roster/tformcellset.h"
 #include "roster/tformhelp.h"
 #include "roster/tformlistpic.h"
 #include "roster/tformnew.h"
 #include "widgets/fieldundo.h"
-#include "widgets/picturefile.h"
 #include "widgets/tformfontname.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStyle>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
 #include <QValidator>
 #include <QWheelEvent>
-#include <optional>
-
-namespace roster {
-
-// The grid picture with the selection frame laid over it. Only the part the panel shows exists.
-class RosterGrid : public QWidget
-{
-public:
-    explicit RosterGrid(TFormList* owner, QWidget* parent) : QWidget(parent), m_owner(owner)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setMouseTracking(true);
-        setFocusPolicy(Qt::ClickFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.drawImage(0, 0, m_owner->m_image);
-        if (m_owner->m_image.width() < width() || m_owner->m_image.height() < height()) {
-            const QColor panel = platform::toQColor(platform::SysColor::AppWorkspace);
-            p.fillRect(m_owner->m_image.width(), 0, width(), height(), panel);
-            p.fillRect(0, m_owner->m_image.height(), width(), height(), panel);
-        }
-        PaintSelectionFrame(p, m_owner->m_model.roster, m_owner->ScrollBarH->Position(),
-                            m_owner->ScrollBarV->Position(), m_owner->selection());
-    }
-    void resizeEvent(QResizeEvent*) override
-    {
-        if (m_owner->m_image.size() != size())
-            m_owner->SrcImageP(false);
-    }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        const QPoint pos = e->position().toPoint();
-        m_owner->ImageListMouseDown(e->button(), pos.x(), pos.y());
-    }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        const QPoint pos = e->position().toPoint();
-        m_owner->ImageListMouseMove(pos.x(), pos.y());
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        const QPoint pos = e->position().toPoint();
-        m_owner->ImageListMouseUp(e->button(), pos.x(), pos.y());
-    }
-
-private:
-    TFormList* m_owner;
-};
-
-// The in-place editor: one cell's text; Enter moves on instead of breaking the line.
-class CellEditor : public QPlainTextEdit
-{
-public:
-    explicit CellEditor(TFormList* owner, QWidget* parent) : QPlainTextEdit(parent), m_owner(owner)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setLineWrapMode(QPlainTextEdit::NoWrap);
-        setContextMenuPolicy(Qt::NoContextMenu);
-        setAttribute(Qt::WA_InputMethodEnabled, true);
-        // A TAB inside a cell would split it in two on the clipboard; Tab moves on instead.
-        setTabChangesFocus(true);
-        document()->setDocumentMargin(1);
-        setViewportMargins(3, 1, 0, 0);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            m_owner->MemoNKeyDown(e->key());
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(e);
-        if (isVisible())
-            m_owner->MemoNKeyDown(e->key());
-    }
-    void insertFromMimeData(const QMimeData* source) override
-    {
-        // One cell's text: dropped or pasted line breaks stay out, as typing cannot add them.
-        QString text = source->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        insertPlainText(text);
-    }
-
-private:
-    TFormList* m_owner;
-};
-
-} // namespace roster
-
-using roster::GridView;
-using roster::Selection;
 
 namespace {
 
@@ -169,22 +55,6 @@ private:
     QLineEdit* m_field;
 };
 
-// The longest start of `text` that still fits after `title`, never splitting a surrogate pair.
-QString fittingPart(const QString& title, const QString& text)
-{
-    qsizetype lo = 0, hi = text.size();
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi + 1) / 2;
-        if (TitleFitsHeader(title + text.left(mid)))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    if (lo > 0 && lo < text.size() && text[lo - 1].isHighSurrogate())
-        --lo;
-    return text.left(lo);
-}
-
 const QKeySequence CutKey(Qt::CTRL | Qt::Key_X);
 const QKeySequence CopyKey(Qt::CTRL | Qt::Key_C);
 const QKeySequence PasteKey(Qt::CTRL | Qt::Key_V);
@@ -202,23 +72,26 @@ TFormList::TFormList(Model& model, TFormData& data, platform::Dialogs& dialogs, 
     m_listPic = new TFormListPic(dialogs, m_help, this);
     m_fontName = new TFormFontName(this);
     buildControls();
+    roster::RosterCommands::Window commands;
+    commands.showSettings = [this] { syncWidgetsFromModel(); };
+    commands.newPaper = [this] {
+        if (m_hooks.newPaper)
+            m_hooks.newPaper();
+    };
+    commands.focusWidget = [this] { return focusWidget(); };
+    m_commands = new roster::RosterCommands(
+        m_model, m_data, m_dialogs, *m_grid,
+        {MemoTitle, MemoFontSize, MemoFontName, SpeedButtonFontName, PanelT},
+        {m_formNew, m_cellSet, m_listPic, m_fontName}, std::move(commands), this);
+    m_csv = new roster::CsvFlows(m_model, m_data, m_dialogs, *m_grid, {[this] { SyokiFileData(); }},
+                                 this);
     buildMenus();
 
     // The file service reaches the roster through its hooks.
-    m_data.hooks.headerRowHeight = [this] { return DHeight; };
+    m_data.hooks.headerRowHeight = [this] { return m_grid->headerRowHeight(); };
     m_data.hooks.resetRosterSelection = [this] { SyokiFileData(); };
-    m_data.hooks.hideCellEditor = [this] { HideMemoN(); };
-    m_data.hooks.refreshRoster = [this] {
-        SetXY();
-        SrcImageP(false);
-        MoveForm();
-    };
-    m_redraw = m_data.follow(
-        [this](TFormData::Change what) {
-            if (what != TFormData::Change::Document)
-                SrcImageP(false);
-        },
-        TFormData::Order::Redraw);
+    m_data.hooks.hideCellEditor = [this] { m_grid->HideMemoN(); };
+    m_data.hooks.refreshRoster = [this] { refresh(); };
     m_data.hooks.showRosterStep = [this](const undo::CellRect& cells) { showStep(cells); };
     m_titleKey = m_data.newMergeKey();
     m_fontSizeKey = m_data.newMergeKey();
@@ -255,8 +128,8 @@ void TFormList::buildControls()
     ToolBar1->setGeometry(0, 0, 200, 28);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     PreviewButton = ToolBar1->addAction(QStringLiteral("印刷プレビュー"), this, [this] {
-        if (StartPreView)
-            StartPreView();
+        if (m_hooks.startPreView)
+            m_hooks.startPreView();
     });
 
     PanelT = new QFrame(this);
@@ -276,8 +149,10 @@ void TFormList::buildControls()
     UpDownFSMoDown = new QToolButton(PanelT);
     UpDownFSMoDown->setArrowType(Qt::DownArrow);
     UpDownFSMoDown->setGeometry(132, 14, 17, 11);
-    connect(UpDownFSMoUp, &QToolButton::clicked, this, [this] { UpDownFSMoClick(true); });
-    connect(UpDownFSMoDown, &QToolButton::clicked, this, [this] { UpDownFSMoClick(false); });
+    connect(UpDownFSMoUp, &QToolButton::clicked, this,
+            [this] { m_commands->UpDownFSMoClick(true); });
+    connect(UpDownFSMoDown, &QToolButton::clicked, this,
+            [this] { m_commands->UpDownFSMoClick(false); });
 
     label(QStringLiteral("フォント"), PanelT, QRect(160, 5, 50, 18));
     MemoFontName = new QLineEdit(PanelT);
@@ -293,32 +168,23 @@ void TFormList::buildControls()
     SpeedButton1 = new QToolButton(PanelT);
     SpeedButton1->setText(QStringLiteral("画像"));
     SpeedButton1->setGeometry(398, 3, 48, 22);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFormList::SpeedButton1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { m_commands->SpeedButton1Click(); });
     SpeedButton5 = new QToolButton(PanelT);
     SpeedButton5->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     SpeedButton5->setToolTip(QStringLiteral("ヘルプ"));
     SpeedButton5->setGeometry(448, 3, 24, 22);
     connect(SpeedButton5, &QToolButton::clicked, this, &TFormList::SpeedButton5Click);
 
-    PanelB = new QFrame(this);
-    PanelB->setAutoFillBackground(true);
-    QPalette pal = PanelB->palette();
-    pal.setColor(QPalette::Window, platform::toQColor(platform::SysColor::AppWorkspace));
-    PanelB->setPalette(pal);
-    PanelB->installEventFilter(this);
-    ImageList = new roster::RosterGrid(this, PanelB);
-    ImageList->setGeometry(0, 0, 0, 0);
-
-    MemoN = new roster::CellEditor(this, ImageList);
-    MemoN->hide();
-    connect(MemoN, &QPlainTextEdit::textChanged, this, &TFormList::MemoNChange);
-
-    ScrollBarV = new platform::VclScrollBar(Qt::Vertical, this);
-    ScrollBarH = new platform::VclScrollBar(Qt::Horizontal, this);
-    ScrollBarV->setMax(0);
-    ScrollBarH->setMax(0);
-    ScrollBarV->onChange = [this] { ScrollBarVChange(); };
-    ScrollBarH->onChange = [this] { ScrollBarHChange(); };
+    roster::RosterGrid::Window grid;
+    grid.repaintOthers = [this] {
+        if (m_hooks.repaintPaper)
+            m_hooks.repaintPaper();
+    };
+    grid.showSettings = [this] { syncWidgetsFromModel(); };
+    grid.cellFormat = [this](int column) { m_commands->showCellFormat(column); };
+    grid.pictureWindow = [this](int col, int row) { m_commands->showPictureWindow(col, row); };
+    m_grid = new roster::RosterGrid(m_model, m_data, std::move(grid), this);
+    QPlainTextEdit* MemoN = m_grid->cellEditor();
 
     // Text fields swallow the editing shortcuts; the roster's commands act on cells instead.
     for (QWidget* w : {static_cast<QWidget*>(MemoN), static_cast<QWidget*>(MemoTitle),
@@ -347,27 +213,27 @@ void TFormList::buildMenus()
     };
     // An item whose window is not wired in is not offered.
     auto hookItem = [this, addItem](QMenu* menu, const QString& text,
-                                    std::function<void()> TFormList::*hook,
+                                    std::function<void()> Hooks::*hook,
                                     const QKeySequence& key = {}) {
         QAction* a = addItem(
             menu, text,
             [this, hook] {
-                if (this->*hook)
-                    (this->*hook)();
+                if (m_hooks.*hook)
+                    (m_hooks.*hook)();
             },
             key);
         connect(menu, &QMenu::aboutToShow, a,
-                [this, a, hook] { a->setVisible(bool(this->*hook)); });
+                [this, a, hook] { a->setVisible(bool(m_hooks.*hook)); });
         return a;
     };
 
     // The frame adds its own commands: new, open, save and end around these, and the window
     // and help menus.
     auto* file = new QMenu(QStringLiteral("ファイル"), this);
-    addItem(file, QStringLiteral("CSVを読み込む..."), [this] { ImportCsvClick(); });
-    addItem(file, QStringLiteral("CSVに書き出す..."), [this] { ExportCsvClick(); });
+    addItem(file, QStringLiteral("CSVを読み込む..."), [this] { m_csv->ImportCsvClick(); });
+    addItem(file, QStringLiteral("CSVに書き出す..."), [this] { m_csv->ExportCsvClick(); });
     file->addSeparator();
-    hookItem(file, QStringLiteral("印刷プレビュー"), &TFormList::StartPreView,
+    hookItem(file, QStringLiteral("印刷プレビュー"), &Hooks::startPreView,
              QKeySequence(Qt::CTRL | Qt::Key_P));
 
     auto* edit = new QMenu(QStringLiteral("編集"), this);
@@ -386,14 +252,14 @@ void TFormList::buildMenus()
     }
     edit->addSeparator();
     CutItem = addItem(
-        edit, QStringLiteral("切り取り"), [this] { CutItemClick(); }, CutKey);
+        edit, QStringLiteral("切り取り"), [this] { m_commands->CutItemClick(); }, CutKey);
     CopyItem = addItem(
-        edit, QStringLiteral("コピー"), [this] { CopyItemClick(); }, CopyKey);
+        edit, QStringLiteral("コピー"), [this] { m_commands->CopyItemClick(); }, CopyKey);
     PasteItem = addItem(
-        edit, QStringLiteral("貼り付け"), [this] { PasteItemClick(); }, PasteKey);
+        edit, QStringLiteral("貼り付け"), [this] { m_commands->PasteItemClick(); }, PasteKey);
     edit->addSeparator();
     DeleteItem = addItem(
-        edit, QStringLiteral("削除"), [this] { N13Click(); }, DeleteKey);
+        edit, QStringLiteral("削除"), [this] { m_commands->N13Click(); }, DeleteKey);
     connect(edit, &QMenu::aboutToShow, this, &TFormList::Edit1Click);
     // The shortcut stays usable once the menu is closed; a paste without content does nothing.
     connect(edit, &QMenu::aboutToHide, this, [this] { PasteItem->setEnabled(true); });
@@ -407,35 +273,30 @@ void TFormList::SyokiForm()
 {
     setWindowTitle(QStringLiteral("名簿"));
     // The preview button is offered once a preview window is wired in.
-    PreviewButton->setVisible(bool(StartPreView));
+    PreviewButton->setVisible(bool(m_hooks.startPreView));
     // Start-up values, before the history of the first file begins.
     m_model.roster.setFixColor(Fix_Color);
     syncWidgetsFromModel();
-    PanelListWidth = 0;
-    PanelListHeight = 0;
-    DWidth = DefaultColumnWidth;
-    DHeight = DefaultRowHeight;
-    {
-        const QSignalBlocker block(MemoN);
-        MemoN->clear();
-    }
+    m_grid->SyokiForm();
     MoveForm();
-    FileNew(0);
+    m_commands->FileNew(0);
     MemoTitle->clear();
     SyokiFileData();
 }
 
 void TFormList::SyokiFileData()
 {
-    SX1 = SY1 = SX2 = SY2 = -1;
-    HideMemoN();
+    m_grid->SyokiFileData();
     // A pending cut belongs to the table it was made in; a paste into the next one must not
     // empty its cells. The picture buffer may travel on.
-    CutData.b = false;
-    MouseDownList = false;
-    crMDC = crMDR = false;
-    ScrollBarH->setPosition(0);
-    ScrollBarV->setPosition(0);
+    m_commands->forgetCut();
+}
+
+void TFormList::refresh()
+{
+    m_grid->SetXY();
+    m_grid->SrcImageP(false);
+    MoveForm();
 }
 
 void TFormList::syncWidgetsFromModel()
@@ -449,59 +310,14 @@ void TFormList::syncWidgetsFromModel()
         MemoFontName->setText(r.FontName);
 }
 
-void TFormList::SetXY()
-{
-    const Roster& t = m_model.roster;
-    PanelListWidth = roster::tableWidth(t);
-    PanelListHeight = roster::tableHeight(t);
-    XY.X = roster::columnEdges(t);
-    syncWidgetsFromModel();
-    placeGrid();
-}
-
-void TFormList::placeGrid()
-{
-    // The grid widget covers the part of the logical picture that the panel shows; presses
-    // beyond it land on the panel.
-    const int w = std::clamp(PanelListWidth, 0, PanelB->width());
-    const int h = std::clamp(PanelListHeight, 0, PanelB->height());
-    if (ImageList->size() != QSize(w, h))
-        ImageList->setGeometry(0, 0, w, h);
-}
-
 void TFormList::MoveForm()
 {
     const int CW = width();
     const int CH = height();
     PanelT1->setGeometry(0, 0, CW, 28);
     PanelT->setGeometry(0, 28, CW, 28);
-    const int sb = 17;
-    PanelB->setGeometry(0, 56, std::max(CW - sb, 0), std::max(CH - (28 + 28 + sb), 0));
-    ScrollBarV->widget()->setGeometry(PanelB->width(), PanelB->y() + 1, sb,
-                                      std::max(PanelB->height() - 2, 0));
-    ScrollBarH->widget()->setGeometry(PanelB->x() + 1, PanelB->y() + PanelB->height(),
-                                      std::max(PanelB->width() - 2, 0), sb);
-    ScrollBarV->widget()->show();
-    ScrollBarH->widget()->show();
-
-    const Roster& t = m_model.roster;
-    const roster::ScrollRange v =
-        roster::verticalRange(t, DHeight, PanelListHeight, PanelB->height());
-    ScrollBarV->setPageSize(0);
-    ScrollBarV->setMax(v.max);
-    ScrollBarV->setPageSize(v.page);
-    ScrollBarV->setEnabled(v.enabled);
-    if (!v.enabled)
-        ScrollBarV->setPosition(0);
-
-    const roster::ScrollRange h = roster::horizontalRange(t, PanelListWidth, PanelB->width());
-    ScrollBarH->setPageSize(0);
-    ScrollBarH->setMax(h.max);
-    ScrollBarH->setPageSize(h.page);
-    ScrollBarH->setEnabled(h.enabled);
-    if (!h.enabled)
-        ScrollBarH->setPosition(0);
-    placeGrid();
+    m_grid->setGeometry(0, 56, CW, std::max(CH - 56, 0));
+    m_grid->MoveForm();
 }
 
 void TFormList::resizeEvent(QResizeEvent* event)
@@ -510,322 +326,22 @@ void TFormList::resizeEvent(QResizeEvent* event)
     MoveForm();
 }
 
-// ---------------------------------------------------------------- painting
-
-GridView TFormList::view() const
-{
-    GridView v;
-    v.table = &m_model.roster;
-    v.PosH = ScrollBarH->Position();
-    v.PosV = ScrollBarV->Position();
-    v.DHeight = DHeight;
-    v.W = PanelListWidth;
-    v.H = PanelListHeight;
-    return v;
-}
-
-void TFormList::SrcImageP(bool)
-{
-    roster::GridPaintInput in;
-    in.table = &m_model.roster;
-    in.XY = XY.X;
-    in.PosH = ScrollBarH->Position();
-    in.PosV = ScrollBarV->Position();
-    in.DHeight = DHeight;
-    in.visible = QSize(std::clamp(PanelListWidth, 0, PanelB->width()),
-                       std::clamp(PanelListHeight, 0, PanelB->height()));
-    in.fontName = m_model.roster.fontName();
-    in.fontSize = IVal(m_model.roster.fontSize());
-    in.FixColor = m_model.roster.fixColor();
-    in.LineColor = m_model.LineColor;
-    in.panelColor = platform::toQColor(platform::SysColor::AppWorkspace);
-    in.sel = selection();
-    roster::PaintGrid(m_image, in);
-    ImageList->update();
-}
-
-void TFormList::repaintAll()
-{
-    SrcImageP(false);
-    if (RepaintPaper)
-        RepaintPaper();
-}
-
-void TFormList::setSelection(const Selection& s)
-{
-    SX1 = s.SX1;
-    SY1 = s.SY1;
-    SX2 = s.SX2;
-    SY2 = s.SY2;
-}
-
-void TFormList::SXplus1()
-{
-    Selection s = selection();
-    roster::SXplus1(s, m_model.roster.colCount(), m_model.roster.rowCount());
-    setSelection(s);
-}
-
-// ---------------------------------------------------------------- scrolling
-
-void TFormList::ScrollBarHChange()
-{
-    const int pos =
-        roster::clampHorizontal(ScrollBarH->Position(), ScrollBarH->Max(), ScrollBarH->PageSize());
-    if (pos != ScrollBarH->Position())
-        ScrollBarH->setPosition(pos);
-    MoveForm();
-    repaintAll();
-    HideMemoN();
-}
-
-void TFormList::ScrollBarVChange()
-{
-    if (auto limit = roster::verticalLimit(m_model.roster, PanelListHeight, PanelB->height()))
-        if (ScrollBarV->Position() > *limit)
-            ScrollBarV->setPosition(*limit);
-    repaintAll();
-    HideMemoN();
-    MoveForm();
-}
-
-void TFormList::FormMouseWheelDown()
-{
-    ScrollBarV->setPosition(ScrollBarV->Position() + ScrollBarV->SmallChange());
-}
-
-void TFormList::FormMouseWheelUp()
-{
-    ScrollBarV->setPosition(ScrollBarV->Position() - ScrollBarV->SmallChange());
-}
-
 void TFormList::wheelEvent(QWheelEvent* event)
 {
-    m_wheel.turn(
-        event->angleDelta().y(), [this] { FormMouseWheelDown(); }, [this] { FormMouseWheelUp(); });
+    // A turn over the strips scrolls the grid too.
+    m_grid->wheelTurn(event->angleDelta().y());
     event->accept();
-}
-
-// ---------------------------------------------------------------- mouse on the grid
-
-void TFormList::setShape(PointerShape shape)
-{
-    if (m_shape == shape)
-        return;
-    m_shape = shape;
-    switch (shape) {
-    case PointerShape::Arrow:
-        ImageList->unsetCursor();
-        break;
-    case PointerShape::SizeColumn:
-        ImageList->setCursor(Qt::SplitHCursor);
-        break;
-    case PointerShape::SizeRow:
-        ImageList->setCursor(Qt::SplitVCursor);
-        break;
-    }
-}
-
-void TFormList::ImageListMouseDown(Qt::MouseButton Button, int X, int Y)
-{
-    MouseUpCancel = false;
-    m_dragKey = m_data.newMergeKey();
-    const GridView v = view();
-    if (Button == Qt::RightButton) {
-        const int col = roster::columnAt(v, X);
-        if (col <= 0)
-            return;
-        HideMemoN();
-        showCellFormat(col);
-        // The release that follows belongs to the dialog, as the desktop delivers it there.
-        MouseUpCancel = true;
-        MouseDownList = false;
-        return;
-    }
-    if (Button != Qt::LeftButton && Button != Qt::MiddleButton)
-        return;
-
-    MouseDownList = true;
-    SX1 = SY1 = SX2 = SY2 = -1;
-    if (!MemoN->toPlainText().isEmpty())
-        SrcImageP(false);
-
-    const roster::ColumnGrab cg = roster::columnBorderGrab(v, X, Y);
-    crMDC = cg.crMDC;
-    crSizeC = cg.crSizeC;
-    if (cg.crMDC) {
-        MDX1 = cg.MDX1;
-        MDX2 = cg.MDX2;
-        crX = X;
-    }
-    const roster::RowGrab rg = roster::rowBorderGrab(v, X, Y);
-    crMDR = rg.crMDR;
-    crSizeR = rg.crSizeR;
-    if (rg.crMDR) {
-        MDY1 = rg.MDY1;
-        MDY2 = rg.MDY2;
-        crY = Y;
-    }
-
-    SX1 = roster::columnAt(v, X);
-    bool onRow = false;
-    if (!crMDR) {
-        SY1 = roster::rowAt(v, Y);
-        onRow = SY1 >= 0;
-    }
-    if (SX1 < 1 || !onRow || (crMDC && crMDR))
-        HideMemoN();
-    SX2 = SX1;
-    SY2 = SY1;
-    repaintAll();
-}
-
-void TFormList::ImageListMouseMove(int X, int Y)
-{
-    Roster& t = m_model.roster;
-    const GridView v = view();
-    // A border drag resizes live, on every move; only a move that really changes the size is a
-    // change of the file. The moves of one drag, and the release that sets every row, make one
-    // step.
-    const auto resizeTo = [this](bool changed, const QString& text, auto&& change) {
-        {
-            const auto edit = m_data.edit(text, m_dragKey);
-            change();
-            // Inside the edit, so that the redraw its end brings is the final one.
-            SetXY();
-            HideMemoN();
-        }
-        if (!changed)
-            repaintAll();
-    };
-    PointerShape shape = PointerShape::Arrow;
-    if (crMDC && crSizeC >= 1 && crSizeC <= int(t.colCount())) {
-        shape = PointerShape::SizeColumn;
-        RColSet set = t.column(crSizeC - 1);
-        const int width = std::max(MDX2 - MDX1 + (X - crX), crSizeWMin);
-        const bool changed = set.Width != width;
-        set.Width = width;
-        resizeTo(changed, QStringLiteral("列の幅"), [&] { t.setColumn(crSizeC - 1, set); });
-        MoveForm();
-    } else if (Y < DHeight && roster::overColumnBorder(v, X, Y)) {
-        shape = PointerShape::SizeColumn;
-    }
-    if (crMDR && crSizeR >= 1 && crSizeR <= int(t.rowCount())) {
-        shape = PointerShape::SizeRow;
-        const int height = std::max(MDY2 - MDY1 + (Y - crY), crSizeHMin);
-        resizeTo(t.rowHeight(crSizeR - 1) != height, QStringLiteral("行の高さ"),
-                 [&] { t.setRowHeight(crSizeR - 1, height); });
-    } else if (roster::overRowBorder(v, X, Y)) {
-        shape = PointerShape::SizeRow;
-    }
-    setShape(shape);
-
-    if (MouseDownList) {
-        const GridView now = view();
-        SX2 = roster::dragColumn(now, X);
-        SY2 = roster::dragRow(now, Y);
-        HideMemoN();
-        repaintAll();
-    }
-}
-
-void TFormList::ImageListMouseUp(Qt::MouseButton Button, int X, int Y)
-{
-    if (MouseUpCancel) {
-        MouseUpCancel = false;
-        return;
-    }
-    MouseDownList = false;
-    if (Button == Qt::RightButton && SX1 > 0 && SX2 > 0 && SY1 > 0) {
-        showCellFormat(SX1);
-        repaintAll();
-    }
-    if (!MemoN->toPlainText().isEmpty())
-        SrcImageP(false);
-
-    const GridView v = view();
-    const roster::ColumnGrab cg = roster::columnBorderGrab(v, X, Y);
-    const roster::RowGrab rg = roster::rowBorderGrab(v, X, Y);
-    crMDC = cg.crMDC;
-    crMDR = rg.crMDR;
-    if (rg.crMDR) {
-        crSizeR = rg.crSizeR;
-        MDY1 = rg.MDY1;
-        MDY2 = rg.MDY2;
-    }
-
-    SX2 = roster::releaseColumn(v, X);
-    bool onRow = false;
-    if (!rg.crMDR)
-        SY2 = roster::releaseRow(v, Y, &onRow);
-    if (SX2 < SX1) {
-        SX0 = SX1;
-        SX1 = SX2;
-        SX2 = SX0;
-    }
-    if (SY2 < SY1) {
-        SY0 = SY1;
-        SY1 = SY2;
-        SY2 = SY0;
-    }
-
-    Roster& t = m_model.roster;
-    if (!onRow || (cg.crMDC && rg.crMDR)) {
-        HideMemoN();
-    } else if (SX1 == SX2 && SY1 == SY2 && SX1 >= 0 && SY1 >= 0 && SY1 < t.rowCount() &&
-               SX1 < t.colCount()) {
-        if (t.kind(SY1, SX1) == 1) {
-            HideMemoN();
-            showPictureWindow(SX1, SY1);
-            MouseUpCancel = true;
-            repaintAll();
-        } else {
-            SetMemoN();
-        }
-    } else {
-        HideMemoN();
-        ImageList->update();
-    }
-
-    if (rg.crMDR) {
-        const int h = std::max(MDY2 - MDY1, crSizeHMin);
-        bool changed = false;
-        {
-            const auto edit = m_data.edit(QStringLiteral("行の高さ"), m_dragKey);
-            for (int r = 1; r < t.rowCount(); ++r) {
-                changed = changed || t.rowHeight(r) != h;
-                t.setRowHeight(r, h);
-            }
-            SetXY();
-        }
-        if (!changed)
-            repaintAll();
-        MoveForm();
-    }
-    crMDC = false;
-    crMDR = false;
-}
-
-void TFormList::PanelBMouseDown()
-{
-    SX1 = -1;
-    SY1 = -1;
-    HideMemoN();
 }
 
 bool TFormList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == PanelB && event->type() == QEvent::MouseButtonPress) {
-        PanelBMouseDown();
-        return false;
-    }
     if (watched == SpeedButtonFontName) {
         if (event->type() == QEvent::Enter)
-            SpeedButtonFontNameMouseEnter();
+            m_commands->SpeedButtonFontNameMouseEnter();
         else if (event->type() == QEvent::MouseButtonPress) {
             auto* me = static_cast<QMouseEvent*>(event);
             if (me->button() == Qt::LeftButton) {
-                SpeedButtonFontNameMouseDown(me->position().toPoint());
+                m_commands->SpeedButtonFontNameMouseDown(me->position().toPoint());
                 return true;
             }
         }
@@ -855,358 +371,26 @@ bool TFormList::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// ---------------------------------------------------------------- the cell editor
-
-void TFormList::HideMemoN()
-{
-    if (!MemoN->isVisible())
-        return;
-    // Focus stays in the roster's grid rather than wandering to the title field, where a paste
-    // would go into the title.
-    if (MemoN->hasFocus() || focusWidget() == MemoN)
-        ImageList->setFocus();
-    MemoN->hide();
-}
-
-void TFormList::SetMemoN()
-{
-    if (m_shape != PointerShape::Arrow)
-        return;
-    HideMemoN();
-    const Roster& t = m_model.roster;
-    if (SX1 < 0 || SY1 < 0 || SY1 >= t.rowCount() || SX1 >= t.colCount())
-        return;
-    // Typing into this cell from now on is one undo step.
-    m_cellKey = m_data.newMergeKey();
-    const int PosH = ScrollBarH->Position();
-    const int PosV = ScrollBarV->Position();
-    const int top = roster::cellTop(t, PosV, SY1, DHeight);
-    const int left = roster::cellLeft(t, PosH, SX1);
-    MemoN->setGeometry(left, top, t.column(SX1).Width + 1, t.rowHeight(SY1) + 1);
-    {
-        const QSignalBlocker block(MemoN);
-        MemoN->setPlainText(roster::toEditorLineBreaks(t.text(SY1, SX1).toString()));
-        MemoN->moveCursor(QTextCursor::End);
-    }
-    // The editor shows the text as the grid does: the roster face at the roster's cell height.
-    MemoN->setFont(platform::fontWithHeight(m_model.roster.fontName(),
-                                            std::max(IVal(m_model.roster.fontSize()), 1)));
-    MemoN->show();
-    MemoN->setFocus();
-}
-
-void TFormList::MemoNChange()
-{
-    Roster& t = m_model.roster;
-    if (SX1 < 0 || SY1 < 0 || SX2 < 0 || SY2 < 0 || t.rowCount() == 0)
-        return;
-    if (SY1 >= t.rowCount() || SX1 >= t.colCount())
-        return;
-    const QString typed = roster::toModelLineBreaks(MemoN->toPlainText());
-    if (t.text(SY1, SX1) != typed) {
-        const auto edit = m_data.edit(QStringLiteral("入力"), m_cellKey);
-        t.setText(SY1, SX1, typed);
-    } else {
-        SrcImageP(false);
-    }
-}
-
-void TFormList::MemoNKeyDown(int Key)
-{
-    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-        Selection s = selection();
-        roster::enterNext(s, m_model.roster.colCount(), m_model.roster.rowCount());
-        SX1 = s.SX1;
-        SY1 = s.SY1;
-        scrollToCell(SX1, SY1);
-        SetMemoN();
-    }
-    SX2 = SX1;
-    SY2 = SY1;
-    // Only the selection moved, which the page does not show; what the key typed has already
-    // been redrawn where it is shown.
-    SrcImageP(false);
-}
-
-void TFormList::scrollToCell(int col, int row)
-{
-    // Typing must never go into a cell the user cannot see: the editor would stand over
-    // another cell's place.
-    const Roster& t = m_model.roster;
-    ScrollBarV->setPosition(
-        roster::verticalPositionShowing(t, ScrollBarV->Position(), row, DHeight, PanelB->height()));
-    ScrollBarH->setPosition(
-        roster::horizontalPositionShowing(t, ScrollBarH->Position(), col, PanelB->width()));
-}
-
-// ---------------------------------------------------------------- editing commands
-
-void TFormList::CopyItemClick()
-{
-    CutData.b = false;
-    if (!selection().valid())
-        return;
-    const QString text = roster::CopySelection(m_model.roster, selection(), CopyData);
-    // Linux clipboards end lines with LF alone.
-    platform::setClipboardText(roster::toEditorLineBreaks(text));
-}
-
-void TFormList::CutItemClick()
-{
-    if (!selection().valid())
-        return;
-    CutData = {true, SX1, SY1, SX2, SY2};
-    const QString text = roster::CopySelection(m_model.roster, selection(), CopyData);
-    // Linux clipboards end lines with LF alone.
-    platform::setClipboardText(roster::toEditorLineBreaks(text));
-    HideMemoN();
-    repaintAll();
-}
-
-void TFormList::PasteItemClick()
-{
-    // The editor may still be open over its cell while the user has gone on to the title.
-    if (focusWidget() == MemoTitle && MemoTitle->isVisible()) {
-        if (platform::clipboardHasText()) {
-            // As much of the text as the saved title can still hold, as typing would allow.
-            const QString added = fittingPart(MemoTitle->text(), platform::clipboardText());
-            MemoTitle->setText(MemoTitle->text() + added);
-            MemoTitle->end(false);
-            const auto edit = m_data.edit(QStringLiteral("タイトルの貼り付け"));
-            m_model.roster.setTitle(MemoTitle->text());
-        }
-        return;
-    }
-    Roster& t = m_model.roster;
-    if (t.rowCount() == 0 || SX1 < 0 || SY1 < 0)
-        return;
-    // One step for the cells the paste writes, those a pending cut empties and the rows and
-    // columns the table gains. Its end redraws, once the edges and scroll ranges follow the
-    // new table.
-    auto edit = m_data.edit(QStringLiteral("貼り付け"));
-    if (platform::clipboardHasText()) {
-        const QString text = platform::clipboardText();
-        roster::CarryOutCut(t, CutData);
-        const roster::PasteResult r = roster::PasteText(t, SX1, SY1, text, CopyData);
-        SX2 = r.SX2;
-        SY2 = r.SY2;
-        // The table may have grown: edges, picture size and scroll ranges follow, once.
-        SetXY();
-        MoveForm();
-    } else if (platform::clipboardHasImage()) {
-        QImage image = platform::clipboardImage();
-        if (image.isNull()) {
-            // Picture bytes the decoder refuses (too large, damaged) are not pasted: the cell
-            // and a pending cut keep what they hold.
-            m_dialogs.message(widgets::PictureLoadFailedMessage, platform::Buttons::Ok,
-                              platform::Icon::Warning);
-            return;
-        }
-        PictureRef pic = Picture::fromImage(std::move(image));
-        SX2 = SX1;
-        roster::CarryOutCut(t, CutData);
-        // Header and number cells take no picture: only the cut may have changed something.
-        roster::PasteBitmap(t, SX1, SY1, pic);
-        SetXY();
-    } else {
-        return;
-    }
-    HideMemoN();
-    // A paste that changed nothing still shows the selection it leaves.
-    repaintAll();
-}
-
-void TFormList::N13Click()
-{
-    if (!selection().valid())
-        return;
-    const auto edit = m_data.edit(QStringLiteral("削除"));
-    roster::DeleteTexts(m_model.roster, selection());
-    HideMemoN();
-}
+// ---------------------------------------------------------------- window events
 
 void TFormList::Edit1Click()
 {
-    PasteItem->setEnabled(platform::clipboardHasText() || platform::clipboardHasImage());
-}
-
-void TFormList::FileNewItemClick()
-{
-    if (m_model.FileData.HensyuB && !m_data.AskSaveChanges())
-        return;
-    FileNew(1);
-}
-
-void TFormList::FileNew(int Syu)
-{
-    if (Syu == 1) {
-        m_formNew->MemoCols->setText(QStringLiteral("10"));
-        m_formNew->MemoRows->setText(QStringLiteral("30"));
-        if (!m_formNew->Run())
-            return;
-    }
-    const int R = std::max(IVal(m_formNew->MemoRows->text()), 0);
-    const int C = std::max(IVal(m_formNew->MemoCols->text()), 0);
-    // Every cell costs memory: a count typed by mistake must not exhaust it.
-    if ((int64_t(R) + 1) * (int64_t(C) + 1) > csv::MaxCells) {
-        m_dialogs.message(csv::tooManyCellsMessage(), platform::Buttons::Ok,
-                          platform::Icon::Warning);
-        return;
-    }
-    m_data.SyokiFileData();
-    SyokiFileData();
-    // Made apart and put in whole: a new file has no history to record it in.
-    Roster fresh;
-    fresh.setFontName(Font_name);
-    fresh.setFontSize(QString::number(Font_size));
-    fresh.setFixColor(m_model.roster.fixColor());
-    fresh.setPrintPaper(m_model.roster.printPaper());
-    roster::MakeNewTable(fresh, R, C, DWidth, DHeight);
-    m_data.takeRoster(std::move(fresh));
-    syncWidgetsFromModel();
-    SetXY();
-    MoveForm();
-    repaintAll();
-    HideMemoN();
-    if (NewPaper)
-        NewPaper();
-    m_data.startHistory();
-}
-
-// ---------------------------------------------------------------- fonts and pictures
-
-void TFormList::UpDownFSMoClick(bool up)
-{
-    const int size =
-        std::clamp(int64_t(IVal(MemoFontSize->text())) + (up ? 1 : -1), int64_t(1), int64_t(999));
-    const bool changed = m_model.roster.fontSize() != QString::number(size);
-    {
-        const auto edit = m_data.edit(QStringLiteral("フォントサイズの変更"));
-        m_model.roster.setFontSize(QString::number(size));
-        MemoFontSize->setText(m_model.roster.fontSize());
-        // The header row follows the font.
-        DHeight = std::max(size + 6, 20);
-        m_model.roster.setRowHeight(0, DHeight);
-        // Inside the edit, so that the redraw its end brings is the final one.
-        SetXY();
-        HideMemoN();
-    }
-    if (!changed)
-        repaintAll();
-    MoveForm();
-}
-
-void TFormList::SpeedButtonFontNameMouseDown(const QPoint& pressInButton)
-{
-    Q_UNUSED(pressInButton);
-    const QPoint belowField =
-        MemoFontName->mapToGlobal(QPoint(0, 0)) +
-        QPoint(0, SpeedButtonFontName->mapTo(PanelT, QPoint(0, SpeedButtonFontName->height())).y() -
-                      MemoFontName->y());
-    m_fontName->TogglePressed(belowField, MemoFontName->text(), 1,
-                              [this](const QString& name) { SetFontName(name); });
-}
-
-void TFormList::SpeedButtonFontNameMouseEnter()
-{
-    m_fontName->ButtonEntered();
-}
-
-void TFormList::SetFontName(const QString& name)
-{
-    const bool changed = m_model.roster.fontName() != name;
-    MemoFontName->setText(name);
-    HideMemoN();
-    {
-        const auto edit = m_data.edit(QStringLiteral("フォントの変更"));
-        m_model.roster.setFontName(name);
-    }
-    if (!changed)
-        repaintAll();
+    PasteItem->setEnabled(m_commands->canPaste());
 }
 
 void TFormList::showStep(const undo::CellRect& cells)
 {
-    HideMemoN();
-    CutData.b = false;
+    m_grid->HideMemoN();
+    m_commands->forgetCut();
     syncWidgetsFromModel();
-    const Roster& t = m_model.roster;
-    // The header row follows the font size, as the font size buttons set it.
-    if (!(t.rowCount() == 0))
-        DHeight = t.rowHeight(0);
-    if (cells.cols > 0 && cells.rows > 0) {
-        SX1 = cells.col;
-        SY1 = cells.row;
-        SX2 = std::min(cells.col + cells.cols, t.colCount()) - 1;
-        SY2 = std::min(cells.row + cells.rows, t.rowCount()) - 1;
-    } else if (SX2 >= t.colCount() || SY2 >= t.rowCount()) {
-        SX1 = SY1 = SX2 = SY2 = -1;
-    }
-    // The table may have shrunk or grown back: edges and scroll ranges first.
-    SetXY();
-    MoveForm();
-    if (SX1 >= 0 && SY1 >= 0)
-        scrollToCell(SX1, SY1);
-    if (BringToFront)
-        BringToFront();
-}
-
-void TFormList::setPictureCell(int col, int row, PictureRef picture)
-{
-    Roster& t = m_model.roster;
-    if (row < 0 || col < 0 || row >= t.rowCount() || col >= t.colCount())
-        return;
-    const auto edit =
-        m_data.edit(picture ? QStringLiteral("画像の入力") : QStringLiteral("画像の削除"));
-    t.setCell(row, col, picture ? 1 : 0, {}, picture);
-}
-
-void TFormList::SpeedButton1Click()
-{
-    if (SX1 < 1 || SY1 < 1)
-        return;
-    platform::FileRequest request;
-    request.filter = widgets::RosterPictureFilter;
-    const std::optional<QString> path = m_dialogs.openFile(request);
-    // A file that is no picture has had its message; the cell keeps what the user typed.
-    if (PictureRef picture = path ? widgets::GetBMP(*path, m_dialogs) : nullptr) {
-        setPictureCell(SX1, SY1, std::move(picture));
-        HideMemoN();
-        SXplus1();
-        repaintAll();
-    }
-    MouseUpCancel = true;
+    m_grid->showCells(cells);
+    if (m_hooks.bringToFront)
+        m_hooks.bringToFront();
 }
 
 void TFormList::SpeedButton5Click()
 {
     m_help->Run();
-}
-
-void TFormList::ReceiveDropFiles(const QStringList& files)
-{
-    if (files.size() >= 2) {
-        m_dialogs.message(
-            QStringLiteral("２つ以上のファイルを、ドラッグドロップすることは、できません。"),
-            platform::Buttons::Ok, platform::Icon::Warning);
-        return;
-    }
-    if (files.isEmpty())
-        return;
-    if (SX1 <= 0 || SY1 <= 0) {
-        m_dialogs.message(QStringLiteral("画像を入力するセルが、選択されていません。"),
-                          platform::Buttons::Ok, platform::Icon::Warning);
-        return;
-    }
-    // A dropped web address or a file that is no picture has had its message; the cell keeps
-    // what the user typed.
-    PictureRef picture = widgets::GetBMP(files.first(), m_dialogs);
-    if (!picture)
-        return;
-    setPictureCell(SX1, SY1, std::move(picture));
-    HideMemoN();
-    SXplus1();
-    repaintAll();
 }
 
 void TFormList::dragEnterEvent(QDragEnterEvent* event)
@@ -1221,144 +405,5 @@ void TFormList::dropEvent(QDropEvent* event)
     for (const QUrl& url : event->mimeData()->urls())
         files << (url.isLocalFile() ? url.toLocalFile() : url.toString());
     event->acceptProposedAction();
-    ReceiveDropFiles(files);
-}
-
-void TFormList::showCellFormat(int column)
-{
-    Roster& t = m_model.roster;
-    if (column < 0 || column >= int(t.colCount()))
-        return;
-    RColSet cs = t.column(column);
-    if (m_cellSet->Run(cs.Align, cs.TCB, QCursor::pos())) {
-        if (m_cellSet->ComboBoxAlign->currentIndex() >= 0)
-            cs.Align = m_cellSet->ComboBoxAlign->currentIndex();
-        if (m_cellSet->ComboBoxTCB->currentIndex() >= 0)
-            cs.TCB = m_cellSet->ComboBoxTCB->currentIndex();
-        if (!(cs == t.column(column))) {
-            const auto edit = m_data.edit(QStringLiteral("列の書式"));
-            t.setColumn(column, cs);
-            return;
-        }
-    }
-    repaintAll();
-}
-
-void TFormList::showPictureWindow(int col, int row)
-{
-    const Roster& t = m_model.roster;
-    m_listPic->StartForm(t.picture(row, col));
-    setPictureCell(col, row, m_listPic->ListPic);
-}
-
-// ---------------------------------------------------------------- CSV
-
-namespace {
-
-const QString CsvFilter = QStringLiteral("CSV (*.csv)|*.csv");
-
-// A title may hold characters that no file name can.
-QString csvNameFor(const QString& title)
-{
-    QString name = title.trimmed();
-    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
-    for (QChar& c : name)
-        if (forbidden.contains(c) || c.unicode() < 0x20)
-            c = QLatin1Char('_');
-    return (name.isEmpty() ? QStringLiteral("名簿") : name) + QStringLiteral(".csv");
-}
-
-} // namespace
-
-void TFormList::ImportCsvClick()
-{
-    if (!m_data.AskSaveChanges())
-        return;
-    platform::FileRequest request;
-    request.filter = CsvFilter;
-    request.folder = m_csvFolder.isEmpty() ? m_model.MyDir : m_csvFolder;
-    const std::optional<QString> chosen = m_dialogs.openFile(request);
-    if (!chosen || chosen->isEmpty())
-        return;
-    const QString& path = *chosen;
-    m_csvFolder = QFileInfo(path).absolutePath();
-
-    QFile file(path);
-    // Read straight into the roster's cells, a block at a time, within the bound of a new
-    // roster (every cell costs memory).
-    csv::RosterRecords records;
-    std::variant<csv::ReadInfo, csv::ParseError> read = csv::ParseError{};
-    if (file.open(QIODevice::ReadOnly))
-        read = csv::read(
-            file, [&records](QStringList&& record, int) { return records.add(std::move(record)); });
-    if (file.error() != QFileDevice::NoError) {
-        m_dialogs.message(QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path) +
-                              QStringLiteral("\r\n") + file.errorString(),
-                          platform::Buttons::Ok, platform::Icon::Error);
-        return;
-    }
-    if (const auto* error = std::get_if<csv::ParseError>(&read)) {
-        m_dialogs.message(QStringLiteral("CSVファイルの%1行目を読み込めません。").arg(error->line) +
-                              QStringLiteral("\r\n") + error->message,
-                          platform::Buttons::Ok, platform::Icon::Error);
-        return;
-    }
-    if (records.tooMany()) {
-        m_dialogs.message(csv::tooManyCellsMessage(), platform::Buttons::Ok,
-                          platform::Icon::Warning);
-        return;
-    }
-    if (records.empty()) {
-        m_dialogs.message(QStringLiteral("CSVファイルに項目がありません。"), platform::Buttons::Ok,
-                          platform::Icon::Error);
-        return;
-    }
-    // Said before the roster changes, so that the user knows what the cells will show.
-    const QString warning = std::get<csv::ReadInfo>(read).warning;
-    if (!warning.isEmpty())
-        m_dialogs.message(warning, platform::Buttons::Ok, platform::Icon::Warning);
-
-    SyokiFileData();
-    // Taken into a copy, which keeps the roster's title, font and column settings, and put in
-    // whole: like a file opened, nothing before it can be undone.
-    Roster fresh = m_model.roster;
-    records.takeInto(fresh, DWidth, DHeight, DHeight);
-    m_data.takeRoster(std::move(fresh));
-    // What is shown is no longer the .tvd on disk: a save asks for a name, proposed from the
-    // CSV's, instead of silently overwriting the file that was open.
-    m_data.SyokiFileData();
-    m_data.OpenFileName.clear();
-    const QFileInfo info(path);
-    m_data.SaveDialogPath =
-        info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".tvd");
-    SetXY();
-    MoveForm();
-    // Like a file opened, but not saved yet. The windows follow once the sizes and edges are
-    // set, so that the redraw it brings is the final one.
-    m_data.startHistory({}, false);
-}
-
-void TFormList::ExportCsvClick()
-{
-    platform::FileRequest request;
-    request.filter = CsvFilter;
-    request.folder = m_csvFolder.isEmpty() ? m_model.MyDir : m_csvFolder;
-    request.fileName = csvNameFor(m_model.roster.title());
-    const std::optional<QString> chosen = m_dialogs.saveFile(request);
-    if (!chosen || chosen->isEmpty())
-        return;
-    const QString path = CheckKaku(*chosen, QStringLiteral(".csv"));
-    m_csvFolder = QFileInfo(path).absolutePath();
-    if (QFileInfo::exists(path)) {
-        const QString question = QFileInfo(path).fileName() +
-                                 QStringLiteral("は、すでに存在します。\r\n上書きしますか？");
-        if (m_dialogs.message(question, platform::Buttons::YesNo, platform::Icon::Question) !=
-            platform::Answer::Yes)
-            return;
-    }
-    const QString error = writeWholeFile(path, csv::writeRoster(m_model.roster));
-    if (!error.isEmpty())
-        m_dialogs.message(QStringLiteral("ファイルを保存できませんでした。\r\n") + path +
-                              QStringLiteral("\r\n") + error,
-                          platform::Buttons::Ok, platform::Icon::Error);
+    m_commands->ReceiveDropFiles(files);
 }

@@ -3,6 +3,7 @@
 #include "designer/tformkomoku.h"
 #include "designer/tformpaper.h"
 #include "designer/tmypanel.h"
+#include "modalwaits.h"
 #include "model/tvdformat.h"
 #include "navigator/listpane.h"
 #include "navigator/tformnavi.h"
@@ -13,6 +14,7 @@
 #include "printing/tformpreview.h"
 #include "roster/gridgeometry.h"
 #include "roster/tformlist.h"
+#include "roster/tformnew.h"
 
 #include <QAction>
 #include <QApplication>
@@ -207,7 +209,8 @@ TEST_F(StartUpTest, TheDesignersBrowseBoxesFollowTheRostersNamesAndRows)
     QWindow* window = app.Form1->windowHandle();
     // Type onto the first item's name in its header cell, as a user would.
     const QPoint header(roster::cellLeft(app.model.roster, 0, 1) + 10, 10);
-    QTest::mouseClick(window, Qt::LeftButton, {}, list->ImageList->mapTo(app.Form1, header));
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      list->grid()->picture()->mapTo(app.Form1, header));
     for (const char c : {'N', 'a', 'm', 'e'})
         QTest::keyClick(window, c);
     QTest::keyClick(window, Qt::Key_Return);
@@ -219,10 +222,10 @@ TEST_F(StartUpTest, TheDesignersBrowseBoxesFollowTheRostersNamesAndRows)
         rows << QStringLiteral("member %1").arg(r);
     QGuiApplication::clipboard()->setText(rows.join(QLatin1Char('\n')));
     const QPoint first(roster::cellLeft(app.model.roster, 0, 1) + 10,
-                       roster::cellTop(app.model.roster, 0, 1, list->DHeight) + 10);
-    QTest::mouseClick(window, Qt::LeftButton, {}, list->ImageList->mapTo(app.Form1, first));
+                       roster::cellTop(app.model.roster, 0, 1, list->headerRowHeight()) + 10);
+    QTest::mouseClick(window, Qt::LeftButton, {}, list->grid()->picture()->mapTo(app.Form1, first));
     QTest::keyClick(window, Qt::Key_Escape);
-    list->PasteItemClick();
+    list->commands()->PasteItemClick();
     ASSERT_EQ(app.model.roster.rowCount(), 1001);
     QComboBox* values = app.FormPaper->Browse->ComboBoxKensaku2;
     EXPECT_EQ(values->count(), 1000);
@@ -252,8 +255,10 @@ TEST_F(StartUpTest, TypingIntoARosterCellRedrawsTheDocumentShowingIt)
 
     QWindow* window = app.Form1->windowHandle();
     const QPoint cell(roster::cellLeft(app.model.roster, 0, 1) + 10,
-                      roster::cellTop(app.model.roster, 0, 1, app.FormList->DHeight) + 10);
-    QTest::mouseClick(window, Qt::LeftButton, {}, app.FormList->ImageList->mapTo(app.Form1, cell));
+                      roster::cellTop(app.model.roster, 0, 1, app.FormList->headerRowHeight()) +
+                          10);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      app.FormList->grid()->picture()->mapTo(app.Form1, cell));
     for (const char c : {'W', 'M'})
         QTest::keyClick(window, c);
     ASSERT_EQ(app.model.roster.text(1, 1), QStringLiteral("WM"));
@@ -318,7 +323,7 @@ TEST_F(StartUpTest, TheRostersPreviewCommandOpensThePreviewModally)
         if (modal)
             modal->close();
     });
-    app.FormList->PreviewButton->trigger();
+    app.FormList->previewButton()->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(app.FormPreView->windowTitle(), QStringLiteral("Vantory Tavelin - 印刷プレビュー"));
     EXPECT_TRUE(app.FormPaper->isEnabled());
@@ -438,15 +443,15 @@ TEST_F(StartUpTest, MixedEditsUndoneToTheStartGiveTheOpenedFileAndTheCaptionFoll
 
     // A paste in the roster, a move in the document, a paste that grows the roster.
     TFormList* list = app.FormList;
-    list->ImageListMouseDown(Qt::LeftButton, 50, 30);
-    list->ImageListMouseUp(Qt::LeftButton, 50, 30);
+    list->grid()->ImageListMouseDown(Qt::LeftButton, 50, 30);
+    list->grid()->ImageListMouseUp(Qt::LeftButton, 50, 30);
     platform::setClipboardText(QStringLiteral("x\ty\nz\tw\nv\tu\n"));
-    list->PasteItemClick();
+    list->commands()->PasteItemClick();
     ASSERT_GT(app.model.roster.rowCount(), 3);
     EXPECT_EQ(app.Form1->windowTitle(), QStringLiteral("会員証.tvd* - Vantory Tavelin"));
     app.model.document.change(0, [&](RPaperData& e) { e.Select = 1; });
     app.FormPaper->FormKeyDown(Qt::Key_Right, {});
-    list->SetFontName(QStringLiteral("IPAMincho"));
+    list->commands()->SetFontName(QStringLiteral("IPAMincho"));
     ASSERT_NE(WriteTvd(app.model), opened);
 
     // The last edit was the roster's; an undo in the document window takes it back and shows
@@ -465,7 +470,7 @@ TEST_F(StartUpTest, MixedEditsUndoneToTheStartGiveTheOpenedFileAndTheCaptionFoll
     EXPECT_TRUE(app.Form1->CloseQuery());
 
     // Saved under another name: the caption follows it, and that is the new unchanged state.
-    list->SetFontName(QStringLiteral("IPAMincho"));
+    list->commands()->SetFontName(QStringLiteral("IPAMincho"));
     const QString other = dir.filePath(QStringLiteral("名簿2.tvd"));
     dialogs.expectSaveFile(other);
     app.Form1->commands().saveAs->trigger();
@@ -520,7 +525,7 @@ TEST_F(StartUpTest, TheUsualShortcutsReachTheActiveWindowsCommands)
 
     // Ctrl+O in the roster runs the open dialog; cancelled, nothing changes.
     app.Form1->mdiArea()->setActiveSubWindow(app.listWindow);
-    app.FormList->ImageList->setFocus();
+    app.FormList->grid()->picture()->setFocus();
     dialogs.expectOpenFile(std::nullopt);
     QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(dialogs.verify(), QString());
@@ -589,7 +594,7 @@ protected:
 TEST_F(MarkedText, AfterTheTextDialogTheKeysReachTheDesignerAgain)
 {
     TFormPaper* paper = app->FormPaper;
-    const QString title = app->FormList->MemoTitle->text();
+    const QString title = app->FormList->titleField()->text();
     confirmTextDialogWhenShown();
     click(paper->PanelFont->SpeedButton1); // 修正
     ASSERT_TRUE(paper->isEnabled());
@@ -599,7 +604,7 @@ TEST_F(MarkedText, AfterTheTextDialogTheKeysReachTheDesignerAgain)
     EXPECT_EQ(QPoint(app->model.document.element(0).X1, app->model.document.element(0).Y1),
               QPoint(41, 41));
     QTest::keyClick(window, Qt::Key_X);
-    EXPECT_EQ(app->FormList->MemoTitle->text(), title);
+    EXPECT_EQ(app->FormList->titleField()->text(), title);
     EXPECT_EQ(app->Form1->mdiArea()->activeSubWindow(), app->paperWindow);
     EXPECT_EQ(dialogs.verify(), QString());
 }
@@ -616,4 +621,29 @@ TEST_F(MarkedText, TheListFieldDialogBelongsToTheFrame)
     EXPECT_EQ(dialog->windowHandle()->transientParent(), window);
     EXPECT_TRUE(dialog->isEnabled());
     dialog->close();
+}
+
+TEST_F(StartUpTest, NewFromEitherWindowIsOneCommandThatStartsOnThirtyRowsAndTenItems)
+{
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin")});
+    QWindow* window = app.Form1->windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    for (QMdiSubWindow* child : {app.listWindow, app.paperWindow}) {
+        SCOPED_TRACE(child == app.listWindow ? "roster" : "document");
+        app.Form1->mdiArea()->setActiveSubWindow(child);
+        // The roster's counts typed last time are not offered again.
+        app.FormList->formNew()->MemoRows->setText(QStringLiteral("7"));
+        onNextModal([](QWidget* w) {
+            auto* dlg = static_cast<TFormNew*>(w);
+            EXPECT_EQ(dlg->MemoRows->text(), "30");
+            EXPECT_EQ(dlg->MemoCols->text(), "10");
+            dlg->MemoRows->setText(QStringLiteral("4"));
+            dlg->accept();
+        });
+        QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(app.model.roster.rowCount(), 5);
+        EXPECT_EQ(app.model.roster.colCount(), 11);
+        EXPECT_FALSE(app.model.FileData.HensyuB);
+    }
 }

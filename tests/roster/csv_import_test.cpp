@@ -95,8 +95,7 @@ protected:
 
 TEST_F(RosterCsv, ImportReplacesTheCellsKeepsWidthsAndMakesANewFile)
 {
-    list->SX1 = list->SX2 = 2;
-    list->SY1 = list->SY2 = 3;
+    list->grid()->setSelection({2, 3, 2, 3});
     const QString path = writeFile("会員.csv", QStringLiteral("氏名,住所,電話\r\n"
                                                               "山田,\"東京都\r\n千代田区\"\r\n"
                                                               "鈴木\r\n")
@@ -112,17 +111,18 @@ TEST_F(RosterCsv, ImportReplacesTheCellsKeepsWidthsAndMakesANewFile)
     EXPECT_EQ(table().column(1).Width, 150);
     EXPECT_EQ(table().column(1).Align, 2);
     EXPECT_EQ(table().rowHeights(),
-              (std::vector<int>{list->DHeight, list->DHeight, list->DHeight}));
+              (std::vector<int>{list->headerRowHeight(), list->headerRowHeight(),
+                                list->headerRowHeight()}));
     // The file is changed and no longer the one on disk: a save asks for a name.
     EXPECT_TRUE(model.FileData.HensyuB);
     EXPECT_TRUE(data.OpenFileName.isEmpty());
     EXPECT_EQ(data.SaveDialogPath, dir.filePath("会員.tvd"));
     EXPECT_GT(documentRedraws, 0);
     // The grid follows the new shape, with nothing selected.
-    EXPECT_EQ(list->SX1, -1);
-    EXPECT_EQ(list->PanelListWidth, roster::tableWidth(table()));
-    EXPECT_EQ(list->PanelListHeight, roster::tableHeight(table()));
-    EXPECT_EQ(list->XY.X.size(), 5u);
+    EXPECT_EQ(list->grid()->selection().SX1, -1);
+    EXPECT_EQ(list->grid()->pictureWidth(), roster::tableWidth(table()));
+    EXPECT_EQ(list->grid()->pictureHeight(), roster::tableHeight(table()));
+    EXPECT_EQ(list->grid()->columnEdges().size(), 5u);
 }
 
 TEST_F(RosterCsv, BrokenBytesInUtfEightAreToldByLineAndTheRestIsRead)

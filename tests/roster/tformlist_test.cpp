@@ -47,7 +47,7 @@ protected:
         list->resize(800, 600);
         list->show();
         list->SyokiForm();
-        list->RepaintPaper = [this] { ++paperRepaints; };
+        setHook(&TFormList::Hooks::repaintPaper, [this] { ++paperRepaints; });
         // A change reaches the document's page through the file service, not the roster.
         redraws =
             data.follow([this](TFormData::Change) { ++paperRepaints; }, TFormData::Order::Redraw);
@@ -55,22 +55,38 @@ protected:
     void TearDown() override { EXPECT_EQ(dialogs.verify(), QString()); }
 
     Roster& table() { return model.roster; }
+    // "新規作成" as the frame runs it for the roster: the save question, then a new roster of
+    // the counts the dialog asks for.
+    void newFile()
+    {
+        if (data.AskSaveChanges())
+            list->commands()->FileNew(1);
+    }
+    roster::RosterGrid* grid() { return list->grid(); }
+    // One of the window's hooks set, the others kept.
+    void setHook(std::function<void()> TFormList::Hooks::*hook, std::function<void()> f)
+    {
+        TFormList::Hooks hooks = list->hooks();
+        hooks.*hook = std::move(f);
+        list->setHooks(std::move(hooks));
+    }
     QString text(int x, int y) { return table().text(y, x).toString(); }
     // A click on a cell as a user makes it: press and release at the cell's middle.
     void clickCell(int x, int y)
     {
         const int px = roster::cellLeft(table(), 0, x) + 10;
-        const int py = roster::cellTop(table(), 0, y, list->DHeight) + 10;
-        list->ImageListMouseDown(Qt::LeftButton, px, py);
-        list->ImageListMouseUp(Qt::LeftButton, px, py);
+        const int py = roster::cellTop(table(), 0, y, grid()->headerRowHeight()) + 10;
+        grid()->ImageListMouseDown(Qt::LeftButton, px, py);
+        grid()->ImageListMouseUp(Qt::LeftButton, px, py);
     }
     // Where a cell's middle lies in the window, for events sent as the desktop sends them.
     QPoint inWindow(int x, int y)
     {
-        const int px = roster::cellLeft(table(), list->ScrollBarH->Position(), x) + 10;
-        const int py =
-            roster::cellTop(table(), list->ScrollBarV->Position(), y, list->DHeight) + 10;
-        return list->ImageList->mapTo(list.get(), QPoint(px, py));
+        const int px = roster::cellLeft(table(), grid()->scrollBarH()->Position(), x) + 10;
+        const int py = roster::cellTop(table(), grid()->scrollBarV()->Position(), y,
+                                       grid()->headerRowHeight()) +
+                       10;
+        return grid()->picture()->mapTo(list.get(), QPoint(px, py));
     }
     QWindow* window()
     {
@@ -124,16 +140,16 @@ TEST_F(RosterWindow, StartsWithANewRosterAndNoSelection)
     EXPECT_EQ(list->windowTitle(), "名簿");
     EXPECT_EQ(table().rowCount(), 31);
     EXPECT_EQ(table().colCount(), 11);
-    EXPECT_EQ(list->SX1, -1);
-    EXPECT_EQ(list->MemoFontName->text(), "ＭＳ Ｐゴシック");
-    EXPECT_EQ(list->MemoFontSize->text(), "14");
-    EXPECT_EQ(list->MemoTitle->text(), "");
-    EXPECT_EQ(list->XY.X.size(), 12u);
-    EXPECT_EQ(list->PanelListWidth, 36 + 900 + 1);
-    EXPECT_EQ(list->PanelListHeight, 31 * 20 + 1);
+    EXPECT_EQ(grid()->selection().SX1, -1);
+    EXPECT_EQ(list->fontNameField()->text(), "ＭＳ Ｐゴシック");
+    EXPECT_EQ(list->fontSizeField()->text(), "14");
+    EXPECT_EQ(list->titleField()->text(), "");
+    EXPECT_EQ(grid()->columnEdges().size(), 12u);
+    EXPECT_EQ(grid()->pictureWidth(), 36 + 900 + 1);
+    EXPECT_EQ(grid()->pictureHeight(), 31 * 20 + 1);
     // Only what the panel shows is painted.
-    EXPECT_EQ(list->gridImage().size(),
-              QSize(std::min(937, list->PanelB->width()), std::min(621, list->PanelB->height())));
+    EXPECT_EQ(grid()->gridImage().size(), QSize(std::min(937, grid()->panel()->width()),
+                                                std::min(621, grid()->panel()->height())));
     QStringList titles;
     for (QMenu* m : list->menus())
         titles << m->title();
@@ -144,8 +160,8 @@ TEST_F(RosterWindow, PaintedPixelsOfASmallGrid)
 {
     list->formNew()->MemoRows->setText("2");
     list->formNew()->MemoCols->setText("2");
-    list->FileNew(0);
-    const QImage& img = list->gridImage();
+    list->commands()->FileNew(0);
+    const QImage& img = grid()->gridImage();
     ASSERT_EQ(img.size(), QSize(36 + 180 + 1, 3 * 20 + 1));
     const QColor fix(192, 220, 192);
     const QColor line(218, 220, 221);
@@ -156,7 +172,7 @@ TEST_F(RosterWindow, PaintedPixelsOfASmallGrid)
     EXPECT_EQ(img.pixelColor(36, 30), QColor(160, 160, 160)); // number column edge
     EXPECT_EQ(img.pixelColor(100, 45), Qt::white);            // empty data cell
     // Beyond the last column and below the last row the workspace colour shows.
-    const QImage panel = list->PanelB->grab().toImage();
+    const QImage panel = grid()->panel()->grab().toImage();
     const QColor workspace(171, 171, 171);
     EXPECT_EQ(panel.pixelColor(300, 30), workspace);
     EXPECT_EQ(panel.pixelColor(50, 100), workspace);
@@ -165,118 +181,118 @@ TEST_F(RosterWindow, PaintedPixelsOfASmallGrid)
 TEST_F(RosterWindow, SelectionFillAndHeaderOnlySelection)
 {
     const QColor fill(215, 228, 242);
-    list->ImageListMouseDown(Qt::LeftButton, 50, 30);
-    list->ImageListMouseMove(140, 50);
-    list->ImageListMouseUp(Qt::LeftButton, 140, 50);
-    EXPECT_EQ(list->SX1, 1);
-    EXPECT_EQ(list->SY1, 1);
-    EXPECT_EQ(list->SX2, 2);
-    EXPECT_EQ(list->SY2, 2);
-    EXPECT_FALSE(list->MemoN->isVisible());
-    EXPECT_EQ(list->gridImage().pixelColor(100, 45), fill);
+    grid()->ImageListMouseDown(Qt::LeftButton, 50, 30);
+    grid()->ImageListMouseMove(140, 50);
+    grid()->ImageListMouseUp(Qt::LeftButton, 140, 50);
+    EXPECT_EQ(grid()->selection().SX1, 1);
+    EXPECT_EQ(grid()->selection().SY1, 1);
+    EXPECT_EQ(grid()->selection().SX2, 2);
+    EXPECT_EQ(grid()->selection().SY2, 2);
+    EXPECT_FALSE(grid()->cellEditor()->isVisible());
+    EXPECT_EQ(grid()->gridImage().pixelColor(100, 45), fill);
 
     // Header cells only: a frame but no fill.
-    list->ImageListMouseDown(Qt::LeftButton, 50, 10);
-    list->ImageListMouseUp(Qt::LeftButton, 140, 10);
-    EXPECT_EQ(list->SY1, 0);
-    EXPECT_EQ(list->SY2, 0);
-    EXPECT_EQ(list->gridImage().pixelColor(100, 45), Qt::white);
-    EXPECT_NE(list->gridImage().pixelColor(100, 10), fill);
+    grid()->ImageListMouseDown(Qt::LeftButton, 50, 10);
+    grid()->ImageListMouseUp(Qt::LeftButton, 140, 10);
+    EXPECT_EQ(grid()->selection().SY1, 0);
+    EXPECT_EQ(grid()->selection().SY2, 0);
+    EXPECT_EQ(grid()->gridImage().pixelColor(100, 45), Qt::white);
+    EXPECT_NE(grid()->gridImage().pixelColor(100, 10), fill);
 }
 
 TEST_F(RosterWindow, EditorSitsOverTheCellAndStoresEveryKeystroke)
 {
     table().setText(3, 2, u"x\r\ny");
     clickCell(2, 3);
-    ASSERT_TRUE(list->MemoN->isVisible());
-    EXPECT_EQ(list->MemoN->geometry(), QRect(126, 60, 91, 21));
-    EXPECT_EQ(list->MemoN->toPlainText(), "x\ny");
-    list->MemoN->clear();
+    ASSERT_TRUE(grid()->cellEditor()->isVisible());
+    EXPECT_EQ(grid()->cellEditor()->geometry(), QRect(126, 60, 91, 21));
+    EXPECT_EQ(grid()->cellEditor()->toPlainText(), "x\ny");
+    grid()->cellEditor()->clear();
     EXPECT_EQ(text(2, 3), "");
     const int before = paperRepaints;
-    QTest::keyClicks(list->MemoN, "ab");
+    QTest::keyClicks(grid()->cellEditor(), "ab");
     EXPECT_EQ(text(2, 3), "ab");
     EXPECT_GE(paperRepaints, before + 2);
     EXPECT_TRUE(model.FileData.HensyuB);
 
     // Tab never puts a TAB into a cell, where it would split the cell on the clipboard.
-    QTest::keyClick(list->MemoN, Qt::Key_Tab);
+    QTest::keyClick(grid()->cellEditor(), Qt::Key_Tab);
     EXPECT_EQ(text(2, 3), "ab");
 
     // Enter in the last cell of the last row goes back to (1, 1).
     model.FileData.HensyuB = false;
     clickCell(10, 30);
-    QTest::keyClick(list->MemoN, Qt::Key_Return);
-    EXPECT_EQ(list->SX1, 1);
-    EXPECT_EQ(list->SY1, 1);
-    EXPECT_EQ(list->SX2, 1);
-    EXPECT_TRUE(list->MemoN->isVisible());
-    EXPECT_EQ(list->MemoN->geometry().topLeft(), QPoint(36, 20));
+    QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
+    EXPECT_EQ(grid()->selection().SX1, 1);
+    EXPECT_EQ(grid()->selection().SY1, 1);
+    EXPECT_EQ(grid()->selection().SX2, 1);
+    EXPECT_TRUE(grid()->cellEditor()->isVisible());
+    EXPECT_EQ(grid()->cellEditor()->geometry().topLeft(), QPoint(36, 20));
 }
 
 TEST_F(RosterWindow, EnterBringsTheEditorsCellIntoView)
 {
     // The editor stands over its own cell, wholly inside the part of the grid that is seen.
     auto expectEditorOnItsCellInView = [this] {
-        const int posH = list->ScrollBarH->Position();
-        const int posV = list->ScrollBarV->Position();
-        ASSERT_TRUE(list->MemoN->isVisible());
-        EXPECT_GT(list->SX1, posH);
-        EXPECT_GT(list->SY1, posV);
-        const QRect editor = list->MemoN->geometry();
-        EXPECT_EQ(editor.topLeft(),
-                  QPoint(roster::cellLeft(table(), posH, list->SX1),
-                         roster::cellTop(table(), posV, list->SY1, list->DHeight)));
-        EXPECT_TRUE(QRect(QPoint(0, 0), list->PanelB->size()).contains(editor))
+        const int posH = grid()->scrollBarH()->Position();
+        const int posV = grid()->scrollBarV()->Position();
+        ASSERT_TRUE(grid()->cellEditor()->isVisible());
+        EXPECT_GT(grid()->selection().SX1, posH);
+        EXPECT_GT(grid()->selection().SY1, posV);
+        const QRect editor = grid()->cellEditor()->geometry();
+        EXPECT_EQ(editor.topLeft(), QPoint(roster::cellLeft(table(), posH, grid()->selection().SX1),
+                                           roster::cellTop(table(), posV, grid()->selection().SY1,
+                                                           grid()->headerRowHeight())));
+        EXPECT_TRUE(QRect(QPoint(0, 0), grid()->panel()->size()).contains(editor))
             << editor.x() << "," << editor.y() << " " << editor.width() << "x" << editor.height();
     };
 
     // Along the last row seen whole: the columns beyond the right edge, then the next row,
     // below the bottom edge, back at column 1.
-    const int lastSeen = (list->PanelB->height() - list->DHeight - 1) / 20;
+    const int lastSeen = (grid()->panel()->height() - grid()->headerRowHeight() - 1) / 20;
     clickThroughWindow(1, lastSeen);
     for (int step = 1; step <= 10; ++step) {
         SCOPED_TRACE(step);
         keyThroughWindow(Qt::Key_Return);
-        EXPECT_EQ(list->SY1, step < 10 ? lastSeen : lastSeen + 1);
+        EXPECT_EQ(grid()->selection().SY1, step < 10 ? lastSeen : lastSeen + 1);
         expectEditorOnItsCellInView();
     }
 
     // A long roster scrolled to its end: Enter in its last cell goes back to (1, 1).
     list->formNew()->MemoRows->setText("2000");
-    list->FileNew(0);
-    list->ScrollBarV->setPosition(list->ScrollBarV->Max());
-    list->ScrollBarH->setPosition(list->ScrollBarH->Max());
+    list->commands()->FileNew(0);
+    grid()->scrollBarV()->setPosition(grid()->scrollBarV()->Max());
+    grid()->scrollBarH()->setPosition(grid()->scrollBarH()->Max());
     clickThroughWindow(10, 2000);
-    ASSERT_EQ(list->SY1, 2000);
-    ASSERT_EQ(list->SX1, 10);
+    ASSERT_EQ(grid()->selection().SY1, 2000);
+    ASSERT_EQ(grid()->selection().SX1, 10);
     keyThroughWindow(Qt::Key_Return);
-    EXPECT_EQ(list->SX1, 1);
-    EXPECT_EQ(list->SY1, 1);
+    EXPECT_EQ(grid()->selection().SX1, 1);
+    EXPECT_EQ(grid()->selection().SY1, 1);
     expectEditorOnItsCellInView();
-    EXPECT_EQ(list->ScrollBarV->Position(), 0);
+    EXPECT_EQ(grid()->scrollBarV()->Position(), 0);
 }
 
 TEST_F(RosterWindow, ShortcutsActOnCellsWhileTheEditorHasTheFocus)
 {
     clickCell(1, 1);
-    ASSERT_TRUE(list->MemoN->isVisible());
+    ASSERT_TRUE(grid()->cellEditor()->isVisible());
     platform::setClipboardText("p\tq\nr");
-    QTest::keyClick(list->MemoN, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(grid()->cellEditor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(text(1, 1), "p");
     EXPECT_EQ(text(2, 1), "q");
     EXPECT_EQ(text(1, 2), "r");
-    EXPECT_FALSE(list->MemoN->isVisible());
+    EXPECT_FALSE(grid()->cellEditor()->isVisible());
 
     // Copy from the editor copies the selected cell, with Linux line ends, and leaves it open.
     clickCell(1, 1);
-    QTest::keyClick(list->MemoN, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(grid()->cellEditor(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "p\n");
-    EXPECT_TRUE(list->MemoN->isVisible());
+    EXPECT_TRUE(grid()->cellEditor()->isVisible());
 
     // Cut closes the editor; the cell keeps its text until the next paste.
-    QTest::keyClick(list->MemoN, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_FALSE(list->MemoN->isVisible());
+    QTest::keyClick(grid()->cellEditor(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(grid()->cellEditor()->isVisible());
     EXPECT_EQ(text(1, 1), "p");
 }
 
@@ -286,10 +302,10 @@ TEST_F(RosterWindow, AwkwardCellsSurviveCtrlCAndCtrlVThroughTheWindow)
     for (int x = 0; x < cells.size(); ++x)
         table().setText(1, x + 1, cells[x]);
     dragThroughWindow({1, 1}, {int(cells.size()), 1});
-    ASSERT_EQ(list->SX2, cells.size());
+    ASSERT_EQ(grid()->selection().SX2, cells.size());
     keyThroughWindow(Qt::Key_C, Qt::ControlModifier);
     clickThroughWindow(1, 4);
-    ASSERT_TRUE(list->MemoN->isVisible());
+    ASSERT_TRUE(grid()->cellEditor()->isVisible());
     keyThroughWindow(Qt::Key_V, Qt::ControlModifier);
     for (int x = 0; x < cells.size(); ++x)
         EXPECT_EQ(text(x + 1, 4), cells[x]) << x;
@@ -325,12 +341,12 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
     };
     auto pictureCell = [&] {
         table().setPicture(3, 3, Picture::fromImage(blue));
-        list->SrcImageP();
+        grid()->SrcImageP();
     };
     // Right edge of column 2 in the header row, and the bottom edge of data row 4 in the number
     // column, where a press grabs the border.
-    const QPoint columnBorder = list->ImageList->mapTo(list.get(), QPoint(217, 5));
-    const QPoint rowBorder = list->ImageList->mapTo(list.get(), QPoint(10, 100));
+    const QPoint columnBorder = grid()->picture()->mapTo(list.get(), QPoint(217, 5));
+    const QPoint rowBorder = grid()->picture()->mapTo(list.get(), QPoint(10, 100));
     auto dragBy = [this](QPoint from, QPoint by) {
         QTest::mouseMove(window(), from);
         QTest::mousePress(window(), Qt::LeftButton, {}, from);
@@ -353,7 +369,7 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
         {"typing the title",
          [&] {
              QTest::mouseClick(window(), Qt::LeftButton, {},
-                               list->MemoTitle->mapTo(list.get(), QPoint(5, 5)));
+                               list->titleField()->mapTo(list.get(), QPoint(5, 5)));
          },
          [&] { typeThroughWindow("t"); }, Change::Cells},
         {"paste",
@@ -365,13 +381,13 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
         {"paste that grows the table",
          [&] {
              platform::setClipboardText("r1\nr2\nr3");
-             list->ScrollBarV->setPosition(list->ScrollBarV->Max());
+             grid()->scrollBarV()->setPosition(grid()->scrollBarV()->Max());
              clickThroughWindow(1, 30);
          },
          [&] { keyThroughWindow(Qt::Key_V, Qt::ControlModifier); }, Change::RosterShape},
         {"cut and paste",
          [&] {
-             list->ScrollBarV->setPosition(0);
+             grid()->scrollBarV()->setPosition(0);
              clickThroughWindow(1, 3);
              keyThroughWindow(Qt::Key_X, Qt::ControlModifier);
              clickThroughWindow(5, 5);
@@ -379,23 +395,23 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
          [&] { keyThroughWindow(Qt::Key_V, Qt::ControlModifier); }, Change::Cells},
         {"delete", [&] { clickThroughWindow(5, 5); },
          [&] { keyThroughWindow(Qt::Key_Delete, Qt::ControlModifier); }, Change::Cells},
-        {"font size step", [] {}, [&] { clickWidget(list->UpDownFSMoUp); }, Change::Cells},
+        {"font size step", [] {}, [&] { clickWidget(list->fontSizeUpButton()); }, Change::Cells},
         {"font size typed",
          [&] {
-             list->MemoFontSize->setFocus();
-             list->MemoFontSize->end(false);
+             list->fontSizeField()->setFocus();
+             list->fontSizeField()->end(false);
          },
          [&] { typeThroughWindow("2"); }, Change::Cells},
         {"font name",
          [&] {
-             list->SpeedButtonFontNameMouseDown({5, 5});
+             list->commands()->SpeedButtonFontNameMouseDown({5, 5});
          },
          [&] { list->fontPicker()->Image1MouseUp(25); }, Change::Cells},
         {"font name typed",
          [&] {
              QTest::mouseClick(window(), Qt::LeftButton, {},
-                               list->MemoFontName->mapTo(list.get(), QPoint(5, 5)));
-             list->MemoFontName->end(false);
+                               list->fontNameField()->mapTo(list.get(), QPoint(5, 5)));
+             list->fontNameField()->end(false);
          },
          [&] { typeThroughWindow("ABC"); }, Change::Cells},
         {"picture loaded",
@@ -403,9 +419,9 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
              clickThroughWindow(4, 4);
              dialogs.expectOpenFile(jpeg);
          },
-         [&] { clickWidget(list->SpeedButton1); }, Change::Cells},
+         [&] { clickWidget(list->pictureButton()); }, Change::Cells},
         {"picture dropped", [&] { clickThroughWindow(4, 6); },
-         [&] { list->ReceiveDropFiles({jpeg}); }, Change::Cells},
+         [&] { list->commands()->ReceiveDropFiles({jpeg}); }, Change::Cells},
         {"picture deleted in the picture window",
          [&] {
              pictureCell();
@@ -460,7 +476,7 @@ TEST_F(RosterWindow, EveryCommandThatChangesTheFileMarksIt)
     // What the steps did, so that a command that only set the flag is caught too.
     EXPECT_EQ(text(2, 2), "abc");
     EXPECT_EQ(text(2, 0), "項目2x");
-    EXPECT_EQ(list->MemoTitle->text(), "t");
+    EXPECT_EQ(list->titleField()->text(), "t");
     EXPECT_EQ(text(1, 32), "r3");
     EXPECT_EQ(text(1, 3), "");
     EXPECT_EQ(text(5, 5), "");
@@ -478,31 +494,31 @@ TEST_F(RosterWindow, TheTitleTakesNoMoreThanTheFileSaves)
 {
     // 970 bytes in code page 932; the header's other lines leave room for 972.
     const QString nearlyFull = QString(485, QChar(0x3042));
-    list->MemoTitle->setText(nearlyFull);
-    clickWidget(list->MemoTitle);
-    list->MemoTitle->end(false);
+    list->titleField()->setText(nearlyFull);
+    clickWidget(list->titleField());
+    list->titleField()->end(false);
     // A comma is saved escaped, seven bytes long: it no longer fits after "a"; "b" does.
     for (const char c : {'a', ',', 'b', 'c'})
         QTest::keyClick(window(), c);
-    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "ab");
+    EXPECT_EQ(list->titleField()->text(), nearlyFull + "ab");
     EXPECT_EQ(model.roster.title(), nearlyFull + "ab");
     // A paste appends only what still fits.
-    list->MemoTitle->setText(nearlyFull);
+    list->titleField()->setText(nearlyFull);
     platform::setClipboardText("xyz");
     keyThroughWindow(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "xy");
+    EXPECT_EQ(list->titleField()->text(), nearlyFull + "xy");
     // A title too long already (set by code) can still be shortened.
-    list->MemoTitle->setText(nearlyFull + "xyzw");
-    list->MemoTitle->end(false);
+    list->titleField()->setText(nearlyFull + "xyzw");
+    list->titleField()->end(false);
     keyThroughWindow(Qt::Key_Backspace);
-    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "xyz");
+    EXPECT_EQ(list->titleField()->text(), nearlyFull + "xyz");
     keyThroughWindow(Qt::Key_Backspace);
-    EXPECT_EQ(list->MemoTitle->text(), nearlyFull + "xy");
+    EXPECT_EQ(list->titleField()->text(), nearlyFull + "xy");
 
     // What is shown is what the file holds.
-    const TvdResult read = ReadTvd(WriteTvd(model), list->DHeight);
+    const TvdResult read = ReadTvd(WriteTvd(model), grid()->headerRowHeight());
     ASSERT_TRUE(std::holds_alternative<TvdContent>(read));
-    EXPECT_EQ(std::get<TvdContent>(read).Title.value_or(QString()), list->MemoTitle->text());
+    EXPECT_EQ(std::get<TvdContent>(read).Title.value_or(QString()), list->titleField()->text());
 }
 
 TEST_F(RosterWindow, PasteIntoTheTitleAppends)
@@ -513,16 +529,16 @@ TEST_F(RosterWindow, PasteIntoTheTitleAppends)
         table().setText(1, 1, u"cell");
         if (editorOpen) {
             clickCell(1, 1);
-            ASSERT_TRUE(list->MemoN->isVisible());
+            ASSERT_TRUE(grid()->cellEditor()->isVisible());
         }
-        list->MemoTitle->setText("名簿");
-        list->MemoTitle->setFocus();
-        list->MemoTitle->setCursorPosition(0);
+        list->titleField()->setText("名簿");
+        list->titleField()->setFocus();
+        list->titleField()->setCursorPosition(0);
         platform::setClipboardText("2024");
-        QTest::keyClick(list->MemoTitle, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(list->MemoTitle->text(), "名簿2024");
+        QTest::keyClick(list->titleField(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(list->titleField()->text(), "名簿2024");
         EXPECT_EQ(model.roster.title(), "名簿2024");
-        EXPECT_EQ(list->MemoTitle->cursorPosition(), 6);
+        EXPECT_EQ(list->titleField()->cursorPosition(), 6);
         EXPECT_EQ(text(1, 1), "cell");
     }
 }
@@ -530,14 +546,12 @@ TEST_F(RosterWindow, PasteIntoTheTitleAppends)
 TEST_F(RosterWindow, APendingCutDoesNotReachANewRoster)
 {
     table().setText(1, 1, u"keep?");
-    list->SX1 = list->SX2 = 1;
-    list->SY1 = list->SY2 = 1;
-    list->CutItemClick();
-    list->FileNew(0);
+    grid()->setSelection({1, 1, 1, 1});
+    list->commands()->CutItemClick();
+    list->commands()->FileNew(0);
     table().setText(1, 1, u"new file");
-    list->SX1 = list->SX2 = 5;
-    list->SY1 = list->SY2 = 5;
-    list->PasteItemClick();
+    grid()->setSelection({5, 5, 5, 5});
+    list->commands()->PasteItemClick();
     EXPECT_EQ(text(1, 1), "new file");
     EXPECT_EQ(text(5, 5), "keep?");
 }
@@ -556,11 +570,11 @@ TEST_F(RosterWindow, FontSizeSteppingLimits)
         {"13", false, "12", 20},    {"abc", true, "1", 20},
     };
     for (const Case& c : cases) {
-        list->MemoFontSize->setText(c.start);
-        list->UpDownFSMoClick(c.up);
-        EXPECT_EQ(list->MemoFontSize->text(), c.shown) << c.start;
+        list->fontSizeField()->setText(c.start);
+        list->commands()->UpDownFSMoClick(c.up);
+        EXPECT_EQ(list->fontSizeField()->text(), c.shown) << c.start;
         EXPECT_EQ(model.roster.fontSize(), c.shown) << c.start;
-        EXPECT_EQ(list->DHeight, c.header) << c.start;
+        EXPECT_EQ(grid()->headerRowHeight(), c.header) << c.start;
         EXPECT_EQ(table().rowHeight(0), c.header) << c.start;
     }
 }
@@ -571,11 +585,11 @@ TEST_F(RosterWindow, DroppedPictureFiles)
     const QString b = writeJpeg("PHOTO.JPG");
     // Nothing selected.
     dialogs.expectMessage(NoCell, platform::Answer::Ok);
-    list->ReceiveDropFiles({a});
+    list->commands()->ReceiveDropFiles({a});
     // Two at once.
     clickCell(2, 5);
     dialogs.expectMessage(TwoFiles, platform::Answer::Ok);
-    list->ReceiveDropFiles({a, b});
+    list->commands()->ReceiveDropFiles({a, b});
     EXPECT_EQ(table().kind(5, 2), 0);
 
     // One after the other: they fill the following cells; a refused one leaves an empty cell.
@@ -584,17 +598,17 @@ TEST_F(RosterWindow, DroppedPictureFiles)
     tiff.write("II*\0", 4);
     tiff.close();
     table().setText(5, 4, u"old");
-    list->ReceiveDropFiles({a});
-    list->ReceiveDropFiles({b});
+    list->commands()->ReceiveDropFiles({a});
+    list->commands()->ReceiveDropFiles({b});
     dialogs.expectMessage(widgets::PictureLoadFailedMessage, platform::Answer::Ok);
-    list->ReceiveDropFiles({tiff.fileName()});
+    list->commands()->ReceiveDropFiles({tiff.fileName()});
     EXPECT_EQ(table().kind(5, 2), 1);
     EXPECT_EQ(table().kind(5, 3), 1);
     EXPECT_EQ(table().picture(5, 3)->width(), 40);
     // The refused one changed nothing: the cell keeps its text and stays selected.
     EXPECT_EQ(table().kind(5, 4), 0);
     EXPECT_EQ(text(4, 5), "old");
-    EXPECT_EQ(list->SX1, 4);
+    EXPECT_EQ(grid()->selection().SX1, 4);
 }
 
 TEST_F(RosterWindow, AFailedPictureLoadOrDropChangesNothing)
@@ -606,7 +620,7 @@ TEST_F(RosterWindow, AFailedPictureLoadOrDropChangesNothing)
     auto dropThroughWindow = [this](const QUrl& url) {
         QMimeData mime;
         mime.setUrls({url});
-        const QPoint at = list->PanelB->mapTo(list.get(), QPoint(100, 100));
+        const QPoint at = grid()->panel()->mapTo(list.get(), QPoint(100, 100));
         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
         QApplication::sendEvent(list.get(), &enter);
         ASSERT_TRUE(enter.isAccepted());
@@ -624,7 +638,7 @@ TEST_F(RosterWindow, AFailedPictureLoadOrDropChangesNothing)
         {"a web address dragged from a browser",
          [&] { dropThroughWindow(QUrl("https://example.com/photo.jpg")); }},
         {"a text file named .jpg through the picture button",
-         [&] { clickWidget(list->SpeedButton1); }, notAPicture.fileName()},
+         [&] { clickWidget(list->pictureButton()); }, notAPicture.fileName()},
         {"damaged picture bytes pasted",
          [&] {
              auto* mime = new QMimeData; // the clipboard takes it over
@@ -652,8 +666,8 @@ TEST_F(RosterWindow, AFailedPictureLoadOrDropChangesNothing)
         EXPECT_EQ(dialogs.verify(), QString());
         EXPECT_EQ(text(2, 5), "keep");
         EXPECT_EQ(table().kind(5, 2), 0);
-        EXPECT_EQ(list->SX1, 2);
-        EXPECT_EQ(list->SY1, 5);
+        EXPECT_EQ(grid()->selection().SX1, 2);
+        EXPECT_EQ(grid()->selection().SY1, 5);
         EXPECT_FALSE(model.FileData.HensyuB);
         EXPECT_EQ(changes, 0);
     }
@@ -675,14 +689,14 @@ TEST_F(RosterWindow, PictureLoadingFailures)
 TEST_F(RosterWindow, PictureButtonFillsTheCellAndMovesOn)
 {
     // Without a data cell selected nothing is asked.
-    list->SpeedButton1Click();
+    list->commands()->SpeedButton1Click();
     clickCell(10, 3);
     dialogs.expectOpenFile(writeJpeg("p.jpg"));
-    list->SpeedButton1Click();
+    list->commands()->SpeedButton1Click();
     EXPECT_EQ(table().kind(3, 10), 1);
-    EXPECT_EQ(list->SX1, 1);
-    EXPECT_EQ(list->SY1, 4);
-    EXPECT_TRUE(list->MouseUpCancel);
+    EXPECT_EQ(grid()->selection().SX1, 1);
+    EXPECT_EQ(grid()->selection().SY1, 4);
+    EXPECT_TRUE(grid()->cancelsNextRelease());
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].filter, widgets::RosterPictureFilter);
 }
@@ -696,36 +710,36 @@ TEST_F(RosterWindow, PictureWindowDeleteMakesAnEmptyTextCell)
     clickCell(1, 2);
     EXPECT_EQ(table().kind(2, 1), 0);
     EXPECT_FALSE(table().picture(2, 1));
-    EXPECT_TRUE(list->MouseUpCancel);
+    EXPECT_TRUE(grid()->cancelsNextRelease());
 }
 
 TEST_F(RosterWindow, RowDragMakesAllDataRowsEqual)
 {
     // Bottom border of data row 4 at y = 100, dragged to 115.
-    list->ImageListMouseDown(Qt::LeftButton, 10, 100);
-    EXPECT_TRUE(list->crMDR);
-    list->ImageListMouseMove(10, 115);
+    grid()->ImageListMouseDown(Qt::LeftButton, 10, 100);
+    EXPECT_TRUE(grid()->sizingRow());
+    grid()->ImageListMouseMove(10, 115);
     EXPECT_EQ(table().rowHeight(4), 35);
-    EXPECT_EQ(list->pointerShape(), TFormList::PointerShape::SizeRow);
-    list->ImageListMouseUp(Qt::LeftButton, 10, 115);
+    EXPECT_EQ(grid()->pointerShape(), roster::RosterGrid::PointerShape::SizeRow);
+    grid()->ImageListMouseUp(Qt::LeftButton, 10, 115);
     for (int r = 1; r <= 30; ++r)
         ASSERT_EQ(table().rowHeight(r), 35) << r;
     EXPECT_EQ(table().rowHeight(0), 20);
-    EXPECT_EQ(list->PanelListHeight, 20 + 30 * 35 + 1);
+    EXPECT_EQ(grid()->pictureHeight(), 20 + 30 * 35 + 1);
 }
 
 TEST_F(RosterWindow, ColumnDragStopsAtTheMinimum)
 {
     // Right edge of column 2 at x = 216, in the header row.
-    list->ImageListMouseDown(Qt::LeftButton, 219, 5);
-    EXPECT_TRUE(list->crMDC);
-    list->ImageListMouseMove(250, 5);
+    grid()->ImageListMouseDown(Qt::LeftButton, 219, 5);
+    EXPECT_TRUE(grid()->sizingColumn());
+    grid()->ImageListMouseMove(250, 5);
     EXPECT_EQ(table().column(2).Width, 121);
-    list->ImageListMouseMove(100, 5);
+    grid()->ImageListMouseMove(100, 5);
     EXPECT_EQ(table().column(2).Width, 16);
-    list->ImageListMouseUp(Qt::LeftButton, 100, 5);
-    EXPECT_EQ(list->XY.X[3], 36 + 90 + 16);
-    EXPECT_FALSE(list->crMDC);
+    grid()->ImageListMouseUp(Qt::LeftButton, 100, 5);
+    EXPECT_EQ(grid()->columnEdges()[3], 36 + 90 + 16);
+    EXPECT_FALSE(grid()->sizingColumn());
 }
 
 TEST_F(RosterWindow, RightPressSetsTheColumnFormat)
@@ -737,11 +751,11 @@ TEST_F(RosterWindow, RightPressSetsTheColumnFormat)
         dlg->ComboBoxTCB->setCurrentIndex(1);
         dlg->accept();
     });
-    list->ImageListMouseDown(Qt::RightButton, 140, 50);
+    grid()->ImageListMouseDown(Qt::RightButton, 140, 50);
     EXPECT_EQ(table().column(2).Align, 2);
     EXPECT_EQ(table().column(2).TCB, 1);
     // The number column opens nothing.
-    list->ImageListMouseDown(Qt::RightButton, 10, 50);
+    grid()->ImageListMouseDown(Qt::RightButton, 10, 50);
 }
 
 TEST_F(RosterWindow, NewCommandCancelledChangesNothing)
@@ -749,12 +763,12 @@ TEST_F(RosterWindow, NewCommandCancelledChangesNothing)
     model.FileData.HensyuB = true;
     table().setText(1, 1, u"data");
     dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::Cancel);
-    list->FileNewItemClick();
+    newFile();
     EXPECT_EQ(text(1, 1), "data");
 
     // No, then the dialog with other counts.
     int newPapers = 0;
-    list->NewPaper = [&] { ++newPapers; };
+    setHook(&TFormList::Hooks::newPaper, [&] { ++newPapers; });
     dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::No);
     onNextModal([](QWidget* w) {
         auto* dlg = static_cast<TFormNew*>(w);
@@ -763,7 +777,7 @@ TEST_F(RosterWindow, NewCommandCancelledChangesNothing)
         dlg->MemoCols->setText("3");
         dlg->accept();
     });
-    list->FileNewItemClick();
+    newFile();
     EXPECT_EQ(table().rowCount(), 6);
     EXPECT_EQ(table().colCount(), 4);
     EXPECT_EQ(newPapers, 1);
@@ -791,7 +805,7 @@ TEST_F(RosterWindow, TheNewRosterDialogsCancelKeepsTheRoster)
             dlg->reject();
         }
     });
-    list->FileNewItemClick();
+    newFile();
     EXPECT_TRUE(offered);
     EXPECT_EQ(table().rowCount(), rows);
     EXPECT_EQ(text(1, 1), "data");
@@ -808,11 +822,11 @@ TEST_F(RosterWindow, RefreshAfterReadingShowsTheModel)
     table().setRowHeight(1, 0);
     ASSERT_TRUE(data.hooks.refreshRoster);
     data.hooks.refreshRoster();
-    EXPECT_EQ(list->MemoTitle->text(), "読んだ名簿");
-    EXPECT_EQ(list->MemoFontName->text(), "IPAGothic");
-    EXPECT_EQ(list->MemoFontSize->text(), "18");
-    list->ScrollBarV->setPosition(3);
-    EXPECT_EQ(list->XY.X[4], 36 + 180);
+    EXPECT_EQ(list->titleField()->text(), "読んだ名簿");
+    EXPECT_EQ(list->fontNameField()->text(), "IPAGothic");
+    EXPECT_EQ(list->fontSizeField()->text(), "18");
+    grid()->scrollBarV()->setPosition(3);
+    EXPECT_EQ(grid()->columnEdges()[4], 36 + 180);
 }
 
 TEST_F(RosterWindow, FontPickerTogglesAndReportsTheChoice)
@@ -821,27 +835,27 @@ TEST_F(RosterWindow, FontPickerTogglesAndReportsTheChoice)
     ASSERT_FALSE(picker->FontNameList.isEmpty());
     for (const QString& name : picker->FontNameList)
         EXPECT_FALSE(name.startsWith('@'));
-    list->SpeedButtonFontNameMouseDown({5, 5});
+    list->commands()->SpeedButtonFontNameMouseDown({5, 5});
     EXPECT_TRUE(picker->isVisible());
     // Losing the focus closes it; the press that took the focus then does not reopen it.
     picker->FormDeactivate();
     EXPECT_FALSE(picker->isVisible());
-    list->SpeedButtonFontNameMouseDown({5, 5});
+    list->commands()->SpeedButtonFontNameMouseDown({5, 5});
     EXPECT_FALSE(picker->isVisible());
-    list->SpeedButtonFontNameMouseDown({5, 5});
+    list->commands()->SpeedButtonFontNameMouseDown({5, 5});
     EXPECT_TRUE(picker->isVisible());
 
     // A name not installed highlights the first row at the top.
     picker->StartForm("no such face", 1, nullptr);
     EXPECT_EQ(picker->MY, 0);
     EXPECT_EQ(picker->SB1->Position(), 0);
-    list->SpeedButtonFontNameMouseDown({5, 5});
+    list->commands()->SpeedButtonFontNameMouseDown({5, 5});
 
-    list->SpeedButtonFontNameMouseDown({5, 5});
+    list->commands()->SpeedButtonFontNameMouseDown({5, 5});
     const QString second = picker->FontNameList.value(1);
     picker->Image1MouseUp(25);
     EXPECT_FALSE(picker->isVisible());
-    EXPECT_EQ(list->MemoFontName->text(), second);
+    EXPECT_EQ(list->fontNameField()->text(), second);
     EXPECT_EQ(model.roster.fontName(), second);
 }
 
@@ -858,18 +872,18 @@ TEST_F(RosterWindow, PrintPreviewIsOfferedOnceWiredIn)
         return items;
     };
     // Not wired: neither the menu item nor the tool button is there.
-    list->StartPreView = nullptr;
+    setHook(&TFormList::Hooks::startPreView, nullptr);
     list->SyokiForm();
     EXPECT_FALSE(visibleItems().contains("印刷プレビュー"));
-    EXPECT_FALSE(list->PreviewButton->isVisible());
+    EXPECT_FALSE(list->previewButton()->isVisible());
 
     int previews = 0;
-    list->StartPreView = [&] { ++previews; };
+    setHook(&TFormList::Hooks::startPreView, [&] { ++previews; });
     list->SyokiForm();
     EXPECT_EQ(visibleItems(),
               QStringList({"CSVを読み込む...", "CSVに書き出す...", "-", "印刷プレビュー"}));
-    EXPECT_TRUE(list->PreviewButton->isVisible());
-    list->PreviewButton->trigger();
+    EXPECT_TRUE(list->previewButton()->isVisible());
+    list->previewButton()->trigger();
     for (QAction* a : file->actions())
         if (a->text() == "印刷プレビュー")
             a->trigger();
@@ -929,61 +943,61 @@ TEST_F(RosterWindow, EachKindOfCommandIsUndoneAndRedoneExactly)
         {"typing into a cell",
          [&] {
              clickCell(2, 2);
-             QTest::keyClicks(list->MemoN, "xy");
+             QTest::keyClicks(grid()->cellEditor(), "xy");
          }},
         {"paste growing the table",
          [&] {
              clickCell(9, 29);
              platform::setClipboardText("a\tb\tc\nd\te\tf\ng\th\ti\n");
-             list->PasteItemClick();
+             list->commands()->PasteItemClick();
          }},
         {"cut and paste",
          [&] {
              clickCell(3, 3);
-             list->CutItemClick();
+             list->commands()->CutItemClick();
              clickCell(1, 1);
-             list->PasteItemClick();
+             list->commands()->PasteItemClick();
          }},
         {"delete",
          [&] {
-             list->ImageListMouseDown(Qt::LeftButton, 140, 50);
-             list->ImageListMouseUp(Qt::LeftButton, 240, 90);
-             list->N13Click();
+             grid()->ImageListMouseDown(Qt::LeftButton, 140, 50);
+             grid()->ImageListMouseUp(Qt::LeftButton, 240, 90);
+             list->commands()->N13Click();
          }},
         {"picture dropped into a cell",
          [&] {
              clickCell(4, 4);
-             list->ReceiveDropFiles({jpeg});
+             list->commands()->ReceiveDropFiles({jpeg});
          }},
-        {"font size", [&] { list->UpDownFSMoClick(true); }},
-        {"font name", [&] { list->SetFontName("IPAMincho"); }},
+        {"font size", [&] { list->commands()->UpDownFSMoClick(true); }},
+        {"font name", [&] { list->commands()->SetFontName("IPAMincho"); }},
         {"font name typed",
          [&] {
-             list->MemoFontName->setFocus();
-             list->MemoFontName->end(false);
-             QTest::keyClicks(list->MemoFontName, "ABC");
+             list->fontNameField()->setFocus();
+             list->fontNameField()->end(false);
+             QTest::keyClicks(list->fontNameField(), "ABC");
          }},
-        {"title", [&] { QTest::keyClicks(list->MemoTitle, "ab"); }},
+        {"title", [&] { QTest::keyClicks(list->titleField(), "ab"); }},
         {"row drag",
          [&] {
-             list->ImageListMouseDown(Qt::LeftButton, 10, 100);
-             list->ImageListMouseMove(10, 110);
-             list->ImageListMouseMove(10, 115);
-             list->ImageListMouseUp(Qt::LeftButton, 10, 115);
+             grid()->ImageListMouseDown(Qt::LeftButton, 10, 100);
+             grid()->ImageListMouseMove(10, 110);
+             grid()->ImageListMouseMove(10, 115);
+             grid()->ImageListMouseUp(Qt::LeftButton, 10, 115);
          }},
         {"column drag",
          [&] {
-             list->ImageListMouseDown(Qt::LeftButton, 219, 5);
-             list->ImageListMouseMove(240, 5);
-             list->ImageListMouseMove(250, 5);
-             list->ImageListMouseUp(Qt::LeftButton, 250, 5);
+             grid()->ImageListMouseDown(Qt::LeftButton, 219, 5);
+             grid()->ImageListMouseMove(240, 5);
+             grid()->ImageListMouseMove(250, 5);
+             grid()->ImageListMouseUp(Qt::LeftButton, 250, 5);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The cases click cells where they stand with the grid unscrolled.
-        list->ScrollBarV->setPosition(0);
-        list->ScrollBarH->setPosition(0);
+        grid()->scrollBarV()->setPosition(0);
+        grid()->scrollBarH()->setPosition(0);
         const QByteArray before = fileState(model);
         const int steps = data.history().count();
         c.command();
@@ -1016,7 +1030,7 @@ TEST_F(RosterWindow, CtrlZThroughTheWindowBringsPastedOverCellsBack)
     keyThroughWindow(Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(text(2, 3), "new4");
     EXPECT_TRUE(model.FileData.HensyuB);
-    EXPECT_EQ(list->UndoItem->text(), "元に戻す 貼り付け");
+    EXPECT_EQ(list->undoItem()->text(), "元に戻す 貼り付け");
 
     clickThroughWindow(5, 9);
     keyThroughWindow(Qt::Key_Z, Qt::ControlModifier);
@@ -1024,14 +1038,14 @@ TEST_F(RosterWindow, CtrlZThroughTheWindowBringsPastedOverCellsBack)
     EXPECT_EQ(text(2, 3), "keep2");
     EXPECT_EQ(text(2, 2), "");
     // The undone cells are shown selected.
-    EXPECT_EQ(list->SX1, 1);
-    EXPECT_EQ(list->SY1, 2);
-    EXPECT_EQ(list->SX2, 2);
-    EXPECT_EQ(list->SY2, 3);
+    EXPECT_EQ(grid()->selection().SX1, 1);
+    EXPECT_EQ(grid()->selection().SY1, 2);
+    EXPECT_EQ(grid()->selection().SX2, 2);
+    EXPECT_EQ(grid()->selection().SY2, 3);
     // Back at the state the roster started in: closing asks nothing.
     EXPECT_FALSE(model.FileData.HensyuB);
     EXPECT_TRUE(data.AskSaveChanges());
-    EXPECT_FALSE(list->UndoItem->isEnabled());
+    EXPECT_FALSE(list->undoItem()->isEnabled());
 
     keyThroughWindow(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(text(1, 2), "new1");
@@ -1044,18 +1058,18 @@ TEST_F(RosterWindow, CtrlZThroughTheWindowBringsPastedOverCellsBack)
 TEST_F(RosterWindow, TheTitlesUndoIsTheFilesAndEachVisitToItIsOneStep)
 {
     model.roster.setTitle("会員");
-    list->SetXY();
+    grid()->SetXY();
     data.startHistory();
     auto type = [&](const char* keys) {
         for (const char* k = keys; *k; ++k)
             QTest::keyClick(window(), *k);
     };
-    clickWidget(list->MemoTitle);
-    list->MemoTitle->end(false);
+    clickWidget(list->titleField());
+    list->titleField()->end(false);
     type("ab");
     clickThroughWindow(2, 2);
-    clickWidget(list->MemoTitle);
-    list->MemoTitle->end(false);
+    clickWidget(list->titleField());
+    list->titleField()->end(false);
     type("cd");
     ASSERT_EQ(model.roster.title(), "会員abcd");
     EXPECT_EQ(data.history().count(), 2);
@@ -1063,20 +1077,20 @@ TEST_F(RosterWindow, TheTitlesUndoIsTheFilesAndEachVisitToItIsOneStep)
     // Each Ctrl+Z in the field takes back one visit, and back at the saved title the file is
     // unchanged again.
     keyThroughWindow(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(list->MemoTitle->text(), "会員ab");
+    EXPECT_EQ(list->titleField()->text(), "会員ab");
     EXPECT_EQ(model.roster.title(), "会員ab");
-    ASSERT_TRUE(list->MemoTitle->hasFocus());
+    ASSERT_TRUE(list->titleField()->hasFocus());
     keyThroughWindow(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(model.roster.title(), "会員");
-    EXPECT_EQ(list->MemoTitle->text(), "会員");
+    EXPECT_EQ(list->titleField()->text(), "会員");
     EXPECT_FALSE(model.FileData.HensyuB);
 
     // Ctrl+Y in the field, and the file's redo from its menu, give the typing back.
     keyThroughWindow(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(list->MemoTitle->text(), "会員ab");
+    EXPECT_EQ(list->titleField()->text(), "会員ab");
     EXPECT_TRUE(model.FileData.HensyuB);
-    list->RedoItem->trigger();
-    EXPECT_EQ(list->MemoTitle->text(), "会員abcd");
+    list->redoItem()->trigger();
+    EXPECT_EQ(list->titleField()->text(), "会員abcd");
     EXPECT_EQ(model.roster.title(), "会員abcd");
 
     // Typed and erased again: no step is left, and the file is unchanged.
@@ -1094,15 +1108,15 @@ TEST_F(RosterWindow, CtrlZAndCtrlYInTheCellEditorTakeBackAndGiveAgainTheTyping)
     table().setText(2, 2, u"old");
     data.startHistory();
     clickThroughWindow(2, 2);
-    ASSERT_TRUE(list->MemoN->isVisible());
+    ASSERT_TRUE(grid()->cellEditor()->isVisible());
     QTest::keyClick(window(), 'x');
     QTest::keyClick(window(), 'y');
     ASSERT_EQ(text(2, 2), "oldxy");
-    ASSERT_TRUE(list->MemoN->hasFocus());
+    ASSERT_TRUE(grid()->cellEditor()->hasFocus());
     keyThroughWindow(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(text(2, 2), "old");
     EXPECT_FALSE(model.FileData.HensyuB);
-    EXPECT_FALSE(list->MemoN->isVisible());
+    EXPECT_FALSE(grid()->cellEditor()->isVisible());
     keyThroughWindow(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(text(2, 2), "oldxy");
     EXPECT_TRUE(model.FileData.HensyuB);
@@ -1117,26 +1131,26 @@ TEST_F(RosterWindow, UndoingAGrownPasteShrinksTheTableAndItsScrollRange)
     for (int i = 0; i < 50; ++i)
         many += QStringLiteral("r%1\n").arg(i);
     platform::setClipboardText(many);
-    list->PasteItemClick();
+    list->commands()->PasteItemClick();
     ASSERT_EQ(table().rowCount(), rows + 49);
-    const int grownHeight = list->PanelListHeight;
+    const int grownHeight = grid()->pictureHeight();
     data.history().undo();
     EXPECT_EQ(table().rowCount(), rows);
     EXPECT_EQ(int(table().rowHeights().size()), rows);
-    EXPECT_LT(list->PanelListHeight, grownHeight);
+    EXPECT_LT(grid()->pictureHeight(), grownHeight);
     data.history().redo();
     EXPECT_EQ(table().rowCount(), rows + 49);
     EXPECT_EQ(text(1, rows + 48), "r49");
-    EXPECT_EQ(list->PanelListHeight, grownHeight);
+    EXPECT_EQ(grid()->pictureHeight(), grownHeight);
 }
 
 TEST_F(RosterWindow, ANewRosterStartsAnEmptyHistory)
 {
-    QTest::keyClicks(list->MemoTitle, "t");
+    QTest::keyClicks(list->titleField(), "t");
     ASSERT_TRUE(data.history().canUndo());
     dialogs.expectMessage(QStringLiteral("変更内容を保存しますか？"), platform::Answer::No);
     onNextModal([](QWidget* w) { static_cast<TFormNew*>(w)->accept(); });
-    list->FileNewItemClick();
+    newFile();
     EXPECT_FALSE(data.history().canUndo());
     EXPECT_FALSE(model.FileData.HensyuB);
 }
@@ -1148,9 +1162,9 @@ TEST_F(RosterWindow, EachVisitToATextFieldIsAStepOfItsOwn)
         for (const char* c = keys; *c; ++c)
             QTest::keyClick(window(), *c);
     };
-    const std::pair<const char*, QLineEdit*> fields[] = {{"title", list->MemoTitle},
-                                                         {"font size", list->MemoFontSize},
-                                                         {"font", list->MemoFontName}};
+    const std::pair<const char*, QLineEdit*> fields[] = {{"title", list->titleField()},
+                                                         {"font size", list->fontSizeField()},
+                                                         {"font", list->fontNameField()}};
     for (const auto& [name, field] : fields) {
         SCOPED_TRACE(name);
         const int steps = data.history().index();
