@@ -29,6 +29,9 @@ DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data)
     auto* file = new QMenu(QStringLiteral("ファイル"), &form);
     setHint(file->menuAction(), QStringLiteral("ファイル関連のコマンド"));
     m.N12 = file->addAction(QStringLiteral("用紙設定"), &form, [&form] { form.N12Click(); });
+    QAction* size = file->addAction(QStringLiteral("書類の大きさ..."), &form,
+                                    [&form] { form.DocumentSizeClick(); });
+    setHint(size, QStringLiteral("書類の大きさ|名刺、カード、はがきなど、書類の大きさを決める"));
     m.PrintItem = file->addAction(QStringLiteral("印刷"), &form, [&form] { form.PrinterOut(); });
     setHint(m.PrintItem, QStringLiteral("印刷|書類を印刷"));
     file->addAction(QStringLiteral("すべての行を印刷..."), &form, [&form, &data] {

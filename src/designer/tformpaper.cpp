@@ -1,5 +1,6 @@
 #include "designer/tformpaper.h"
 #include "common/defaults.h"
+#include "designer/documentsizedialog.h"
 #include "platform/dialogs.h"
 
 #include "common/helpers.h"
@@ -406,6 +407,34 @@ void TFormPaper::N12Click()
     if (set.MemoPaperSize == before.MemoPaperSize && set.MemoPaperOri == before.MemoPaperOri &&
         set.MemoWmm == before.MemoWmm && set.MemoHmm == before.MemoHmm)
         return; // confirmed as it was: nothing to mark
+    SetPageSize();
+}
+
+void TFormPaper::DocumentSizeClick()
+{
+    const RPaperSettingTexts& set = m_model.document.paperSetting();
+    designer::DocumentSizeDialog dialog(QSize(IVal(set.MemoWmm), IVal(set.MemoHmm)), window());
+    if (!dialog.Run())
+        return;
+    const QSize mm = dialog.chosenSize();
+    // Kept in the paper fields every reader of the file knows: the millimetres, and the code of
+    // a named paper or 256 for a size of the user's own.
+    const auto [code, orientation] = designer::paperCodeFor(mm);
+    RPaperSettingTexts next = set;
+    next.MemoPaperSize = QString::number(code);
+    next.MemoPaperOri = QString::number(orientation);
+    next.MemoWmm = QString::number(mm.width());
+    next.MemoHmm = QString::number(mm.height());
+    RPaperSize paper = m_model.document.paperSize();
+    const QPoint dpi = m_printer.resolution();
+    paper.WidthMM = Decimal::fromInt(mm.width());
+    paper.HeightMM = Decimal::fromInt(mm.height());
+    paper.WidthP = Decimal::fromInt(std::lround(mm.width() / 25.4 * dpi.x()));
+    paper.HeightP = Decimal::fromInt(std::lround(mm.height() / 25.4 * dpi.y()));
+    const auto edit = m_data.edit(QStringLiteral("書類の大きさ"));
+    m_model.document.setPaperSize(paper);
+    m_model.document.setPaperSetting(next);
+    // Inside the edit, so that the redraw its end brings is of the resized page.
     SetPageSize();
 }
 

@@ -100,6 +100,8 @@ public:
     void MoveForm();
     // "用紙設定": the printer's page setup, then the page takes the new paper.
     void N12Click();
+    // "書類の大きさ...": a card, a postcard or any size in millimetres, apart from the printer.
+    void DocumentSizeClick();
     // "印刷": prints the page as shown, on A4 portrait, as one sheet.
     void PrinterOut();
     // Places a control; always true.

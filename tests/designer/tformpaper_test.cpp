@@ -1,5 +1,7 @@
+#include "designer/documentsizedialog.h"
 #include "designer/overlayshape.h"
 #include "designer/tformpaper.h"
+#include "modalwaits.h"
 #include "model/tformdata.h"
 #include "pagefixtures.h"
 #include "platform/fakeprinter.h"
@@ -340,6 +342,53 @@ TEST_F(Designer, PaperSetupOpensOnTheDocumentsPaperAndLeavesTheRostersAlone)
     EXPECT_EQ(model.roster.printPaper().MemoWmm, roster.MemoWmm);
 }
 
+TEST_F(Designer, ADocumentTheSizeOfACardIsKeptInThePaperFieldsAndIsOneStep)
+{
+    data.startHistory();
+    const QSize a4 = form.page()->size();
+    // A business card, drawn wider than tall.
+    onNextModal([](QWidget* w) {
+        auto* dlg = static_cast<designer::DocumentSizeDialog*>(w);
+        EXPECT_EQ(dlg->chosenSize(), QSize(210, 297));
+        EXPECT_EQ(dlg->ComboSize->currentText(), "A4 210×297mm");
+        dlg->ComboSize->setCurrentIndex(0);
+        emit dlg->ComboSize->activated(0);
+        dlg->accept();
+    });
+    form.DocumentSizeClick();
+    const RPaperSettingTexts& set = model.document.paperSetting();
+    EXPECT_EQ(set.MemoWmm, "91");
+    EXPECT_EQ(set.MemoHmm, "55");
+    EXPECT_EQ(set.MemoPaperSize, "256");
+    EXPECT_EQ(set.MemoPaperOri, "2");
+    const QSize card = form.page()->size();
+    EXPECT_NEAR(double(card.width()) / card.height(), 91.0 / 55.0, 0.01);
+    EXPECT_NEAR(double(card.width()) / a4.width(), 91.0 / 210.0, 0.01);
+    EXPECT_EQ(data.history().count(), 1);
+    EXPECT_EQ(data.history().undoText(), "書類の大きさ");
+
+    data.history().undo();
+    EXPECT_EQ(model.document.paperSetting().MemoWmm, "210");
+    EXPECT_EQ(form.page()->size(), a4);
+    EXPECT_FALSE(model.FileData.HensyuB);
+}
+
+TEST(DocumentSize, NamedPapersKeepTheirCodeEitherWayRound)
+{
+    const struct
+    {
+        QSize mm;
+        int code;
+        int orientation;
+    } cases[] = {
+        {{210, 297}, 9, 1}, {{297, 210}, 9, 2}, {{100, 148}, 43, 1},
+        {{91, 55}, 256, 2}, {{55, 91}, 256, 1}, {{123, 77}, 256, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(designer::paperCodeFor(c.mm), std::make_pair(c.code, c.orientation))
+            << c.mm.width() << "x" << c.mm.height();
+}
+
 TEST_F(Designer, PaperSetupDialogIsOwnedOutsideTheDisabledDocumentWindow)
 {
     // In the program the document window sits in the frame and is disabled while a modal
@@ -399,7 +448,7 @@ TEST_F(Designer, MenusCarryTheirItemsInOrder)
     QStringList file;
     for (QAction* a : menus[0]->actions())
         file.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(file.join(","), "用紙設定,印刷,すべての行を印刷...,PDFに出力...");
+    EXPECT_EQ(file.join(","), "用紙設定,書類の大きさ...,印刷,すべての行を印刷...,PDFに出力...");
     EXPECT_EQ(menus[1]->title(), "編集");
 }
 
