@@ -35,10 +35,13 @@ DesignerMenus buildDesignerMenus(TFormPaper& form, TFormData& data)
     m.PrintItem = file->addAction(QStringLiteral("印刷"), &form, [&form] { form.PrinterOut(); });
     setHint(m.PrintItem, QStringLiteral("印刷|書類を印刷"));
     file->addAction(QStringLiteral("すべての行を印刷..."), &form, [&form, &data] {
-        FillRows(data.model(), data.dialogs(), form.printer(), &form).printRows(form.currentRow());
+        FillRows(data, form.printer(), &form).printRows(form.currentRow());
     });
     file->addAction(QStringLiteral("PDFに出力..."), &form, [&form, &data] {
-        FillRows(data.model(), data.dialogs(), form.printer(), &form).exportPdf(form.currentRow());
+        FillRows(data, form.printer(), &form).exportPdf(form.currentRow());
+    });
+    file->addAction(QStringLiteral("行ごとに別のPDF..."), &form, [&form, &data] {
+        FillRows(data, form.printer(), &form).exportPdfPerRow(form.currentRow());
     });
 
     // The history is the file's, shared with the roster window: the items name the step, and

@@ -2,6 +2,8 @@
 
 #include "common/helpers.h"
 #include "designer/fillrowsdialog.h"
+#include "model/filenamepattern.h"
+#include "model/tformdata.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -9,6 +11,7 @@
 #include "render/sheetbatch.h"
 #include "widgets/runprogress.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace designer {
@@ -24,20 +27,40 @@ QSize pageOf(const Model& model)
 
 } // namespace
 
-FillRows::FillRows(Model& model, platform::Dialogs& dialogs, platform::Printer& printer,
-                   QWidget* parent)
+FillRows::FillRows(TFormData& data, platform::Printer& printer, QWidget* parent)
     // The row, print and progress dialogs belong to the frame: opened over the document window,
     // which is disabled while they are up, they would be disabled with it.
-    : m_model(model), m_dialogs(dialogs), m_printer(printer),
+    : m_data(data), m_model(data.model()), m_dialogs(data.dialogs()), m_printer(printer),
       m_parent(platform::ModalGuard::dialogParent(parent))
 {
 }
 
-std::optional<std::vector<int>> FillRows::chooseRows(const QString& title, int shownRow)
+QString FillRows::ownLayoutsPath() const
+{
+    return m_data.DataDir.isEmpty() ? QString() : m_data.DataDir + QStringLiteral("/layouts.txt");
+}
+
+std::optional<FillRows::Choice> FillRows::chooseRows(const QString& title, int shownRow,
+                                                     Purpose purpose)
 {
     FillRowsDialog dialog(title, m_model.roster.rowCount() - 1, shownRow, m_parent);
+    if (purpose == Purpose::Sheets) {
+        const QString own = ownLayoutsPath();
+        dialog.offerSheets(m_model.document.sheetSetup(), render::documentPaperMm(m_model),
+                           own.isEmpty() ? std::vector<sheet::Layout>{}
+                                         : sheet::readOwnLayouts(own));
+    } else {
+        // The first item's values name the files, as a user would most often want.
+        const QString first =
+            m_model.roster.colCount() > 1 ? m_model.roster.columnName(1).toString() : QString();
+        dialog.offerNames(first.isEmpty() ? QStringLiteral("行")
+                                          : QStringLiteral("{%1}").arg(first));
+    }
     if (!dialog.Run())
         return std::nullopt;
+    Choice choice;
+    choice.setup = dialog.sheetSetup();
+    choice.namePattern = dialog.namePattern();
     const render::RowSelection selection = render::selectRows(m_model.roster, dialog.choice());
     if (!selection.ok()) {
         m_dialogs.message(selection.error, platform::Buttons::Ok, platform::Icon::Warning);
@@ -50,37 +73,61 @@ std::optional<std::vector<int>> FillRows::chooseRows(const QString& title, int s
     state.pageWidth = page.width();
     state.pageHeight = page.height();
     render::fillListFieldSizes(m_model, state);
-    return selection.rows;
+    choice.rows = selection.rows;
+    // How the rows fill a sheet is kept with the document, as one step of the file.
+    if (purpose == Purpose::Sheets && !(choice.setup == m_model.document.sheetSetup())) {
+        const auto edit = m_data.edit(QStringLiteral("面付けの変更"));
+        m_model.document.setSheetSetup(choice.setup);
+    }
+    return choice;
 }
 
 void FillRows::printRows(int shownRow)
 {
-    const std::optional<std::vector<int>> chosen =
-        chooseRows(QStringLiteral("すべての行を印刷"), shownRow);
+    const std::optional<Choice> chosen =
+        chooseRows(QStringLiteral("すべての行を印刷"), shownRow, Purpose::Sheets);
     if (!chosen)
         return;
-    std::vector<int> rows = *chosen;
+    std::vector<int> rows = chosen->rows;
+    const sheet::SheetSetup& setup = chosen->setup;
     // The sheets go out on the document's own paper, so that the page is not scaled onto
-    // another sheet.
-    m_printer.setPaper(IVal(m_model.document.paperSetting().MemoPaperSize),
-                       IVal(m_model.document.paperSetting().MemoPaperOri));
+    // another sheet; imposed, on the layout's paper.
+    const RPaperSettingTexts& paper = m_model.document.paperSetting();
+    if (setup.imposed)
+        m_printer.setPaperMm(QSizeF(setup.layout.paperWidth, setup.layout.paperHeight) / 10.0);
+    else if (IVal(paper.MemoPaperSize) == 256)
+        m_printer.setPaperMm(render::documentPaperMm(m_model));
+    else
+        m_printer.setPaper(IVal(paper.MemoPaperSize), IVal(paper.MemoPaperOri));
+    const int sheets = setup.imposed
+                           ? sheet::sheetCount(setup.layout, setup.run,
+                                               sheet::documentCount(setup.run, int(rows.size())))
+                           : int(rows.size());
     platform::PrintRange offer;
     offer.minPage = 1;
-    offer.maxPage = int(rows.size());
+    offer.maxPage = sheets;
     const std::optional<platform::PrintRange> range = m_printer.printDialog(m_parent, offer);
     if (!range)
         return;
     // A page range chosen in the print dialog counts the sheets of this run.
+    int from = 1;
+    int to = sheets;
     if (range->fromPage > 0) {
-        const int from = std::clamp(range->fromPage, 1, int(rows.size()));
-        const int to = std::clamp(range->toPage > 0 ? range->toPage : from, from, int(rows.size()));
-        rows = std::vector<int>(rows.begin() + (from - 1), rows.begin() + to);
+        from = std::clamp(range->fromPage, 1, sheets);
+        to = std::clamp(range->toPage > 0 ? range->toPage : from, from, sheets);
     }
 
     render::PrinterSheets target(m_printer, SoftWareName);
-    widgets::RunProgress progress(m_parent, QStringLiteral("印刷しています..."), int(rows.size()));
-    const render::SheetRunResult result =
-        render::renderSheets(m_model, rows, pageOf(m_model), target, std::ref(progress));
+    widgets::RunProgress progress(m_parent, QStringLiteral("印刷しています..."), to - from + 1);
+    render::SheetRunResult result;
+    if (setup.imposed) {
+        result = render::renderImposed(m_model, rows, pageOf(m_model),
+                                       render::documentPaperMm(m_model), setup.layout, setup.run,
+                                       target, std::ref(progress), from - 1, to - 1);
+    } else {
+        rows = std::vector<int>(rows.begin() + (from - 1), rows.begin() + to);
+        result = render::renderSheets(m_model, rows, pageOf(m_model), target, std::ref(progress));
+    }
     if (result.status == render::SheetRunResult::Status::Failed)
         m_dialogs.message(result.error, platform::Buttons::Ok, platform::Icon::Error);
 }
@@ -110,20 +157,96 @@ std::optional<QString> FillRows::choosePdfPath()
 
 void FillRows::exportPdf(int shownRow)
 {
-    const std::optional<std::vector<int>> rows = chooseRows(QStringLiteral("PDFに出力"), shownRow);
-    if (!rows)
+    const std::optional<Choice> chosen =
+        chooseRows(QStringLiteral("PDFに出力"), shownRow, Purpose::Sheets);
+    if (!chosen)
         return;
     const std::optional<QString> path = choosePdfPath();
     if (!path)
         return;
     const QString title = m_model.roster.title().isEmpty() ? SoftWareName : m_model.roster.title();
+    const sheet::SheetSetup& setup = chosen->setup;
+    const std::vector<int>& rows = chosen->rows;
+    if (setup.imposed) {
+        render::PdfSheets target(
+            *path, QSizeF(setup.layout.paperWidth, setup.layout.paperHeight) / 10.0, title);
+        const int sheets = sheet::sheetCount(setup.layout, setup.run,
+                                             sheet::documentCount(setup.run, int(rows.size())));
+        widgets::RunProgress progress(m_parent, QStringLiteral("PDFに出力しています..."), sheets);
+        const render::SheetRunResult result =
+            render::renderImposed(m_model, rows, pageOf(m_model), render::documentPaperMm(m_model),
+                                  setup.layout, setup.run, target, std::ref(progress));
+        if (result.status == render::SheetRunResult::Status::Failed)
+            m_dialogs.message(result.error, platform::Buttons::Ok, platform::Icon::Error);
+        return;
+    }
     render::PdfSheets target(*path, render::documentPaperMm(m_model), title);
     widgets::RunProgress progress(m_parent, QStringLiteral("PDFに出力しています..."),
-                                  int(rows->size()));
+                                  int(rows.size()));
     const render::SheetRunResult result =
-        render::renderSheets(m_model, *rows, pageOf(m_model), target, std::ref(progress));
+        render::renderSheets(m_model, rows, pageOf(m_model), target, std::ref(progress));
     if (result.status == render::SheetRunResult::Status::Failed)
         m_dialogs.message(result.error, platform::Buttons::Ok, platform::Icon::Error);
+}
+
+void FillRows::exportPdfPerRow(int shownRow)
+{
+    const std::optional<Choice> chosen =
+        chooseRows(QStringLiteral("行ごとに別のPDF"), shownRow, Purpose::FilePerRow);
+    if (!chosen)
+        return;
+    const Roster& roster = m_model.roster;
+    QStringList columns;
+    for (int c = 0; c < roster.colCount(); ++c)
+        columns << roster.columnName(c).toString();
+    const QStringList unknown = rowfiles::unknownColumns(chosen->namePattern, columns);
+    if (!unknown.isEmpty()) {
+        m_dialogs.message(QStringLiteral("ファイル名の {%1} にあたる項目が名簿にありません。")
+                              .arg(unknown.join(QStringLiteral("}、{"))),
+                          platform::Buttons::Ok, platform::Icon::Warning);
+        return;
+    }
+    const QFileInfo open(m_model.FileData.FileName);
+    const std::optional<QString> folder = m_dialogs.chooseFolder(
+        m_model.FileData.FileName.isEmpty() ? m_model.MyDir : open.absolutePath());
+    if (!folder || folder->isEmpty())
+        return;
+
+    std::vector<QString> names;
+    for (int row : chosen->rows)
+        names.push_back(rowfiles::nameFor(
+            chosen->namePattern,
+            [&](const QString& column) {
+                return roster.text(row, int(columns.indexOf(column))).toString();
+            },
+            QStringLiteral("行%1").arg(row)));
+    names = rowfiles::distinctNames(names);
+    const QDir dir(*folder);
+    int existing = 0;
+    for (const QString& name : names)
+        existing += QFileInfo::exists(dir.filePath(name)) ? 1 : 0;
+    if (existing > 0 &&
+        m_dialogs.message(QStringLiteral("%1 個のファイルがすでにあります。").arg(existing) + CRLF +
+                              QStringLiteral("上書きしますか？"),
+                          platform::Buttons::YesNo,
+                          platform::Icon::Question) != platform::Answer::Yes)
+        return;
+
+    const QString title = roster.title().isEmpty() ? SoftWareName : roster.title();
+    const int total = int(chosen->rows.size());
+    widgets::RunProgress progress(m_parent, QStringLiteral("PDFに出力しています..."), total);
+    for (int i = 0; i < total; ++i) {
+        const QString path = dir.filePath(names[size_t(i)]);
+        render::PdfSheets target(path, render::documentPaperMm(m_model), title);
+        const render::SheetRunResult result =
+            render::renderSheets(m_model, {chosen->rows[size_t(i)]}, pageOf(m_model), target);
+        if (result.status == render::SheetRunResult::Status::Failed) {
+            m_dialogs.message(result.error, platform::Buttons::Ok, platform::Icon::Error);
+            return;
+        }
+        if (!progress(i + 1, total))
+            return;
+    }
 }
 
 } // namespace designer

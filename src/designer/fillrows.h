@@ -1,12 +1,14 @@
 #pragma once
 
 #include "model/model.h"
+#include "model/sheetlayout.h"
 #include "widgets/runprogress.h"
 
 #include <QString>
 
 class QWidget;
 
+class TFormData;
 namespace platform {
 class Dialogs;
 class Printer;
@@ -15,26 +17,40 @@ class Printer;
 namespace designer {
 
 // The document filled once per roster row: every chosen row printed in one job, or written to
-// one PDF, a sheet per row. The rows are chosen in a small dialog; long runs show their
-// progress and can be cancelled.
+// one PDF, a sheet per row or many to a sheet of card or label stock; or one PDF per row. The
+// rows, and how they fill a sheet, are chosen in a small dialog; long runs show their progress
+// and can be cancelled.
 class FillRows
 {
 public:
-    FillRows(Model& model, platform::Dialogs& dialogs, platform::Printer& printer, QWidget* parent);
+    FillRows(TFormData& data, platform::Printer& printer, QWidget* parent);
 
     // "すべての行を印刷...": the rows, the print dialog, then one job.
     void printRows(int shownRow);
     // "PDFに出力...": the rows, the file, then the sheets.
     void exportPdf(int shownRow);
+    // "行ごとに別のPDF...": the rows and the names, the folder, then a file per row.
+    void exportPdfPerRow(int shownRow);
+
+    // Where the user's own layouts are kept.
+    QString ownLayoutsPath() const;
 
     // Runs of at least this many sheets show a progress dialog at once; shorter runs show it
     // only if they take long.
     static constexpr int ProgressAtOnce = widgets::RunProgress::AtOnce;
 
 private:
-    std::optional<std::vector<int>> chooseRows(const QString& title, int shownRow);
+    enum class Purpose { Sheets, FilePerRow };
+    struct Choice
+    {
+        std::vector<int> rows;
+        sheet::SheetSetup setup;
+        QString namePattern;
+    };
+    std::optional<Choice> chooseRows(const QString& title, int shownRow, Purpose purpose);
     std::optional<QString> choosePdfPath();
 
+    TFormData& m_data;
     Model& m_model;
     platform::Dialogs& m_dialogs;
     platform::Printer& m_printer;

@@ -27,6 +27,8 @@ public:
     virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
     virtual std::optional<QString> openFile(const FileRequest& request) = 0;
     virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
+    // An existing folder, the dialog opening on `start`.
+    virtual std::optional<QString> chooseFolder(const QString& start) = 0;
 
     // Shorthand for a notice with an OK button.
     void notice(const QString& text, Icon icon = Icon::None) { message(text, Buttons::Ok, icon); }

@@ -22,6 +22,11 @@ void ScriptedDialogs::expectColor(std::optional<QColor> color)
     m_steps.push_back({Kind::Color, {}, Answer::Ok, std::nullopt, color});
 }
 
+void ScriptedDialogs::expectFolder(std::optional<QString> path)
+{
+    m_steps.push_back({Kind::Folder, {}, Answer::Ok, std::move(path), std::nullopt});
+}
+
 QString ScriptedDialogs::describe(Kind kind)
 {
     switch (kind) {
@@ -33,6 +38,8 @@ QString ScriptedDialogs::describe(Kind kind)
         return QStringLiteral("open dialog");
     case Kind::Color:
         return QStringLiteral("colour dialog");
+    case Kind::Folder:
+        return QStringLiteral("folder dialog");
     }
     return {};
 }
@@ -88,6 +95,15 @@ std::optional<QColor> ScriptedDialogs::chooseColor(const QColor& initial)
     if (!take(Kind::Color, initial.name(), &step))
         return std::nullopt;
     return step.color;
+}
+
+std::optional<QString> ScriptedDialogs::chooseFolder(const QString& start)
+{
+    fileRequests.push_back({start, {}, {}});
+    Step step;
+    if (!take(Kind::Folder, {}, &step))
+        return std::nullopt;
+    return step.path;
 }
 
 QString ScriptedDialogs::verify() const

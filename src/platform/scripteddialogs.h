@@ -18,11 +18,13 @@ public:
     void expectSaveFile(std::optional<QString> path);
     void expectOpenFile(std::optional<QString> path);
     void expectColor(std::optional<QColor> color);
+    void expectFolder(std::optional<QString> path);
 
     Answer message(const QString& text, Buttons buttons, Icon icon) override;
     std::optional<QString> saveFile(const FileRequest& request) override;
     std::optional<QString> openFile(const FileRequest& request) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
+    std::optional<QString> chooseFolder(const QString& start) override;
 
     // Empty when every scripted step was asked, in order, and nothing else was.
     QString verify() const;
@@ -32,7 +34,7 @@ public:
     std::vector<FileRequest> fileRequests; // every file dialog opened, in order
 
 private:
-    enum class Kind { Message, SaveFile, OpenFile, Color };
+    enum class Kind { Message, SaveFile, OpenFile, Color, Folder };
     struct Step
     {
         Kind kind;

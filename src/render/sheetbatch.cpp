@@ -404,7 +404,7 @@ SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QS
 SheetRunResult renderImposed(const Model& model, const std::vector<int>& rows, QSize pagePixels,
                              QSizeF documentMm, const sheet::Layout& layout,
                              const sheet::Imposition& run, SheetTarget& target,
-                             const SheetProgress& progress)
+                             const SheetProgress& progress, int firstSheet, int lastSheet)
 {
     SheetRunResult result;
     const auto fail = [&result](const QString& error) {
@@ -437,7 +437,9 @@ SheetRunResult renderImposed(const Model& model, const std::vector<int>& rows, Q
     scale.PrinterBai = heightScale(drawn.height(), pagePixels.height());
 
     const int documents = sheet::documentCount(run, int(rows.size()));
-    const int total = sheet::sheetCount(layout, run, documents);
+    const int last = std::min(sheet::sheetCount(layout, run, documents) - 1, lastSheet);
+    const int first = std::clamp(firstSheet, 0, last);
+    const int total = last - first + 1;
     CompositionState state;
     state.editMode = false;
     state.pageWidth = pagePixels.width();
@@ -457,11 +459,15 @@ SheetRunResult renderImposed(const Model& model, const std::vector<int>& rows, Q
         painter->restore();
     };
     drawCutMarks();
-    int sheetNo = 0;
+    int sheetNo = first;
     for (int n = 0; n < documents; ++n) {
         const sheet::Slot slot = sheet::slotOf(layout, run, n);
+        if (slot.sheet < first)
+            continue;
+        if (slot.sheet > last)
+            break;
         if (slot.sheet != sheetNo) {
-            result.sheets = sheetNo + 1;
+            result.sheets = sheetNo - first + 1;
             if (progress && !progress(result.sheets, total)) {
                 target.abandon();
                 result.status = SheetRunResult::Status::Cancelled;

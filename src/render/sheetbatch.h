@@ -6,6 +6,7 @@
 
 #include <QSize>
 #include <QString>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -157,10 +158,12 @@ SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QS
 // run's copies) fill the cells in the run's order from its start cell, sheet after sheet. Each
 // document is drawn at its own size (documentMm), centred in its cell and clipped to it, so a
 // document a little larger than the stock's cell never prints on its neighbour. Progress
-// counts sheets. The target must be on the layout's paper.
+// counts sheets. The target must be on the layout's paper. Only the sheets firstSheet ..
+// lastSheet (counted from 0) go out, for a page range asked for in a print dialog.
 SheetRunResult renderImposed(const Model& model, const std::vector<int>& rows, QSize pagePixels,
                              QSizeF documentMm, const sheet::Layout& layout,
                              const sheet::Imposition& run, SheetTarget& target,
-                             const SheetProgress& progress = {});
+                             const SheetProgress& progress = {}, int firstSheet = 0,
+                             int lastSheet = INT_MAX);
 
 } // namespace render

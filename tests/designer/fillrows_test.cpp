@@ -13,9 +13,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -25,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
@@ -35,6 +40,7 @@ namespace {
 void clickThroughWindow(QWidget* button)
 {
     QWidget* top = button->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top->windowHandle()));
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
                       button->mapTo(top, button->rect().center()));
 }
@@ -169,7 +175,7 @@ TEST_F(FillRowsCommands, WritesTheChosenRangeToAPdfFromTheMenu)
 
 TEST_F(FillRowsCommands, APdfOntoAFullDiskSaysWhyAndKeepsTheEarlierFile)
 {
-    designer::FillRows commands(model, dialogs, printer, &form);
+    designer::FillRows commands(data, printer, &form);
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     {
         QFile f(pdf);
@@ -208,7 +214,7 @@ TEST_F(FillRowsCommands, ThePdfIsProposedBesideTheOpenFileUnderItsName)
     ASSERT_TRUE(data.FileLoadAll(tvd));
     dialogs.expectSaveFile(std::nullopt);
     onNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
-    designer::FillRows(model, dialogs, printer, &form).exportPdf(1);
+    designer::FillRows(data, printer, &form).exportPdf(1);
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].folder, dir.filePath(QStringLiteral("会員")));
     EXPECT_EQ(dialogs.fileRequests[0].fileName, QStringLiteral("会員証.pdf"));
@@ -217,7 +223,7 @@ TEST_F(FillRowsCommands, ThePdfIsProposedBesideTheOpenFileUnderItsName)
 
 TEST_F(FillRowsCommands, CancelsAndRefusalsWriteNothing)
 {
-    designer::FillRows commands(model, dialogs, printer, &form);
+    designer::FillRows commands(data, printer, &form);
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
 
     // The row dialog cancelled: no file asked for.
@@ -260,7 +266,7 @@ TEST_F(FillRowsCommands, CancelsAndRefusalsWriteNothing)
 TEST_F(FillRowsCommands, ALongRunShowsItsProgressAndCancellingLeavesNoFile)
 {
     fillRoster(model, 3, designer::FillRows::ProgressAtOnce + 50);
-    designer::FillRows commands(model, dialogs, printer, &form);
+    designer::FillRows commands(data, printer, &form);
     const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
     dialogs.expectSaveFile(pdf);
     bool progressShown = false;
@@ -283,4 +289,79 @@ TEST_F(FillRowsCommands, ALongRunShowsItsProgressAndCancellingLeavesNoFile)
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
     EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+}
+
+TEST_F(FillRowsCommands, CardsFillASheetOfStockAndTheDocumentKeepsTheLayout)
+{
+    data.startHistory();
+    setPaperText(model, &RPaperSettingTexts::MemoWmm, QStringLiteral("91"));
+    setPaperText(model, &RPaperSettingTexts::MemoHmm, QStringLiteral("55"));
+    const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+    dialogs.expectSaveFile(pdf);
+    onNextModal([](QWidget* w) {
+        auto* dialog = qobject_cast<designer::FillRowsDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        // A card-sized document starts on the stock of its size.
+        EXPECT_EQ(dialog->ComboLayout->currentText(), "A4 10面 91×55mm");
+        EXPECT_FALSE(dialog->LabelFit->isVisible());
+        // Three non-empty rows, twice each, from the ninth cell: the sheet shows where they go.
+        dialog->SpinStart->setValue(9);
+        dialog->SpinCopies->setValue(2);
+        EXPECT_EQ(designer::SheetPreview::firstSheet(dialog->sheetSetup().layout,
+                                                     dialog->sheetSetup().run, 5),
+                  (std::vector<int>{-1, -1, -1, -1, -1, -1, -1, -1, 1, 1}));
+        pressOk(dialog);
+    });
+    chooseFromFileMenu(QStringLiteral("PDFに出力..."));
+    ASSERT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+    // Six cards from the ninth cell: two on the first sheet, four on the second.
+    EXPECT_EQ(pdfPageCount(pdf), 2);
+    const sheet::SheetSetup kept = model.document.sheetSetup();
+    EXPECT_TRUE(kept.imposed);
+    EXPECT_EQ(kept.layout.name, "A4 10面 91×55mm");
+    EXPECT_EQ(kept.run.copies, 2);
+    EXPECT_EQ(data.history().undoText(), "面付けの変更");
+
+    // The next run starts from what the document keeps; a document larger than a cell is told.
+    onNextModal([](QWidget* w) {
+        auto* dialog = static_cast<designer::FillRowsDialog*>(w);
+        EXPECT_EQ(dialog->SpinStart->value(), 9);
+        EXPECT_EQ(dialog->SpinCopies->value(), 2);
+        dialog->ComboLayout->setCurrentIndex(dialog->ComboLayout->findText("A4 12面 86.4×42.3mm"));
+        EXPECT_TRUE(dialog->LabelFit->isVisibleTo(dialog));
+        dialog->reject();
+    });
+    designer::FillRows(data, printer, &form).exportPdf(1);
+}
+
+TEST_F(FillRowsCommands, OnePdfPerRowIsNamedFromItsCellsAndAsksBeforeOverwriting)
+{
+    model.roster.setText(3, 1, QStringLiteral("山田/太郎"));
+    {
+        QFile f(dir.filePath(QStringLiteral("1-1.pdf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    const auto run = [&](platform::Answer overwrite) {
+        onNextModal([](QWidget* w) {
+            auto* dialog = qobject_cast<designer::FillRowsDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_FALSE(dialog->GroupSheets->isVisible());
+            EXPECT_EQ(dialog->MemoName->text(), "{項目1}");
+            pressOk(dialog);
+        });
+        dialogs.expectFolder(dir.path());
+        dialogs.expectMessage(
+            QStringLiteral("1 個のファイルがすでにあります。\r\n上書きしますか？"), overwrite);
+        chooseFromFileMenu(QStringLiteral("行ごとに別のPDF..."));
+        ASSERT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+    };
+    run(platform::Answer::No);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"1-1.pdf"});
+    run(platform::Answer::Yes);
+    // The slash in a cell is no folder: the file stays in the chosen one.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"1-1.pdf", "5-1.pdf", "山田_太郎.pdf"}));
+    EXPECT_EQ(pdfPageCount(dir.filePath(QStringLiteral("山田_太郎.pdf"))), 1);
+    EXPECT_EQ(pdfPageCount(dir.filePath(QStringLiteral("1-1.pdf"))), 1);
 }

@@ -448,7 +448,8 @@ TEST_F(Designer, MenusCarryTheirItemsInOrder)
     QStringList file;
     for (QAction* a : menus[0]->actions())
         file.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(file.join(","), "用紙設定,書類の大きさ...,印刷,すべての行を印刷...,PDFに出力...");
+    EXPECT_EQ(file.join(","), "用紙設定,書類の大きさ...,印刷,すべての行を印刷...,PDFに出力...,"
+                              "行ごとに別のPDF...");
     EXPECT_EQ(menus[1]->title(), "編集");
 }
 

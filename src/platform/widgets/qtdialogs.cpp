@@ -106,6 +106,17 @@ std::optional<QString> QtDialogs::openFile(const FileRequest& request)
     return dialog.selectedFiles().first();
 }
 
+std::optional<QString> QtDialogs::chooseFolder(const QString& start)
+{
+    ModalScope scope;
+    QFileDialog dialog(m_parent, QString(), start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
 std::optional<QColor> QtDialogs::chooseColor(const QColor& initial)
 {
     ModalScope scope;

@@ -22,6 +22,7 @@ public:
     std::optional<QString> saveFile(const FileRequest& request) override;
     std::optional<QString> openFile(const FileRequest& request) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
+    std::optional<QString> chooseFolder(const QString& start) override;
 
 private:
     QPointer<QWidget> m_parent;
