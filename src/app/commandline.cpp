@@ -2,6 +2,8 @@
 
 #include "common/helpers.h"
 #include "model/csv.h"
+#include "model/filenamepattern.h"
+#include "model/sheetlayout.h"
 #include "model/tformdata.h"
 #include "model/tvdformat.h"
 #include "platform/desktop.h"
@@ -10,6 +12,7 @@
 #include "render/rosterpages.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPaintDevice>
@@ -36,6 +39,15 @@ QString oneLine(QString text)
     return text.trimmed();
 }
 
+// The built-in layouts, one line each, indented under the option.
+QString layoutNames()
+{
+    QString names;
+    for (const sheet::Layout& l : sheet::builtInLayouts())
+        names += QStringLiteral("                              %1\n").arg(l.name);
+    return names;
+}
+
 QString helpText(const QString& program)
 {
     const QString p = program;
@@ -45,6 +57,11 @@ QString helpText(const QString& program)
                "      ファイルをウィンドウで開きます。\n"
                "  %1 --pdf 出力.pdf [--rows A-B] [--include-empty] [--data 入力.csv] ファイル.tvd\n"
                "      名簿の行ごとに書類を差し込み、1 行 1 ページの PDF に出力します。\n"
+               "  %1 --pdf 出力.pdf --layout \"A4 10面 91×55mm\" [--start N] [--copies N] "
+               "[--cut-marks] ファイル.tvd\n"
+               "      名刺やラベルの用紙に、1 枚に何面も並べて PDF に出力します。\n"
+               "  %1 --pdf-each フォルダー [--name \"{氏名}\"] [--overwrite] ファイル.tvd\n"
+               "      名簿の行ごとに別の PDF をフォルダーに出力します。\n"
                "  %1 --print-roster 出力.pdf ファイル.tvd\n"
                "      名簿を表の形で A4 の PDF に出力します。\n"
                "  %1 --export-csv 出力.csv ファイル.tvd\n"
@@ -60,6 +77,19 @@ QString helpText(const QString& program)
                "行目の\n"
                "                            項目名が書類の項目名をすべて含むときは項目名で、\n"
                "                            そうでないときは列の順番で対応させます。\n"
+               "  --layout <面付け>         用紙 1 枚に並べる面付けの名前、または面付けを 1 行で\n"
+               "                            書いたファイル。名前は次のとおりです:\n"
+               "%2"
+               "                            "
+               "指定しないときは、ファイルに保存された面付けで出力します。\n"
+               "  --start <N>               面付けで、用紙の N 面目から出力します（1 から）。\n"
+               "  --copies <N>              面付けで、1 行を N 面ずつ出力します。\n"
+               "  --cut-marks               面付けで、トンボ（切り取り線）を付けます。\n"
+               "  --pdf-each <フォルダー>   行ごとに別の PDF をフォルダーに出力します。\n"
+               "  --name <パターン>         --pdf-each のファイル名。{列名} "
+               "がその行の値になります。\n"
+               "                            既定は最初の項目の値です。\n"
+               "  --overwrite               --pdf-each で、同じ名前のファイルを上書きします。\n"
                "  --print-roster <出力.pdf> 名簿を表として PDF に出力します。\n"
                "  --export-csv <出力.csv>   名簿を CSV に書き出します。\n"
                "  --import-csv <入力.csv>   CSV を名簿として読み込みます。\n"
@@ -72,7 +102,7 @@ QString helpText(const QString& program)
                "不明なオプションや値のないオプションは終了コード 2 で終わります。\n"
                "出力ファイルは途中で失敗しても作られず、同じ名前の既存のファイルはそのまま残ります"
                "。\n")
-        .arg(p);
+        .arg(p, layoutNames());
 }
 
 QString sameFileMessage()
@@ -161,27 +191,39 @@ public:
     }
 
     int pdf(const QString& out, const QString& in) const;
+    int pdfEach(const QString& folder, const QString& in) const;
     int printRoster(const QString& out, const QString& in) const;
     int exportCsv(const QString& out, const QString& in) const;
     int importCsv(const QString& csvPath, const QString& out) const;
 
 private:
+    // The document with its data taken in, and the rows chosen; nothing with *status set when
+    // the run cannot start.
+    std::optional<std::pair<Model, std::vector<int>>> prepare(const QString& in, int* status) const;
+    // The sheets the run fills: the file's own or those the options ask for. Nothing with
+    // *status set when the options cannot be used.
+    std::optional<sheet::SheetSetup> sheetSetup(const Model& model, int* status) const;
+
     const QCommandLineParser& m_parser;
     const CommandLineIo& m_io;
 };
 
-int Run::pdf(const QString& out, const QString& in) const
+std::optional<std::pair<Model, std::vector<int>>> Run::prepare(const QString& in, int* status) const
 {
     QString error;
     std::optional<Model> model = loadDocument(in, &error);
-    if (!model)
-        return fail(error);
+    if (!model) {
+        *status = fail(error);
+        return std::nullopt;
+    }
     if (m_parser.isSet(QStringLiteral("data"))) {
         const QString csvPath = m_parser.value(QStringLiteral("data"));
         QString lossy;
         std::optional<csv::RosterRecords> records = readCsv(csvPath, &error, &lossy);
-        if (!records)
-            return fail(error);
+        if (!records) {
+            *status = fail(error);
+            return std::nullopt;
+        }
         if (!lossy.isEmpty())
             warn(QStringLiteral("\"%1\": %2").arg(csvPath, lossy));
         const QString warning = takeDataIntoDocument(*model, std::move(*records));
@@ -194,40 +236,177 @@ int Run::pdf(const QString& out, const QString& in) const
     if (m_parser.isSet(QStringLiteral("rows"))) {
         const render::RowRangeText range =
             render::parseRowRange(m_parser.value(QStringLiteral("rows")));
-        if (!range.error.isEmpty())
-            return fail(range.error);
+        if (!range.error.isEmpty()) {
+            *status = fail(range.error);
+            return std::nullopt;
+        }
         choice.which = render::RowChoice::Which::Range;
         choice.from = range.from;
         choice.to = range.to;
     }
-    const render::RowSelection selection = render::selectRows(model->roster, choice);
-    if (!selection.ok())
-        return fail(selection.error);
-
+    render::RowSelection selection = render::selectRows(model->roster, choice);
+    if (!selection.ok()) {
+        *status = fail(selection.error);
+        return std::nullopt;
+    }
     const QSize page = render::documentPageSize(*model, platform::screenPixelsPerInch());
     render::CompositionState state;
     state.currentRow = selection.rows.front();
     state.pageWidth = page.width();
     state.pageHeight = page.height();
     render::fillListFieldSizes(*model, state);
+    return std::make_pair(std::move(*model), std::move(selection.rows));
+}
 
+std::optional<sheet::SheetSetup> Run::sheetSetup(const Model& model, int* status) const
+{
+    sheet::SheetSetup setup = model.document.sheetSetup();
+    if (m_parser.isSet(QStringLiteral("layout"))) {
+        const QString given = m_parser.value(QStringLiteral("layout"));
+        std::optional<sheet::Layout> layout = sheet::findLayout(given);
+        if (!layout && QFileInfo(given).isFile()) {
+            const std::vector<sheet::Layout> read = sheet::readOwnLayouts(given);
+            if (!read.empty())
+                layout = read.front();
+        }
+        if (!layout) {
+            *status =
+                fail(QStringLiteral("面付け \"%1\" がありません。--help で名前の一覧を表示します。")
+                         .arg(given));
+            return std::nullopt;
+        }
+        setup.imposed = true;
+        setup.layout = *layout;
+    }
+    const auto count = [&](const char* option, int& to, int max) {
+        if (!m_parser.isSet(QString::fromLatin1(option)))
+            return true;
+        bool ok = false;
+        const int n = m_parser.value(QString::fromLatin1(option)).toInt(&ok);
+        if (!ok || n < 1 || n > max) {
+            *status = fail(QStringLiteral("--%1 には 1 から %2 までの数を指定してください。")
+                               .arg(QString::fromLatin1(option))
+                               .arg(max));
+            return false;
+        }
+        to = n;
+        return true;
+    };
+    if (!setup.imposed) {
+        for (const char* o : {"start", "copies", "cut-marks"})
+            if (m_parser.isSet(QString::fromLatin1(o))) {
+                *status = fail(QStringLiteral("--%1 は --layout と一緒に指定してください。")
+                                   .arg(QString::fromLatin1(o)));
+                return std::nullopt;
+            }
+        return setup;
+    }
+    if (!count("start", setup.run.start, setup.layout.cellsPerSheet()) ||
+        !count("copies", setup.run.copies, 99))
+        return std::nullopt;
+    if (m_parser.isSet(QStringLiteral("cut-marks")))
+        setup.run.cutMarks = true;
+    return setup;
+}
+
+int Run::pdf(const QString& out, const QString& in) const
+{
+    int status = 0;
+    std::optional<std::pair<Model, std::vector<int>>> prepared = prepare(in, &status);
+    if (!prepared)
+        return status;
+    const Model& model = prepared->first;
+    const std::vector<int>& rows = prepared->second;
+    const std::optional<sheet::SheetSetup> setup = sheetSetup(model, &status);
+    if (!setup)
+        return status;
+
+    const QSize page = render::documentPageSize(model, platform::screenPixelsPerInch());
+    const QSizeF paper = setup->imposed
+                             ? QSizeF(setup->layout.paperWidth, setup->layout.paperHeight) / 10.0
+                             : render::documentPaperMm(model);
     std::unique_ptr<render::SheetTarget> target =
         m_io.makeSheetTarget
-            ? m_io.makeSheetTarget(out, *model)
+            ? m_io.makeSheetTarget(out, model)
             : std::make_unique<render::PdfSheets>(
-                  out, render::documentPaperMm(*model),
-                  model->roster.title().isEmpty() ? SoftWareName : model->roster.title());
-    const int total = int(selection.rows.size());
+                  out, paper, model.roster.title().isEmpty() ? SoftWareName : model.roster.title());
+    const int total = setup->imposed
+                          ? sheet::sheetCount(setup->layout, setup->run,
+                                              sheet::documentCount(setup->run, int(rows.size())))
+                          : int(rows.size());
     // Long runs say how far they are, about twenty times; short ones stay quiet.
     const int step = total >= 100 ? std::max(100, total / 20) : 0;
-    const render::SheetRunResult result = render::renderSheets(
-        *model, selection.rows, page, *target, [this, step](int done, int all) {
-            if (step > 0 && (done % step == 0 || done == all))
-                m_io.err(QStringLiteral("%1 / %2 枚").arg(done).arg(all));
-            return true;
-        });
+    const auto progress = [this, step](int done, int all) {
+        if (step > 0 && (done % step == 0 || done == all))
+            m_io.err(QStringLiteral("%1 / %2 枚").arg(done).arg(all));
+        return true;
+    };
+    const render::SheetRunResult result =
+        setup->imposed ? render::renderImposed(model, rows, page, render::documentPaperMm(model),
+                                               setup->layout, setup->run, *target, progress)
+                       : render::renderSheets(model, rows, page, *target, progress);
     if (result.status != render::SheetRunResult::Status::Done)
         return fail(result.error);
+    return 0;
+}
+
+int Run::pdfEach(const QString& folder, const QString& in) const
+{
+    if (!QFileInfo(folder).isDir())
+        return fail(QStringLiteral("フォルダー \"%1\" がありません。").arg(folder));
+    int status = 0;
+    std::optional<std::pair<Model, std::vector<int>>> prepared = prepare(in, &status);
+    if (!prepared)
+        return status;
+    const Model& model = prepared->first;
+    const std::vector<int>& rows = prepared->second;
+    const Roster& roster = model.roster;
+    QStringList columns;
+    for (int c = 0; c < roster.colCount(); ++c)
+        columns << roster.columnName(c).toString();
+    const QString pattern =
+        m_parser.isSet(QStringLiteral("name"))
+            ? m_parser.value(QStringLiteral("name"))
+            : (columns.size() > 1 && !columns[1].isEmpty() ? QStringLiteral("{%1}").arg(columns[1])
+                                                           : QStringLiteral("行"));
+    const QStringList unknown = rowfiles::unknownColumns(pattern, columns);
+    if (!unknown.isEmpty())
+        return fail(QStringLiteral("--name の {%1} にあたる項目が名簿にありません。")
+                        .arg(unknown.join(QStringLiteral("}、{"))));
+    std::vector<QString> names;
+    for (int row : rows)
+        names.push_back(rowfiles::nameFor(
+            pattern,
+            [&](const QString& column) {
+                return roster.text(row, int(columns.indexOf(column))).toString();
+            },
+            QStringLiteral("行%1").arg(row)));
+    names = rowfiles::distinctNames(names);
+    const QDir dir(folder);
+    if (!m_parser.isSet(QStringLiteral("overwrite"))) {
+        for (const QString& name : names)
+            if (QFileInfo::exists(dir.filePath(name)))
+                return fail(QStringLiteral("\"%1\" がすでにあります。上書きするときは --overwrite "
+                                           "を指定してください。")
+                                .arg(dir.filePath(name)));
+    }
+    const QSize page = render::documentPageSize(model, platform::screenPixelsPerInch());
+    const QString title = roster.title().isEmpty() ? SoftWareName : roster.title();
+    const int total = int(rows.size());
+    const int step = total >= 100 ? std::max(100, total / 20) : 0;
+    for (int i = 0; i < total; ++i) {
+        const QString path = dir.filePath(names[size_t(i)]);
+        std::unique_ptr<render::SheetTarget> target =
+            m_io.makeSheetTarget
+                ? m_io.makeSheetTarget(path, model)
+                : std::make_unique<render::PdfSheets>(path, render::documentPaperMm(model), title);
+        const render::SheetRunResult result =
+            render::renderSheets(model, {rows[size_t(i)]}, page, *target);
+        if (result.status != render::SheetRunResult::Status::Done)
+            return fail(result.error);
+        if (step > 0 && ((i + 1) % step == 0 || i + 1 == total))
+            m_io.err(QStringLiteral("%1 / %2 件").arg(i + 1).arg(total));
+    }
     return 0;
 }
 
@@ -461,6 +640,13 @@ int runCommandLine(const QStringList& arguments, const CommandLineIo& io)
     const QString file = QStringLiteral("ファイル");
     parser.addOptions({
         {QStringLiteral("pdf"), QString(), file},
+        {QStringLiteral("pdf-each"), QString(), QStringLiteral("フォルダー")},
+        {QStringLiteral("name"), QString(), QStringLiteral("パターン")},
+        {QStringLiteral("overwrite"), QString()},
+        {QStringLiteral("layout"), QString(), QStringLiteral("面付け")},
+        {QStringLiteral("start"), QString(), QStringLiteral("N")},
+        {QStringLiteral("copies"), QString(), QStringLiteral("N")},
+        {QStringLiteral("cut-marks"), QString()},
         {QStringLiteral("rows"), QString(), QStringLiteral("A-B")},
         {QStringLiteral("include-empty"), QString()},
         {QStringLiteral("data"), QString(), file},
@@ -506,21 +692,30 @@ int runCommandLine(const QStringList& arguments, const CommandLineIo& io)
         return 0;
     }
 
-    const QStringList commands = {QStringLiteral("pdf"), QStringLiteral("print-roster"),
-                                  QStringLiteral("export-csv"), QStringLiteral("import-csv")};
+    const QStringList commands = {QStringLiteral("pdf"), QStringLiteral("pdf-each"),
+                                  QStringLiteral("print-roster"), QStringLiteral("export-csv"),
+                                  QStringLiteral("import-csv")};
     QStringList chosen;
     for (const QString& c : commands)
         if (parser.isSet(c))
             chosen << c;
     if (chosen.size() != 1)
-        return fail(QStringLiteral("--pdf、--print-roster、--export-csv、--import-csv "
+        return fail(QStringLiteral("--pdf、--pdf-each、--print-roster、--export-csv、--import-csv "
                                    "のどれか一つを指定してください。") +
                     seeHelp);
     const QString command = chosen.front();
+    const bool fills = command == QStringLiteral("pdf") || command == QStringLiteral("pdf-each");
     for (const QString& o :
          {QStringLiteral("rows"), QStringLiteral("include-empty"), QStringLiteral("data")})
+        if (parser.isSet(o) && !fills)
+            return fail(QStringLiteral("--%1 は --pdf と一緒に指定してください。").arg(o));
+    for (const QString& o : {QStringLiteral("layout"), QStringLiteral("start"),
+                             QStringLiteral("copies"), QStringLiteral("cut-marks")})
         if (parser.isSet(o) && command != QStringLiteral("pdf"))
             return fail(QStringLiteral("--%1 は --pdf と一緒に指定してください。").arg(o));
+    for (const QString& o : {QStringLiteral("name"), QStringLiteral("overwrite")})
+        if (parser.isSet(o) && command != QStringLiteral("pdf-each"))
+            return fail(QStringLiteral("--%1 は --pdf-each と一緒に指定してください。").arg(o));
     if (parser.isSet(QStringLiteral("into")) && command != QStringLiteral("import-csv"))
         return fail(QStringLiteral("--into は --import-csv と一緒に指定してください。"));
 
@@ -553,6 +748,8 @@ int runCommandLine(const QStringList& arguments, const CommandLineIo& io)
     const Run run(parser, io);
     if (command == QStringLiteral("pdf"))
         return run.pdf(given, tvd);
+    if (command == QStringLiteral("pdf-each"))
+        return run.pdfEach(given, tvd);
     if (command == QStringLiteral("print-roster"))
         return run.printRoster(given, tvd);
     if (command == QStringLiteral("export-csv"))

@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "model/csv.h"
 #include "model/outputfile.h"
+#include "model/sheetlayout.h"
 #include "model/tvdformat.h"
 #include "outputtargets.h"
 #include "pagefixtures.h"
@@ -140,8 +141,11 @@ TEST_F(CommandLine, HelpAndVersionAreJapaneseAndNeedNoFile)
     ASSERT_EQ(out.size(), 1);
     EXPECT_TRUE(out[0].contains("使い方")) << out[0].toStdString();
     for (const char* option : {"--pdf", "--rows", "--include-empty", "--data", "--print-roster",
-                               "--export-csv", "--import-csv", "--into"})
+                               "--export-csv", "--import-csv", "--into", "--layout", "--start",
+                               "--copies", "--cut-marks", "--pdf-each", "--name", "--overwrite"})
         EXPECT_TRUE(out[0].contains(QLatin1String(option))) << option;
+    // Every built-in layout is named, so that --layout can be typed from the help.
+    EXPECT_TRUE(out[0].contains(QStringLiteral("A4 10面 91×55mm")));
     EXPECT_EQ(run({"--version"}), 0);
     EXPECT_EQ(out, QStringList{"Vantory Tavelin 0.5"});
     EXPECT_TRUE(err.isEmpty());
@@ -228,6 +232,13 @@ TEST_F(CommandLine, EveryErrorIsOneLineAndLeavesNoFile)
         {{"--pdf", pdf}, pdf},
         {{"--pdf", pdf, tvd, tvd}, pdf},
         {{"--pdf", pdf, "--into", tvd, tvd}, pdf},
+        {{"--pdf", pdf, "--layout", "A4 99面", tvd}, pdf},
+        {{"--pdf", pdf, "--layout", "A4 10面 91×55mm", "--start", "11", tvd}, pdf},
+        {{"--pdf", pdf, "--layout", "A4 10面 91×55mm", "--copies", "0", tvd}, pdf},
+        {{"--pdf", pdf, "--start", "2", tvd}, pdf},
+        {{"--pdf", pdf, "--name", "{氏名}", tvd}, pdf},
+        {{"--pdf-each", path("no-folder"), tvd}, path("no-folder")},
+        {{"--pdf-each", dir.path(), "--name", "{年齢}", tvd}, path("1-1.pdf")},
         {{"--pdf", pdf, "--print-roster", pdf, tvd}, pdf},
         {{tvd, "--rows", "1-2"}, pdf},
         {{"--print-roster", pdf, path("damaged.tvd")}, pdf},
@@ -439,4 +450,53 @@ TEST_F(CommandLine, CsvOutAndBackIntoTheDocument)
     ASSERT_TRUE(alone) << error.toStdString();
     EXPECT_EQ(alone->roster.text(0, 3), u"電話");
     EXPECT_TRUE(alone->document.elements().empty());
+}
+
+TEST_F(CommandLine, ALayoutPutsTheRowsOnSheetsOfCards)
+{
+    // Three non-empty members, two cards each, from the ninth cell: two on the first sheet and
+    // four on the second, each card with its member's values.
+    ASSERT_EQ(run({"--pdf", path("cards.pdf"), "--layout", "A4 10面 91×55mm", "--start", "9",
+                   "--copies", "2", "--cut-marks", tvd},
+                  true),
+              0)
+        << err.join('\n').toStdString();
+    EXPECT_EQ(sheetTexts(),
+              (std::vector<QStringList>{{"1-1", "1-2", "1-1", "1-2"},
+                                        {"3-1", "3-2", "3-1", "3-2", "5-1", "5-2", "5-1", "5-2"}}));
+    EXPECT_GT(recorded->sheets[0].lines, 0);
+
+    // Written as a PDF: two A4 pages.
+    const QString pdf = path("cards.pdf");
+    ASSERT_EQ(
+        run({"--pdf", pdf, "--layout", "A4 10面 91×55mm", "--start", "9", "--copies", "2", tvd}),
+        0);
+    EXPECT_EQ(pdfPageCount(readAll(pdf)), 2);
+    EXPECT_TRUE(readAll(pdf).contains("/MediaBox [0 0 595"));
+
+    // A layout written on one line of a file is taken too.
+    writeAll(path("own.txt"),
+             sheet::toText(*sheet::findLayout(QStringLiteral("A4 12面 86.4×42.3mm"))).toUtf8());
+    ASSERT_EQ(run({"--pdf", pdf, "--layout", path("own.txt"), tvd}), 0);
+    EXPECT_EQ(pdfPageCount(readAll(pdf)), 1);
+}
+
+TEST_F(CommandLine, APdfPerRowIsNamedFromItsCellsAndNeverOverwrittenUnasked)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("each"));
+    const QString folder = path("each");
+    ASSERT_EQ(run({"--pdf-each", folder, "--name", "{氏名}_{住所}", tvd}), 0)
+        << err.join('\n').toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+              QStringList({"1-1_1-2.pdf", "3-1_3-2.pdf", "5-1_5-2.pdf"}));
+    EXPECT_EQ(pdfPageCount(readAll(QDir(folder).filePath("3-1_3-2.pdf"))), 1);
+
+    // Run again: refused, the files as they were; with --overwrite, written again.
+    writeAll(QDir(folder).filePath("3-1_3-2.pdf"), "earlier");
+    EXPECT_EQ(run({"--pdf-each", folder, "--name", "{氏名}_{住所}", tvd}), 1);
+    ASSERT_EQ(err.size(), 1);
+    EXPECT_TRUE(err[0].contains("--overwrite")) << err[0].toStdString();
+    EXPECT_EQ(readAll(QDir(folder).filePath("3-1_3-2.pdf")), "earlier");
+    ASSERT_EQ(run({"--pdf-each", folder, "--name", "{氏名}_{住所}", "--overwrite", tvd}), 0);
+    EXPECT_EQ(pdfPageCount(readAll(QDir(folder).filePath("3-1_3-2.pdf"))), 1);
 }
