@@ -257,6 +257,70 @@ std::optional<Layout> fromText(const QString& line)
     return l;
 }
 
+namespace {
+const QByteArray SetupTag = "Vantory Tavelin,SheetSetup";
+} // namespace
+
+QByteArray setupBlock(const SheetSetup& setup)
+{
+    const Imposition& r = setup.run;
+    QStringList lines = {QString::fromLatin1(SetupTag),
+                         QStringLiteral("layout=") + toText(setup.layout),
+                         QStringLiteral("order=%1").arg(r.order == Order::DownThenAcross ? 1 : 0),
+                         QStringLiteral("start=%1").arg(r.start),
+                         QStringLiteral("copies=%1").arg(r.copies),
+                         QStringLiteral("cutMarks=%1").arg(r.cutMarks ? 1 : 0),
+                         QStringLiteral("offsetX=%1").arg(r.offsetX),
+                         QStringLiteral("offsetY=%1").arg(r.offsetY)};
+    return lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+std::optional<SheetSetup> readSetupBlock(const QByteArray& block)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(block);
+    if (utf8.hasError())
+        return std::nullopt;
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (lines.isEmpty() || lines.front() != QString::fromLatin1(SetupTag))
+        return std::nullopt;
+    SheetSetup s;
+    bool hasLayout = false;
+    for (const QString& line : lines.mid(1)) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq);
+        const QString value = line.mid(eq + 1);
+        bool ok = true;
+        if (key == QStringLiteral("layout")) {
+            const std::optional<Layout> l = fromText(value);
+            if (!l)
+                return std::nullopt;
+            s.layout = *l;
+            hasLayout = true;
+        } else if (key == QStringLiteral("order")) {
+            s.run.order = value.toInt(&ok) == 1 ? Order::DownThenAcross : Order::AcrossThenDown;
+        } else if (key == QStringLiteral("start")) {
+            s.run.start = std::clamp(value.toInt(&ok), 1, MaxCells);
+        } else if (key == QStringLiteral("copies")) {
+            s.run.copies = std::clamp(value.toInt(&ok), 1, 99);
+        } else if (key == QStringLiteral("cutMarks")) {
+            s.run.cutMarks = value.toInt(&ok) == 1;
+        } else if (key == QStringLiteral("offsetX")) {
+            s.run.offsetX = std::clamp(value.toInt(&ok), -200, 200);
+        } else if (key == QStringLiteral("offsetY")) {
+            s.run.offsetY = std::clamp(value.toInt(&ok), -200, 200);
+        }
+        if (!ok)
+            return std::nullopt;
+    }
+    if (!hasLayout)
+        return std::nullopt;
+    s.imposed = true;
+    return s;
+}
+
 std::vector<Layout> readOwnLayouts(const QString& path)
 {
     std::vector<Layout> layouts;

@@ -98,6 +98,13 @@ std::vector<QLine> cutMarks(const Layout& layout);
 QString toText(const Layout& layout);
 std::optional<Layout> fromText(const QString& line);
 
+// A document's setup as the file keeps it, after everything a reader of the older format
+// reads, so that such a reader never meets it: a tag line and "key=value" lines in UTF-8.
+// Keys it does not know are skipped, so later additions stay readable here.
+QByteArray setupBlock(const SheetSetup& setup);
+// Nothing when the block is not a setup or does not hold a layout that can be used.
+std::optional<SheetSetup> readSetupBlock(const QByteArray& block);
+
 // The user's own layouts: one per line of a UTF-8 text file in the data folder. Lines that do
 // not read as a layout are skipped rather than losing the rest.
 std::vector<Layout> readOwnLayouts(const QString& path);

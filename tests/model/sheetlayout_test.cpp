@@ -173,3 +173,22 @@ TEST(SheetLayout, OwnLayoutsAreKeptAndABadLineLosesOnlyItself)
     EXPECT_EQ(sheet::findLayout(mine.name, read), mine);
     EXPECT_TRUE(sheet::readOwnLayouts(dir.filePath(QStringLiteral("none.txt"))).empty());
 }
+
+TEST(SheetLayout, TheSetupBlockReadsBackAndSkipsWhatItDoesNotKnow)
+{
+    sheet::SheetSetup setup;
+    setup.imposed = true;
+    setup.layout = named("Letter 30面 66.7×25.4mm");
+    setup.layout.name = QStringLiteral("会の名札 😀"); // beyond code page 932
+    setup.run = {Order::DownThenAcross, 7, 2, true, -5, 12};
+    const QByteArray block = sheet::setupBlock(setup);
+    EXPECT_EQ(sheet::readSetupBlock(block), setup);
+    // A later version's keys are skipped.
+    EXPECT_EQ(sheet::readSetupBlock(block + "barcodeQuiet=4\r\n"), setup);
+    for (const QByteArray& broken :
+         {QByteArray(), QByteArray("Vantory Tavelin,Other\r\n"),
+          QByteArray(block).replace("copies=2", "copies=x"),
+          QByteArray(block).replace("layout=", "layout=\t"),
+          QByteArray(block).replace("layout=", "nolayout="), block + "\xff\xfe"})
+        EXPECT_EQ(sheet::readSetupBlock(broken), std::nullopt) << broken.toStdString();
+}
