@@ -14,6 +14,7 @@ packages=(
   clang-format ccache
   clang libclang-rt-14-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev
+  poppler-utils
 )
 
 missing=()

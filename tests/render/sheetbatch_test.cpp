@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -375,4 +376,60 @@ TEST(SheetImposition, APdfOfCardsHasTheStocksPaperAndOneSheetPerTenCards)
     EXPECT_EQ(f.status, SheetRunResult::Status::Failed);
     EXPECT_FALSE(f.error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("none.pdf"))));
+}
+
+TEST(SheetImposition, TheWrittenPdfHasEachRowsTextInsideItsCell)
+{
+    // Read back from the PDF itself, with positions, as another program reads it.
+    QTemporaryDir dir;
+    Model model;
+    fillRoster(model, 2, 12);
+    setPaperText(model, &RPaperSettingTexts::MemoWmm, QStringLiteral("91"));
+    setPaperText(model, &RPaperSettingTexts::MemoHmm, QStringLiteral("55"));
+    model.document.setElements({listField(20, 20, 150, 30, 1)});
+    fillListFieldSizes(model, {});
+    const sheet::Layout layout = *sheet::findLayout(QStringLiteral("A4 10面 91×55mm"));
+    sheet::Imposition run;
+    run.order = sheet::Order::DownThenAcross;
+    const QString path = dir.filePath(QStringLiteral("cards.pdf"));
+    PdfSheets target(path, QSizeF(210, 297), QStringLiteral("t"));
+    std::vector<int> rows(12);
+    std::iota(rows.begin(), rows.end(), 1);
+    ASSERT_EQ(renderImposed(model, rows, documentPageSize(model, 96), documentPaperMm(model),
+                            layout, run, target)
+                  .status,
+              SheetRunResult::Status::Done);
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000)) << "pdftotext (poppler-utils) is needed";
+    const QString html = QString::fromUtf8(text.readAllStandardOutput());
+    static const QRegularExpression page(QStringLiteral("<page [^>]*>(.*?)</page>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    int sheetNo = 0;
+    int found = 0;
+    for (auto p = page.globalMatch(html); p.hasNext(); ++sheetNo) {
+        const QString body = p.next().captured(1);
+        for (auto w = word.globalMatch(body); w.hasNext();) {
+            const QRegularExpressionMatch m = w.next();
+            const int row = m.captured(5).section(QLatin1Char('-'), 0, 0).toInt();
+            ASSERT_GE(row, 1) << m.captured(5).toStdString();
+            const sheet::Slot slot = sheet::slotOf(layout, run, row - 1);
+            EXPECT_EQ(slot.sheet, sheetNo) << "row " << row;
+            // The cell in points.
+            const QRect tenths = sheet::cellRect(layout, slot.cell, run.order);
+            const QRectF cell(tenths.x() * 72 / 254.0, tenths.y() * 72 / 254.0,
+                              tenths.width() * 72 / 254.0, tenths.height() * 72 / 254.0);
+            const QPointF centre((m.captured(1).toDouble() + m.captured(3).toDouble()) / 2,
+                                 (m.captured(2).toDouble() + m.captured(4).toDouble()) / 2);
+            EXPECT_TRUE(cell.contains(centre))
+                << "row " << row << " at " << centre.x() << "," << centre.y();
+            ++found;
+        }
+    }
+    EXPECT_EQ(sheetNo, 2);
+    EXPECT_EQ(found, 12);
 }
