@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "designer/fillrowsdialog.h"
+#include "designer/layouteditor.h"
 #include "model/filenamepattern.h"
 #include "model/tformdata.h"
 #include "platform/desktop.h"
@@ -46,9 +47,28 @@ std::optional<FillRows::Choice> FillRows::chooseRows(const QString& title, int s
     FillRowsDialog dialog(title, m_model.roster.rowCount() - 1, shownRow, m_parent);
     if (purpose == Purpose::Sheets) {
         const QString own = ownLayoutsPath();
+        std::function<std::optional<std::vector<sheet::Layout>>(const std::vector<sheet::Layout>&)>
+            editOwn;
+        // Without a data folder there is nowhere to keep them.
+        if (!own.isEmpty())
+            editOwn = [this, own, &dialog](const std::vector<sheet::Layout>& layouts)
+                -> std::optional<std::vector<sheet::Layout>> {
+                LayoutEditor editor(layouts, &dialog);
+                if (!editor.Run())
+                    return std::nullopt;
+                const QString error = sheet::writeOwnLayouts(own, editor.layouts());
+                if (!error.isEmpty()) {
+                    m_dialogs.message(QStringLiteral("面付けを保存できませんでした。") + CRLF +
+                                          own + CRLF + error,
+                                      platform::Buttons::Ok, platform::Icon::Error);
+                    return std::nullopt;
+                }
+                return editor.layouts();
+            };
         dialog.offerSheets(m_model.document.sheetSetup(), render::documentPaperMm(m_model),
                            own.isEmpty() ? std::vector<sheet::Layout>{}
-                                         : sheet::readOwnLayouts(own));
+                                         : sheet::readOwnLayouts(own),
+                           std::move(editOwn));
     } else {
         // The first item's values name the files, as a user would most often want.
         const QString first =

@@ -118,7 +118,12 @@ FillRowsDialog::FillRowsDialog(const QString& title, int rows, int shownRow, QWi
     auto* sheets = new QHBoxLayout(GroupSheets);
     auto* form = new QFormLayout;
     ComboLayout = new QComboBox(GroupSheets);
-    form->addRow(QStringLiteral("用紙と面"), ComboLayout);
+    ButtonEditLayouts = new QPushButton(QStringLiteral("面付けの編集..."), GroupSheets);
+    auto* layoutRow = new QHBoxLayout;
+    layoutRow->addWidget(ComboLayout, 1);
+    layoutRow->addWidget(ButtonEditLayouts);
+    form->addRow(QStringLiteral("用紙と面"), layoutRow);
+    connect(ButtonEditLayouts, &QPushButton::clicked, this, &FillRowsDialog::editOwnLayouts);
     auto* order = new QHBoxLayout;
     RadioAcross = new QRadioButton(QStringLiteral("横に並べる"), GroupSheets);
     RadioDown = new QRadioButton(QStringLiteral("縦に並べる"), GroupSheets);
@@ -195,34 +200,27 @@ void FillRowsDialog::followRangeChoice()
     SpinTo->setEnabled(RadioRange->isChecked());
 }
 
-void FillRowsDialog::offerSheets(const sheet::SheetSetup& setup, QSizeF documentMm,
-                                 std::vector<sheet::Layout> own)
+void FillRowsDialog::offerSheets(
+    const sheet::SheetSetup& setup, QSizeF documentMm, std::vector<sheet::Layout> own,
+    std::function<std::optional<std::vector<sheet::Layout>>(const std::vector<sheet::Layout>&)>
+        editOwn)
 {
     m_documentMm = documentMm;
+    m_editOwn = std::move(editOwn);
+    ButtonEditLayouts->setVisible(bool(m_editOwn));
     const int w = int(std::lround(documentMm.width() * 10));
     const int h = int(std::lround(documentMm.height() * 10));
-    m_layouts = {sheet::onePerSheet(w, h)};
-    m_layouts.front().name = QStringLiteral("1面（書類の用紙に 1 枚ずつ）");
-    for (const sheet::Layout& l : sheet::builtInLayouts())
-        m_layouts.push_back(l);
-    for (sheet::Layout& l : own)
-        m_layouts.push_back(std::move(l));
-    {
-        const QSignalBlocker block(ComboLayout);
-        ComboLayout->clear();
-        for (const sheet::Layout& l : m_layouts)
-            ComboLayout->addItem(l.name);
-    }
+    fillLayouts(own, -1);
     int chosen = 0;
     if (setup.imposed) {
         // The document's own layout, even one no longer in the lists.
-        const auto same = std::find(m_layouts.begin() + 1, m_layouts.end(), setup.layout);
+        auto same = std::find(m_layouts.begin() + 1, m_layouts.end(), setup.layout);
         if (same == m_layouts.end()) {
             m_layouts.push_back(setup.layout);
             ComboLayout->addItem(setup.layout.name);
+            same = m_layouts.end() - 1;
         }
-        chosen = int(std::find(m_layouts.begin() + 1, m_layouts.end(), setup.layout) -
-                     m_layouts.begin());
+        chosen = int(same - m_layouts.begin());
     } else if (w < 2100 && h < 2970) {
         // A document smaller than its paper usually is a card: the first stock of its size.
         for (size_t i = 1; i < m_layouts.size(); ++i)
@@ -240,6 +238,39 @@ void FillRowsDialog::offerSheets(const sheet::SheetSetup& setup, QSizeF document
     followSheetChoice();
     SpinStart->setValue(setup.run.start);
     GroupSheets->show();
+}
+
+void FillRowsDialog::fillLayouts(const std::vector<sheet::Layout>& own, int chosen)
+{
+    const int w = int(std::lround(m_documentMm.width() * 10));
+    const int h = int(std::lround(m_documentMm.height() * 10));
+    m_own = own;
+    m_layouts = {sheet::onePerSheet(w, h)};
+    m_layouts.front().name = QStringLiteral("1面（書類の用紙に 1 枚ずつ）");
+    for (const sheet::Layout& l : sheet::builtInLayouts())
+        m_layouts.push_back(l);
+    for (const sheet::Layout& l : own)
+        m_layouts.push_back(l);
+    const QSignalBlocker block(ComboLayout);
+    ComboLayout->clear();
+    for (const sheet::Layout& l : m_layouts)
+        ComboLayout->addItem(l.name);
+    ComboLayout->setCurrentIndex(std::max(chosen, 0));
+}
+
+void FillRowsDialog::editOwnLayouts()
+{
+    if (!m_editOwn)
+        return;
+    const std::optional<std::vector<sheet::Layout>> own = m_editOwn(m_own);
+    if (!own)
+        return;
+    // The choice stays on the layout of that name if it is still there.
+    const QString name = ComboLayout->currentText();
+    fillLayouts(*own, 0);
+    const int again = ComboLayout->findText(name);
+    ComboLayout->setCurrentIndex(again >= 0 ? again : 0);
+    followSheetChoice();
 }
 
 void FillRowsDialog::offerNames(const QString& pattern)

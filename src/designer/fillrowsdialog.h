@@ -4,6 +4,8 @@
 #include "render/sheetbatch.h"
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -11,6 +13,7 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -49,9 +52,13 @@ public:
     FillRowsDialog(const QString& title, int rows, int shownRow, QWidget* parent = nullptr);
 
     // Offers the layouts the rows can fill: one document per sheet of its own paper, the
-    // built-in layouts and the user's own, starting from what the document keeps.
-    void offerSheets(const sheet::SheetSetup& setup, QSizeF documentMm,
-                     std::vector<sheet::Layout> own);
+    // built-in layouts and the user's own, starting from what the document keeps. editOwn runs
+    // the editor of the user's own layouts and gives the list as kept afterwards, or nothing
+    // when it was cancelled or could not be kept; without it the editor is not offered.
+    void offerSheets(
+        const sheet::SheetSetup& setup, QSizeF documentMm, std::vector<sheet::Layout> own,
+        std::function<std::optional<std::vector<sheet::Layout>>(const std::vector<sheet::Layout>&)>
+            editOwn = {});
     // Offers the name each row's file gets, from a pattern of column names.
     void offerNames(const QString& pattern);
 
@@ -70,6 +77,7 @@ public:
 
     QGroupBox* GroupSheets = nullptr; // 面付け
     QComboBox* ComboLayout = nullptr;
+    QPushButton* ButtonEditLayouts = nullptr; // 面付けの編集...
     QRadioButton* RadioAcross = nullptr;
     QRadioButton* RadioDown = nullptr;
     QSpinBox* SpinStart = nullptr;
@@ -84,12 +92,17 @@ public:
 private:
     void followRangeChoice();
     void followSheetChoice();
+    void fillLayouts(const std::vector<sheet::Layout>& own, int chosen);
+    void editOwnLayouts();
     int chosenRows() const;
 
     int m_rows = 0;
     int m_shownRow = 0;
     QSizeF m_documentMm;
     std::vector<sheet::Layout> m_layouts; // the combo's entries; the first is one per sheet
+    std::vector<sheet::Layout> m_own;
+    std::function<std::optional<std::vector<sheet::Layout>>(const std::vector<sheet::Layout>&)>
+        m_editOwn;
     QWidget* m_namesRow = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "designer/fillrows.h"
 #include "designer/fillrowsdialog.h"
+#include "designer/layouteditor.h"
 #include "designer/tformpaper.h"
 #include "modalwaits.h"
 #include "model/outputfile.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -32,6 +34,7 @@
 #include <QUndoStack>
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -364,4 +367,43 @@ TEST_F(FillRowsCommands, OnePdfPerRowIsNamedFromItsCellsAndAsksBeforeOverwriting
               QStringList({"1-1.pdf", "5-1.pdf", "山田_太郎.pdf"}));
     EXPECT_EQ(pdfPageCount(dir.filePath(QStringLiteral("山田_太郎.pdf"))), 1);
     EXPECT_EQ(pdfPageCount(dir.filePath(QStringLiteral("1-1.pdf"))), 1);
+}
+
+TEST_F(FillRowsCommands, OwnLayoutsEditedFromTheDialogAreKeptInTheDataFolderAndOffered)
+{
+    data.DataDir = dir.path();
+    designer::FillRows commands(data, printer, &form);
+    onNextModal([](QWidget* w) {
+        auto* dialog = qobject_cast<designer::FillRowsDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->ButtonEditLayouts->isVisible());
+        // The editor, once it is up over this dialog: a copy of a built-in, renamed.
+        auto answer = std::make_shared<std::function<void(int)>>();
+        *answer = [answer](int triesLeft) {
+            QTimer::singleShot(5, [answer, triesLeft] {
+                auto* editor =
+                    qobject_cast<designer::LayoutEditor*>(QApplication::activeModalWidget());
+                if (!editor && triesLeft > 0) {
+                    (*answer)(triesLeft - 1);
+                    return;
+                }
+                ASSERT_NE(editor, nullptr);
+                editor->ComboBase->setCurrentIndex(
+                    editor->ComboBase->findText(QStringLiteral("A4 12面 86.4×42.3mm")));
+                editor->ButtonAdd->click();
+                editor->MemoName->setText(QStringLiteral("会の名札"));
+                emit editor->MemoName->textEdited(editor->MemoName->text());
+                pressButton(editor, QStringLiteral("OK"));
+            });
+        };
+        (*answer)(200);
+        clickThroughWindow(dialog->ButtonEditLayouts);
+        EXPECT_GE(dialog->ComboLayout->findText(QStringLiteral("会の名札")), 0);
+        dialog->reject();
+    });
+    commands.exportPdf(1);
+    const std::vector<sheet::Layout> kept = sheet::readOwnLayouts(commands.ownLayoutsPath());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].name, "会の名札");
+    EXPECT_EQ(kept[0].cellWidth, 864);
 }
