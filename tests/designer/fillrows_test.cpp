@@ -34,8 +34,8 @@
 #include <QUndoStack>
 #include <cerrno>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
