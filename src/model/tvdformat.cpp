@@ -2,6 +2,7 @@
 #include "common/defaults.h"
 
 #include "common/helpers.h"
+#include "model/outputfile.h"
 #include "platform/codepage932.h"
 
 #include <QtEndian>
@@ -14,18 +15,93 @@ constexpr int MaxHeaderBytes = 1000;
 
 // ---- writing ----
 
-void appendInt(QByteArray& out, qint32 value)
+// Where the writer's bytes go: the file's bytes in memory, or a device handed them in pieces of
+// about a megabyte, so that what is in memory at once is the block being made.
+class Sink
 {
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
+public:
+    static constexpr qsizetype PieceBytes = 1 << 20;
 
-void appendBlock(QByteArray& out, const QByteArray& block)
-{
-    appendInt(out, qint32(block.size()));
-    out.append(block);
-}
+    explicit Sink(QByteArray& bytes) : m_bytes(bytes) {}
+    explicit Sink(QIODevice& device) : m_bytes(m_own), m_device(&device)
+    {
+        m_own.reserve(PieceBytes + PieceBytes / 4);
+    }
+
+    bool toDevice() const { return m_device != nullptr; }
+    // Where the next byte goes in the file.
+    qint64 position() const { return m_handed + m_bytes.size(); }
+    // The device refused a write.
+    bool failed() const { return m_failed; }
+    // What is not handed on yet; into memory, the whole file so far.
+    QByteArray& bytes() { return m_bytes; }
+
+    void appendInt(qint32 value)
+    {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        m_bytes.append(bytes, 4);
+    }
+    void append(const QByteArray& bytes)
+    {
+        m_bytes.append(bytes);
+        spill();
+    }
+    void appendBlock(const QByteArray& block)
+    {
+        appendInt(qint32(block.size()));
+        append(block);
+    }
+    // A block made in place in bytes(), with room for about `expected` bytes; its length goes in
+    // front of it at endBlock.
+    void beginBlock(qsizetype expected)
+    {
+        spill(0);
+        m_blockAt = m_bytes.size();
+        m_bytes.reserve(m_blockAt + 4 + expected);
+        appendInt(0);
+    }
+    void endBlock()
+    {
+        qToLittleEndian(qint32(m_bytes.size() - m_blockAt - 4), m_bytes.data() + m_blockAt);
+        m_blockAt = -1;
+        spill(0);
+        // The room a large block took is not kept for the pictures after it.
+        if (m_device && m_bytes.capacity() > 4 * PieceBytes) {
+            m_bytes = QByteArray();
+            m_bytes.reserve(PieceBytes + PieceBytes / 4);
+        }
+    }
+    // n bytes at the end to be filled in.
+    char* grow(qsizetype n)
+    {
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + n);
+        return m_bytes.data() + at;
+    }
+    // Hands on what has gathered once it is at least `over` bytes.
+    void spill(qsizetype over = PieceBytes)
+    {
+        if (!m_device || m_blockAt >= 0 || m_bytes.isEmpty() || m_bytes.size() < over)
+            return;
+        if (!m_failed && m_device->write(m_bytes) != m_bytes.size())
+            m_failed = true;
+        m_handed += m_bytes.size();
+        m_bytes.resize(0);
+    }
+    void flush() { spill(0); }
+
+private:
+    QByteArray m_own;
+    QByteArray& m_bytes;
+    QIODevice* m_device = nullptr;
+    qint64 m_handed = 0;
+    qsizetype m_blockAt = -1;
+    bool m_failed = false;
+};
+
+// A picture left in a file is copied across in pieces of this size.
+constexpr qint64 CopyPieceBytes = Sink::PieceBytes;
 
 QByteArray encodeLines(const QStringList& lines)
 {
@@ -229,27 +305,47 @@ struct Damaged
 {
 };
 
-// Reads the container; every length is checked against what remains before it is used.
+// Reads the container through its source; every length is checked against what remains of the
+// file before anything is allocated or read.
 class Cursor
 {
 public:
-    explicit Cursor(const QByteArray& bytes) : m_bytes(bytes) {}
-    qsizetype remaining() const { return m_bytes.size() - m_pos; }
+    explicit Cursor(std::shared_ptr<const ByteSource> source)
+        : m_source(std::move(source)), m_size(m_source->size())
+    {
+    }
+    qint64 remaining() const { return m_size - m_pos; }
     qint32 readInt()
     {
-        if (remaining() < 4)
+        char bytes[4];
+        if (remaining() < 4 || m_source->read(m_pos, bytes, 4) != 4)
             throw Damaged{};
-        const qint32 v = qFromLittleEndian<qint32>(m_bytes.constData() + m_pos);
         m_pos += 4;
-        return v;
+        return qFromLittleEndian<qint32>(bytes);
     }
+    // Valid while the source is: a source in memory hands out its own bytes.
     QByteArray readBytes(qint32 length)
     {
         if (length < 0 || length > remaining())
             throw Damaged{};
-        QByteArray out = m_bytes.mid(m_pos, length);
+        QByteArray out = m_source->block(m_pos, length);
+        // A file shortened while it is read.
+        if (out.size() != length)
+            throw Damaged{};
         m_pos += length;
         return out;
+    }
+    // A picture's entry, left where it is: null when the entry is empty.
+    PictureRef readPicture()
+    {
+        const qint32 length = readInt();
+        if (length < 0 || length > remaining())
+            throw Damaged{};
+        if (length == 0)
+            return nullptr;
+        PictureRef picture = Picture::inSource(m_source, m_pos, length);
+        m_pos += length;
+        return picture;
     }
     // The decoded block and its lines as views into it: the roster's hundred thousand lines are
     // not each copied out before their cells are.
@@ -262,13 +358,9 @@ public:
     BlockText readBlockText(int* blockLength)
     {
         const qint32 length = readInt();
-        if (length < 0 || length > remaining())
-            throw Damaged{};
-        *blockLength = int(length);
         BlockText b;
-        b.text = platform::fromCp932(
-            QByteArray::fromRawData(m_bytes.constData() + m_pos, qsizetype(length)));
-        m_pos += length;
+        b.text = platform::fromCp932(readBytes(length));
+        *blockLength = int(length);
         const QChar* d = b.text.constData();
         const qsizetype n = b.text.size();
         qsizetype start = 0;
@@ -294,8 +386,9 @@ public:
     }
 
 private:
-    const QByteArray& m_bytes;
-    qsizetype m_pos = 0;
+    const std::shared_ptr<const ByteSource> m_source;
+    const qint64 m_size;
+    qint64 m_pos = 0;
 };
 
 const QString& lineAt(const QStringList& lines, qsizetype i)
@@ -415,10 +508,9 @@ void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeigh
 void readRosterPictures(Cursor& in, TvdContent& c)
 {
     for (const auto& [row, col] : c.roster.cellsOfKind(1)) {
-        const QByteArray jpeg = in.readBytes(in.readInt());
-        if (jpeg.isEmpty())
+        PictureRef picture = in.readPicture();
+        if (!picture)
             continue;
-        PictureRef picture = Picture::fromJpeg(jpeg);
         if (!picture->isDecodable())
             ++c.undecodablePictures;
         c.roster.setPicture(row, col, picture);
@@ -482,10 +574,10 @@ void readPictureStore(Cursor& in, TvdContent& c)
     c.PicData.assign(size_t(count), nullptr);
     for (qint32 i = 0; i < count; ++i) {
         in.readInt(); // the position number; entries are placed in file order
-        const QByteArray jpeg = in.readBytes(in.readInt());
-        if (jpeg.isEmpty())
+        PictureRef picture = in.readPicture();
+        if (!picture)
             continue;
-        c.PicData[size_t(i)] = Picture::fromJpeg(jpeg);
+        c.PicData[size_t(i)] = std::move(picture);
         if (!c.PicData[size_t(i)]->isDecodable())
             ++c.undecodablePictures;
     }
@@ -562,8 +654,13 @@ QStringList blockLines(const QString& text)
 
 TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight)
 {
+    return ReadTvd(std::make_shared<MemorySource>(bytes), headerRowHeight);
+}
+
+TvdResult ReadTvd(std::shared_ptr<const ByteSource> source, int headerRowHeight)
+{
     TvdContent c;
-    Cursor in(bytes);
+    Cursor in(std::move(source));
     try {
         if (in.remaining() < 4)
             throw Damaged{};
@@ -627,7 +724,7 @@ void TakeTvdContent(TvdContent&& c, Model& model)
 
 std::optional<QString> ReadTvdTitle(const QByteArray& firstBytes)
 {
-    Cursor in(firstBytes);
+    Cursor in(std::make_shared<MemorySource>(firstBytes));
     try {
         const qint32 headerLength = in.readInt();
         if (headerLength > MaxHeaderBytes || headerLength < 1)
@@ -641,43 +738,149 @@ std::optional<QString> ReadTvdTitle(const QByteArray& firstBytes)
     }
 }
 
+namespace {
+
+// The pictures the file holds, in its order: the roster's picture cells row by row (null for a
+// cell without one), then the document's store.
+template <typename Fn> void forEachPicture(const Model& model, Fn fn)
+{
+    for (const auto& [row, col] : model.roster.cellsOfKind(1))
+        fn(model.roster.picture(row, col));
+    for (const PictureRef& picture : model.document.pictures())
+        fn(picture);
+}
+
+// Writes one picture's entry, its length and its bytes. The reason it could not be written
+// (encoded, or read from its file), empty when it was.
+QString appendPicture(Sink& out, const PictureRef& picture, std::vector<TvdPicturePlace>* placed)
+{
+    if (!picture) {
+        out.appendInt(0);
+        return {};
+    }
+    QString error;
+    if (!picture->source()) {
+        const QByteArray bytes = picture->jpegBytes(&error);
+        out.appendBlock(bytes);
+        return error;
+    }
+    const qint64 length = picture->storedLength();
+    out.appendInt(qint32(length));
+    const qint64 at = out.position();
+    for (qint64 done = 0; done < length;) {
+        const qint64 piece = std::min(length - done, CopyPieceBytes);
+        if (!picture->readStored(done, out.grow(qsizetype(piece)), piece, &error))
+            return error;
+        done += piece;
+        out.spill();
+    }
+    if (placed)
+        placed->push_back(TvdPicturePlace{picture, at});
+    return {};
+}
+
+// The whole file into out. Into memory every entry is written, a picture that fails as an empty
+// one; into a device the first failure stops it. Returns the first failure's reason.
+QString writeTvd(const Model& model, Sink& out, std::vector<TvdPicturePlace>* placed)
+{
+    QString firstError;
+    const auto stopped = [&] { return out.toDevice() && (!firstError.isEmpty() || out.failed()); };
+    const auto picture = [&](const PictureRef& p) {
+        if (stopped())
+            return;
+        const qsizetype entryAt = out.bytes().size();
+        const QString error = appendPicture(out, p, placed);
+        if (error.isEmpty())
+            return;
+        if (firstError.isEmpty())
+            firstError = error;
+        if (!out.toDevice()) {
+            out.bytes().truncate(entryAt);
+            out.appendInt(0);
+        }
+    };
+
+    out.appendBlock(makeHeader(model.roster.title()));
+    // Made in place, its length filled in afterwards, so that the largest block is not copied
+    // again. Room for it at once (two bytes a character at most in code page 932, a kind and
+    // two commas a cell): growing a large block step by step copies it again and again.
+    const Roster& t = model.roster;
+    out.beginBlock(qsizetype(2 * t.textLength() + 4 * qint64(t.rowCount()) * t.colCount() + 4096));
+    appendRosterBlock(out.bytes(), model);
+    out.endBlock();
+    for (const auto& [row, col] : t.cellsOfKind(1))
+        picture(t.picture(row, col));
+    if (stopped())
+        return firstError;
+    out.appendBlock(makePaperBlock(model));
+    const std::vector<PictureRef>& pictures = model.document.pictures();
+    out.appendInt(qint32(pictures.size()));
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        out.appendInt(qint32(i));
+        picture(pictures[i]);
+    }
+    if (stopped())
+        return firstError;
+    out.appendBlock(makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingPaper"),
+                                     model.document.paperSetting()));
+    out.appendBlock(makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingList"),
+                                     model.roster.printPaper()));
+    out.flush();
+    return firstError;
+}
+
+} // namespace
+
 QByteArray WriteTvd(const Model& model, QString* pictureError)
 {
-    // The first picture that cannot be encoded names the failure; the rest are written alike.
-    const auto bytesOf = [pictureError](const PictureRef& picture) {
-        if (!picture)
-            return QByteArray();
-        QString error;
-        QByteArray bytes = picture->jpegBytes(&error);
-        if (!error.isEmpty() && pictureError && pictureError->isEmpty())
-            *pictureError = error;
-        return bytes;
-    };
-    QByteArray out;
-    // Room for the roster block at once (two bytes a character at most in code page 932, a
-    // kind and two commas a cell): growing a large file's bytes step by step copies them again
-    // and again.
-    const Roster& t = model.roster;
-    out.reserve(qsizetype(2 * t.textLength() + 4 * qint64(t.rowCount()) * t.colCount() + 4096));
-    appendBlock(out, makeHeader(model.roster.title()));
-    // Written in place, its length filled in afterwards, so that the largest block is not
-    // copied into the file's bytes.
-    const qsizetype lengthAt = out.size();
-    appendInt(out, 0);
-    appendRosterBlock(out, model);
-    qToLittleEndian(qint32(out.size() - lengthAt - 4), out.data() + lengthAt);
-    for (const auto& [row, col] : model.roster.cellsOfKind(1))
-        appendBlock(out, bytesOf(model.roster.picture(row, col)));
-    appendBlock(out, makePaperBlock(model));
-    const std::vector<PictureRef>& pictures = model.document.pictures();
-    appendInt(out, qint32(pictures.size()));
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        appendInt(out, qint32(i));
-        appendBlock(out, bytesOf(pictures[i]));
+    QByteArray bytes;
+    Sink out(bytes);
+    const QString error = writeTvd(model, out, nullptr);
+    if (pictureError && pictureError->isEmpty())
+        *pictureError = error;
+    return bytes;
+}
+
+TvdStreamed WriteTvd(const Model& model, QIODevice& device)
+{
+    TvdStreamed result;
+    Sink out(device);
+    result.error = writeTvd(model, out, &result.placed);
+    result.size = out.position();
+    result.complete = result.error.isEmpty() && !out.failed();
+    return result;
+}
+
+QString SaveTvd(const Model& model, const QString& path)
+{
+    // Pictures held in memory are encoded first: one that cannot be fails the save before the
+    // disk is touched.
+    QString error;
+    forEachPicture(model, [&error](const PictureRef& picture) {
+        if (picture && !picture->source() && error.isEmpty())
+            picture->jpegBytes(&error);
+    });
+    if (!error.isEmpty())
+        return error;
+
+    OutputFile file(path);
+    if (!file.openForWriting())
+        return file.reason();
+    const TvdStreamed written = WriteTvd(model, file);
+    if (!written.complete) {
+        file.cancel();
+        return written.error.isEmpty() ? file.reason() : written.error;
     }
-    appendBlock(out, makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingPaper"),
-                                      model.document.paperSetting()));
-    appendBlock(out, makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingList"),
-                                      model.roster.printPaper()));
-    return out;
+    if (!file.commit())
+        return file.reason();
+    // A device or a pipe cannot be read back; the pictures stay where they were.
+    if (file.writesInPlace())
+        return {};
+    // The file just put in place holds every picture now; the one they were read from can go.
+    // Should it not read back as written (another program got there first), they stay.
+    const std::shared_ptr<FileSource> saved = FileSource::open(path);
+    if (saved && saved->size() == written.size)
+        for (const TvdPicturePlace& place : written.placed)
+            place.picture->moveTo(saved, place.offset);
+    return {};
 }
