@@ -7,6 +7,11 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -145,8 +150,7 @@ QByteArray makeHeader(const QString& title)
     return headerBlock(title.left(lo));
 }
 
-// HenkanFileData onto the end of the file's bytes and ReturnFileData onto the end of a row's
-// text, without a string per cell.
+// HenkanFileData onto the end of the file's bytes, without a string per cell.
 void appendEscaped(QByteArray& out, QStringView text)
 {
     const auto needsEscape = [](QChar c) {
@@ -156,14 +160,6 @@ void appendEscaped(QByteArray& out, QStringView text)
         platform::appendCp932(out, text);
     else
         platform::appendCp932(out, HenkanFileData(text.toString()));
-}
-
-void appendUnescaped(QString& out, QStringView text)
-{
-    if (!text.contains(QLatin1Char('&')))
-        out += text;
-    else
-        out += ReturnFileData(text.toString());
 }
 
 // Appends the roster block's bytes (without its length) to out.
@@ -347,43 +343,7 @@ public:
         m_pos += length;
         return picture;
     }
-    // The decoded block and its lines as views into it: the roster's hundred thousand lines are
-    // not each copied out before their cells are.
-    struct BlockText
-    {
-        QString text;
-        std::vector<QStringView> views;
-        qsizetype size() const { return qsizetype(views.size()); }
-    };
-    BlockText readBlockText(int* blockLength)
-    {
-        const qint32 length = readInt();
-        BlockText b;
-        b.text = platform::fromCp932(readBytes(length));
-        *blockLength = int(length);
-        const QChar* d = b.text.constData();
-        const qsizetype n = b.text.size();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t ch = d[i].unicode();
-            if (ch == u'\r' || ch == u'\n') {
-                b.views.emplace_back(d + start, i - start);
-                if (ch == u'\r' && i + 1 < n && d[i + 1] == QLatin1Char('\n'))
-                    ++i;
-                start = i + 1;
-            }
-        }
-        if (start < n)
-            b.views.emplace_back(d + start, n - start);
-        return b;
-    }
-    QStringList readBlockLines(int* blockLength = nullptr)
-    {
-        const QByteArray block = readBytes(readInt());
-        if (blockLength)
-            *blockLength = int(block.size());
-        return blockLines(platform::fromCp932(block));
-    }
+    QStringList readBlockLines() { return blockLines(platform::fromCp932(readBytes(readInt()))); }
 
 private:
     const std::shared_ptr<const ByteSource> m_source;
@@ -398,13 +358,6 @@ const QString& lineAt(const QStringList& lines, qsizetype i)
     return lines[i];
 }
 
-QString lineAt(const Cursor::BlockText& lines, qsizetype i)
-{
-    if (i < 0 || i >= lines.size())
-        throw Damaged{};
-    return lines.views[size_t(i)].toString();
-}
-
 // The fields of a comma line, without the empty piece after the last comma.
 QStringList fieldsOf(const QString& line)
 {
@@ -413,16 +366,156 @@ QStringList fieldsOf(const QString& line)
     return pieces;
 }
 
-void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeight, TvdContent& c)
+// The roster block's lines as views into its bytes. Code page 932 never uses the bytes of CR,
+// LF, ',' or '&' in a double-byte character, so lines and fields are found in the bytes and only
+// what is kept is decoded, the cells straight into their rows: the block is never decoded whole
+// first. A block with a byte order mark is another encoding; its lines are views into its text.
+// Either way a line decodes to what it is in the decoded block.
+template <typename View> class BlockLines
 {
-    int blockLength = 0;
-    const Cursor::BlockText lines = in.readBlockText(&blockLength);
-    const Decimal version = CVal(lineAt(lines, 1));
-    const int rows = FVal(lineAt(lines, 2));
-    const int cols = FVal(lineAt(lines, 3));
-    const int rowHeight = FVal(lineAt(lines, 4));
+public:
+    explicit BlockLines(const QString& text)
+    {
+        const QChar* d = text.constData();
+        const qsizetype n = text.size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t ch = d[i].unicode();
+            if (ch == u'\r' || ch == u'\n') {
+                m_views.emplace_back(d + start, i - start);
+                if (ch == u'\r' && i + 1 < n && d[i + 1] == u'\n')
+                    ++i;
+                start = i + 1;
+            }
+        }
+        if (start < n)
+            m_views.emplace_back(d + start, n - start);
+    }
+    // The bytes' lines are found with memchr: they end with CR LF as a rule, so a lone CR is
+    // looked for only before each LF.
+    explicit BlockLines(const QByteArray& bytes)
+    {
+        const char* p = bytes.constData();
+        const char* const end = p + bytes.size();
+        while (p < end) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            const char* stop = lf ? lf : end;
+            // Lone CRs before the LF end lines of their own; a CR just before it is its pair.
+            const char* cr;
+            while ((cr = static_cast<const char*>(std::memchr(p, '\r', size_t(stop - p))))) {
+                if (cr + 1 == lf)
+                    break;
+                m_views.emplace_back(p, cr - p);
+                p = cr + 1;
+            }
+            if (!lf) {
+                if (p < end)
+                    m_views.emplace_back(p, end - p);
+                break;
+            }
+            m_views.emplace_back(p, (cr ? cr : lf) - p);
+            p = lf + 1;
+        }
+    }
+    qsizetype size() const { return qsizetype(m_views.size()); }
+    View view(qsizetype i) const
+    {
+        if (i < 0 || i >= size())
+            throw Damaged{};
+        return m_views[size_t(i)];
+    }
+    QString text(qsizetype i) const { return decoded(view(i)); }
+
+    static char16_t unit(char c) { return uchar(c); }
+    static char16_t unit(QChar c) { return c.unicode(); }
+    static QString decoded(QByteArrayView v)
+    {
+        return platform::fromCp932Block(QByteArray::fromRawData(v.data(), v.size()));
+    }
+    static QString decoded(QStringView v) { return v.toString(); }
+
+private:
+    std::vector<View> m_views;
+};
+
+// What fromCp932 reads as UTF-8 or UTF-16 rather than code page 932.
+bool hasByteOrderMark(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
+           bytes.startsWith("\xFE\xFF");
+}
+
+// Where the first commas of a row lie, at most commas.size(), and whether the row holds an '&'
+// (which only an escape has). Where the processor can, eight characters are looked at at once:
+// most of a row is text between them.
+qsizetype findCommas(const char16_t* d, qsizetype n, std::vector<qsizetype>& commas,
+                     bool* ampersand)
+{
+    const qsizetype wanted = qsizetype(commas.size());
+    qsizetype found = 0;
+    bool any = false;
+    qsizetype j = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi16(u',');
+    const __m128i amp = _mm_set1_epi16(u'&');
+    for (; j + 8 <= n && found < wanted; j += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
+        any |= _mm_movemask_epi8(_mm_cmpeq_epi16(units, amp)) != 0;
+        // Two bits a character.
+        for (auto bits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(units, comma)));
+             bits != 0 && found < wanted; bits &= bits - 1, bits &= bits - 1)
+            commas[size_t(found++)] = j + std::countr_zero(bits) / 2;
+    }
+#endif
+    for (; j < n && found < wanted; ++j) {
+        if (d[j] == u',')
+            commas[size_t(found++)] = j;
+        else
+            any |= d[j] == u'&';
+    }
+    *ampersand = any;
+    return found;
+}
+
+// A row's comma-ended fields (at most one a column) unescaped in place, end to end, and where
+// each ends. Unescaping only ever shortens a field, so the text moves towards the front of its
+// own string.
+void takeRowFields(QString& row, std::vector<uint32_t>& ends, std::vector<qsizetype>& commas)
+{
+    char16_t* d = reinterpret_cast<char16_t*>(row.data());
+    bool ampersand = false;
+    const qsizetype fields = findCommas(d, row.size(), commas, &ampersand);
+    qsizetype kept = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < fields; ++i) {
+        const qsizetype end = commas[size_t(i)];
+        if (ampersand && std::find(d + start, d + end, u'&') != d + end) {
+            const QString plain =
+                ReturnFileData(QString(reinterpret_cast<const QChar*>(d + start), end - start));
+            std::copy_n(reinterpret_cast<const char16_t*>(plain.utf16()), plain.size(), d + kept);
+            kept += plain.size();
+        } else {
+            if (kept != start)
+                std::copy(d + start, d + end, d + kept);
+            kept += end - start;
+        }
+        ends[size_t(i)] = uint32_t(kept);
+        start = end + 1;
+    }
+    std::fill(ends.begin() + fields, ends.end(), uint32_t(kept));
+    row.truncate(kept);
+}
+
+template <typename View>
+void readRosterLines(const BlockLines<View>& lines, qint32 blockLength, const Decimal headerVersion,
+                     int headerRowHeight, TvdContent& c)
+{
+    const Decimal version = CVal(lines.text(1));
+    const int rows = FVal(lines.text(2));
+    const int cols = FVal(lines.text(3));
+    const int rowHeight = FVal(lines.text(4));
     qsizetype next = 5;
-    const QStringList widths = fieldsOf(lineAt(lines, next++));
+    const QStringList widths = fieldsOf(lines.text(next++));
     // Counts are bounded by what the block really holds: a row needs its line, a column its
     // width, and every written row carries a comma per cell.
     if (rows < 0 || cols < 0 || rows > lines.size() || cols > widths.size() ||
@@ -438,7 +531,7 @@ void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeigh
         settings[size_t(i)].Width = FVal(widths[i]);
 
     auto readColumnLine = [&](auto assign) {
-        const QStringList f = fieldsOf(lineAt(lines, next++));
+        const QStringList f = fieldsOf(lines.text(next++));
         for (int i = 0; i < cols && i < f.size(); ++i)
             assign(settings[size_t(i)], FVal(f[i]));
     };
@@ -449,7 +542,7 @@ void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeigh
     for (int i = 0; i < cols; ++i)
         t.setColumn(i, settings[size_t(i)]);
     if (version >= CVal(QStringLiteral("0.2"))) {
-        const QStringList font = Split(lineAt(lines, next++), QStringLiteral(","));
+        const QStringList font = Split(lines.text(next++), QStringLiteral(","));
         if (font.size() < 2)
             throw Damaged{};
         t.setFontSize(font[0]);
@@ -458,50 +551,53 @@ void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeigh
         t.setFontSize(QStringLiteral("14"));
         t.setFontName(DefaultFontName);
     }
+    using Lines = BlockLines<View>;
     if (headerVersion >= CVal(QStringLiteral("0.4"))) {
-        const int kindRows = FVal(lineAt(lines, next++));
+        const int kindRows = FVal(lines.text(next++));
         if (kindRows < 0 || kindRows > rows)
             throw Damaged{};
         // Nearly every kind is 0, which the roster holds without a word: only the others are
-        // read as numbers.
+        // decoded and read as numbers.
         for (int r = 0; r < kindRows; ++r) {
-            if (next >= lines.size())
-                throw Damaged{};
-            const QStringView line = lines.views[size_t(next++)];
+            const View line = lines.view(next++);
             qsizetype start = 0;
             int i = 0;
             for (qsizetype j = 0; j < line.size() && i < cols; ++j) {
-                if (line[j] != QLatin1Char(','))
+                if (Lines::unit(line[j]) != u',')
                     continue;
-                const QStringView field = line.sliced(start, j - start);
-                if (field != u"0")
-                    t.setKind(r, i, FVal(field.toString()));
+                const View field = line.sliced(start, j - start);
+                if (field.size() != 1 || Lines::unit(field[0]) != u'0')
+                    t.setKind(r, i, FVal(Lines::decoded(field)));
                 ++i;
                 start = j + 1;
             }
         }
     }
-    // The cell lines are most of a file: each row's fields are unescaped straight into the
-    // row's one string. Only comma-ended fields count, as in fieldsOf.
+    // The cell lines are most of a file: each row is decoded into the one string the roster
+    // keeps for it, its fields unescaped in place. Only comma-ended fields count, as in fieldsOf.
     std::vector<uint32_t> ends(static_cast<size_t>(cols));
+    std::vector<qsizetype> commas(static_cast<size_t>(cols));
     for (int r = 0; r < rows && next < lines.size(); ++r) {
-        const QStringView line = lines.views[size_t(next++)];
-        QString texts;
-        // The row's text is the line without its commas, unless escapes shorten it.
-        texts.reserve(line.size() - line.count(QLatin1Char(',')));
-        qsizetype start = 0;
-        int i = 0;
-        for (qsizetype j = 0; j < line.size() && i < cols; ++j) {
-            if (line[j] != QLatin1Char(','))
-                continue;
-            appendUnescaped(texts, line.sliced(start, j - start));
-            ends[size_t(i++)] = uint32_t(texts.size());
-            start = j + 1;
-        }
-        std::fill(ends.begin() + i, ends.end(), uint32_t(texts.size()));
+        QString texts = lines.text(next++);
+        takeRowFields(texts, ends, commas);
+        // A copy of its own size rather than a shrink in place, whose leftovers would lie
+        // between the rows: the decoded line's room is the next line's.
         if (texts.capacity() > texts.size() + 64)
-            texts.squeeze();
+            texts = QString(texts.constData(), texts.size());
         t.setRowTexts(r, std::move(texts), ends);
+    }
+}
+
+void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeight, TvdContent& c)
+{
+    const qint32 length = in.readInt();
+    const QByteArray bytes = in.readBytes(length);
+    if (hasByteOrderMark(bytes)) {
+        const QString text = platform::fromCp932(bytes);
+        readRosterLines(BlockLines<QStringView>(text), length, headerVersion, headerRowHeight, c);
+    } else {
+        readRosterLines(BlockLines<QByteArrayView>(bytes), length, headerVersion, headerRowHeight,
+                        c);
     }
 }
 
