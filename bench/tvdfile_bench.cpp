@@ -14,8 +14,8 @@
 // Much of these times is the system handing out fresh memory, and how much of it the C library
 // keeps between iterations depends on what ran before; compare one benchmark at a time, with
 // the allocator held still, e.g. keeping freed memory (the work alone):
-//   GLIBC_TUNABLES=glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=67108864 \
-//     tvdfile_bench --benchmark_filter='BM_Open/100000$' --benchmark_repetitions=10
+//   export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=67108864
+//   tvdfile_bench --benchmark_filter='BM_Open/100000$' --benchmark_repetitions=10
 // or giving it back at once (every iteration on fresh memory, as a first open is): both
 // thresholds at 131072.
 namespace {

@@ -150,17 +150,53 @@ QByteArray makeHeader(const QString& title)
     return headerBlock(title.left(lo));
 }
 
-// HenkanFileData onto the end of the file's bytes, without a string per cell.
-void appendEscaped(QByteArray& out, QStringView text)
+// One roster row's line as text: its cells, escaped, each ended by a comma, then CR LF. Each
+// cell is copied and looked at for what needs an escape in one pass; the rare cell that has
+// one is copied again, escaped.
+class RowLine
 {
-    const auto needsEscape = [](QChar c) {
-        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char(',');
-    };
-    if (std::none_of(text.begin(), text.end(), needsEscape))
-        platform::appendCp932(out, text);
-    else
-        platform::appendCp932(out, HenkanFileData(text.toString()));
-}
+public:
+    void clear() { m_size = 0; }
+    void addCell(QStringView text)
+    {
+        char16_t* d = room(text.size() + 1);
+        const auto* from = reinterpret_cast<const char16_t*>(text.utf16());
+        bool escape = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = from[i];
+            escape |= u == u',' || u == u'\r' || u == u'\n';
+            d[i] = u;
+        }
+        if (escape) {
+            const QString escaped = HenkanFileData(text.toString());
+            d = room(escaped.size() + 1);
+            std::copy_n(reinterpret_cast<const char16_t*>(escaped.utf16()), escaped.size(), d);
+            m_size += escaped.size();
+        } else {
+            m_size += text.size();
+        }
+        m_text[m_size++] = u',';
+    }
+    void end()
+    {
+        char16_t* d = room(2);
+        d[0] = u'\r';
+        d[1] = u'\n';
+        m_size += 2;
+    }
+    QStringView text() const { return QStringView(m_text.data(), m_size); }
+
+private:
+    // Room for n more characters at the end.
+    char16_t* room(qsizetype n)
+    {
+        if (m_size + n > qsizetype(m_text.size()))
+            m_text.resize(size_t(std::max(m_size + n, 2 * qsizetype(m_text.size()))));
+        return m_text.data() + m_size;
+    }
+    std::vector<char16_t> m_text = std::vector<char16_t>(256);
+    qsizetype m_size = 0;
+};
 
 // Appends the roster block's bytes (without its length) to out.
 void appendRosterBlock(QByteArray& out, const Model& model)
@@ -190,10 +226,24 @@ void appendRosterBlock(QByteArray& out, const Model& model)
     // The kind and text lines are most of a file: each row is encoded as it is made, so that
     // a large roster is never held a second time as one text.
     out += encodeLines(lines);
-    // The kind lines are ASCII digits, the same bytes in code page 932.
+    // The kind lines are ASCII digits, the same bytes in code page 932. Nearly every kind is 0:
+    // a row of only those is the same line each time, and the others are few, found in order.
+    const QByteArray noKinds = QByteArray("0,").repeated(cols) + "\r\n";
+    const std::vector<std::pair<int, int>> others = t.nonTextCells();
+    auto other = others.begin();
     for (int r = 0; r < rows; ++r) {
+        while (other != others.end() && other->first < r)
+            ++other;
+        if (other == others.end() || other->first != r) {
+            out += noKinds;
+            continue;
+        }
         for (int c = 0; c < cols; ++c) {
-            const int kind = t.kind(r, c);
+            int kind = 0;
+            if (other != others.end() && other->first == r && other->second == c) {
+                kind = t.kind(r, c);
+                ++other;
+            }
             if (kind == 0)
                 out += "0,";
             else
@@ -201,12 +251,14 @@ void appendRosterBlock(QByteArray& out, const Model& model)
         }
         out += "\r\n";
     }
+    // A row's line is gathered as text and encoded at once, not cell by cell.
+    RowLine line;
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            appendEscaped(out, t.text(r, c));
-            out += ',';
-        }
-        out += "\r\n";
+        line.clear();
+        for (int c = 0; c < cols; ++c)
+            line.addCell(t.text(r, c));
+        line.end();
+        platform::appendCp932(out, line.text());
     }
 }
 
@@ -433,6 +485,11 @@ public:
         return platform::fromCp932Block(QByteArray::fromRawData(v.data(), v.size()));
     }
     static QString decoded(QStringView v) { return v.toString(); }
+    static bool equals(QByteArrayView v, const QByteArray& ascii) { return v == ascii; }
+    static bool equals(QStringView v, const QByteArray& ascii)
+    {
+        return v == QLatin1StringView(ascii);
+    }
 
 private:
     std::vector<View> m_views;
@@ -556,10 +613,13 @@ void readRosterLines(const BlockLines<View>& lines, qint32 blockLength, const De
         const int kindRows = FVal(lines.text(next++));
         if (kindRows < 0 || kindRows > rows)
             throw Damaged{};
-        // Nearly every kind is 0, which the roster holds without a word: only the others are
-        // decoded and read as numbers.
+        // Nearly every kind is 0, which the roster holds without a word: a line of only those
+        // is passed over whole, and only the other kinds are decoded and read as numbers.
+        const QByteArray noKinds = QByteArray("0,").repeated(cols);
         for (int r = 0; r < kindRows; ++r) {
             const View line = lines.view(next++);
+            if (Lines::equals(line, noKinds))
+                continue;
             qsizetype start = 0;
             int i = 0;
             for (qsizetype j = 0; j < line.size() && i < cols; ++j) {

@@ -493,9 +493,10 @@ TEST(TvdReader, CellsAreWhatTheWholeBlockDecodesTo)
         "\x82&h1310&,\xB1\xB2,\x82\r\n", // a lead before an escape and before CR LF
         "a\x82\rb,\x82\n",               // lone CR, then a lead before a lone LF
         "p,q,r,s,\r\n",                  // more fields than columns
-        "\x82\x82,\x81\x7F,t",           // a lead before a lead, a bad pair, no comma at the end
+        "abcdefgh\x82\xA0ijk,lmnopq&h0044&rstuvwxyz,0123456789,\r\n", // long fields
+        "\x82\x82,\x81\x7F,t", // a lead before a lead, a bad pair, no comma at the end
     };
-    QByteArray body = "Vantory,DataList\r\n0.5\r\n6\r\n3\r\n20\r\n36,90,90,\r\n0,0,0,\r\n0,0,0,\r\n"
+    QByteArray body = "Vantory,DataList\r\n0.5\r\n7\r\n3\r\n20\r\n36,90,90,\r\n0,0,0,\r\n0,0,0,\r\n"
                       "14,f,0,\r\n0\r\n";
     for (const QByteArray& line : cells)
         body += line;
@@ -507,9 +508,9 @@ TEST(TvdReader, CellsAreWhatTheWholeBlockDecodesTo)
     const TvdContent& c = content(r);
 
     const QStringList lines = blockLines(platform::fromCp932(body)).mid(10);
-    ASSERT_EQ(lines.size(), 6);
-    ASSERT_EQ(c.roster.rowCount(), 6);
-    for (int row = 0; row < 6; ++row) {
+    ASSERT_EQ(lines.size(), 7);
+    ASSERT_EQ(c.roster.rowCount(), 7);
+    for (int row = 0; row < 7; ++row) {
         QStringList fields = lines[row].split(QLatin1Char(','));
         fields.removeLast(); // only comma-ended fields count
         for (int col = 0; col < 3; ++col) {
@@ -520,4 +521,5 @@ TEST(TvdReader, CellsAreWhatTheWholeBlockDecodesTo)
     }
     EXPECT_EQ(c.roster.text(0, 0), QString(QChar(0xFFFD)));
     EXPECT_EQ(c.roster.text(0, 2), QStringLiteral("x,y"));
+    EXPECT_EQ(c.roster.text(5, 1), QStringLiteral("lmnopq,rstuvwxyz"));
 }
