@@ -1,3 +1,4 @@
+#include "model/bytesource.h"
 #include "model/tvdformat.h"
 #include "platform/codepage932.h"
 

@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "common/helpers.h"
+#include "model/bytesource.h"
 #include "model/csv.h"
 #include "model/tformdata.h"
 #include "model/tvdformat.h"

@@ -1,5 +1,6 @@
 #include "model/bytesource.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
@@ -50,6 +51,8 @@ FileSource::FileSource(std::unique_ptr<QFile> file, qint64 size)
     : ByteSource(size), m_file(std::move(file))
 {
 }
+
+FileSource::~FileSource() = default;
 
 qint64 FileSource::read(qint64 offset, char* to, qint64 n) const
 {

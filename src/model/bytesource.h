@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <memory>
+
+class QFile;
 
 // Where the bytes of a read .tvd file are: in memory, or in the file itself, kept open. The
 // reader parses through one, and the pictures it makes keep theirs to read their bytes when they
@@ -48,6 +49,7 @@ class FileSource final : public ByteSource
 public:
     // Null with *error set (the system's reason) when the file cannot be opened for reading.
     static std::shared_ptr<FileSource> open(const QString& path, QString* error = nullptr);
+    ~FileSource() override;
     qint64 read(qint64 offset, char* to, qint64 n) const override;
 
 private:

@@ -2,6 +2,7 @@
 #include "common/defaults.h"
 
 #include "common/helpers.h"
+#include "model/bytesource.h"
 #include "model/outputfile.h"
 #include "model/tvdformat.h"
 #include "platform/desktop.h"

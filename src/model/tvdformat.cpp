@@ -2,6 +2,7 @@
 #include "common/defaults.h"
 
 #include "common/helpers.h"
+#include "model/bytesource.h"
 #include "model/outputfile.h"
 #include "platform/codepage932.h"
 

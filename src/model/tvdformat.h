@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/bytesource.h"
 #include "model/model.h"
 
 #include <QByteArray>
@@ -9,6 +8,7 @@
 #include <optional>
 #include <variant>
 
+class ByteSource;
 class QIODevice;
 
 // The .tvd file: length-prefixed blocks of code page 932 comma text and embedded JPEG files.
