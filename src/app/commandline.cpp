@@ -91,13 +91,13 @@ bool sameFile(const QString& a, const QString& b)
 }
 
 // Opened to be read in place: its pictures stay in it until they are drawn.
-std::shared_ptr<FileSource> openTvd(const QString& path, QString* error)
+std::shared_ptr<const ByteSource> openTvd(const QString& path, QString* error)
 {
     if (!QFile::exists(path)) {
         *error = QStringLiteral("ファイル \"%1\" が見つかりません。").arg(path);
         return nullptr;
     }
-    std::shared_ptr<FileSource> file = FileSource::open(path);
+    std::shared_ptr<const ByteSource> file = openByteSource(path);
     if (!file)
         *error = QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path);
     return file;
@@ -378,7 +378,7 @@ bool wantsCommandLine(int argc, const char* const* argv)
 
 std::optional<Model> loadDocument(const QString& path, QString* error)
 {
-    std::shared_ptr<FileSource> file = openTvd(path, error);
+    std::shared_ptr<const ByteSource> file = openTvd(path, error);
     if (!file)
         return std::nullopt;
     TvdResult result = ReadTvd(std::move(file), HeaderRowHeight);

@@ -22,7 +22,8 @@ qint64 MemorySource::read(qint64 offset, char* to, qint64 n) const
     if (offset < 0 || n < 0)
         return -1;
     const qint64 count = std::clamp<qint64>(m_bytes.size() - offset, 0, n);
-    std::copy_n(m_bytes.constData() + offset, count, to);
+    if (count > 0)
+        std::copy_n(m_bytes.constData() + offset, count, to);
     return count;
 }
 
@@ -31,18 +32,47 @@ QByteArray MemorySource::block(qint64 offset, qint64 n) const
     if (offset < 0 || n < 0)
         return {};
     const qint64 count = std::clamp<qint64>(m_bytes.size() - offset, 0, n);
+    if (count == 0)
+        return {};
     return QByteArray::fromRawData(m_bytes.constData() + offset, qsizetype(count));
 }
 
-std::shared_ptr<FileSource> FileSource::open(const QString& path, QString* error)
+namespace {
+
+// Unbuffered: every read is a positioned read of its own range, never a read ahead kept.
+std::unique_ptr<QFile> openFile(const QString& path, QString* error)
 {
     auto file = std::make_unique<QFile>(path);
-    // Unbuffered: every read is a positioned read of its own range, never a read ahead kept.
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return file;
+    if (error)
+        *error = file->errorString();
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<FileSource> FileSource::open(const QString& path, QString* error)
+{
+    std::unique_ptr<QFile> file = openFile(path, error);
+    if (!file)
+        return nullptr;
+    if (file->isSequential()) {
         if (error)
-            *error = file->errorString();
+            *error = QStringLiteral("ファイルではないため、位置を指定して読むことができません。");
         return nullptr;
     }
+    const qint64 size = file->size();
+    return std::shared_ptr<FileSource>(new FileSource(std::move(file), size));
+}
+
+std::shared_ptr<const ByteSource> openByteSource(const QString& path, QString* error)
+{
+    std::unique_ptr<QFile> file = openFile(path, error);
+    if (!file)
+        return nullptr;
+    if (file->isSequential())
+        return std::make_shared<MemorySource>(file->readAll());
     const qint64 size = file->size();
     return std::shared_ptr<FileSource>(new FileSource(std::move(file), size));
 }

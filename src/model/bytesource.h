@@ -47,12 +47,18 @@ private:
 class FileSource final : public ByteSource
 {
 public:
-    // Null with *error set (the system's reason) when the file cannot be opened for reading.
+    // Null with *error set (the system's reason) when the file cannot be opened for reading, or
+    // is a pipe or a device, which cannot be read at an offset.
     static std::shared_ptr<FileSource> open(const QString& path, QString* error = nullptr);
     ~FileSource() override;
     qint64 read(qint64 offset, char* to, qint64 n) const override;
 
 private:
+    friend std::shared_ptr<const ByteSource> openByteSource(const QString& path, QString* error);
     FileSource(std::unique_ptr<QFile> file, qint64 size);
     std::unique_ptr<QFile> m_file;
 };
+
+// A file to read: a regular one in place, a pipe or a device (a shell's /dev/stdin) read whole
+// into memory, as it can be read only once. Null with *error set when it cannot be opened.
+std::shared_ptr<const ByteSource> openByteSource(const QString& path, QString* error = nullptr);

@@ -564,7 +564,7 @@ bool TFormData::FileLoadAll(const QString& path)
 {
     // Read in place: the pictures stay in the file, which stays open while any of them is left.
     QString openError;
-    std::shared_ptr<FileSource> file = FileSource::open(path, &openError);
+    std::shared_ptr<const ByteSource> file = openByteSource(path, &openError);
     if (!file) {
         m_dialogs.message(QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path) +
                               CRLF + openError,

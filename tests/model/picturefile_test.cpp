@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -215,6 +218,25 @@ TEST_F(PictureFileTest, AFileShortenedWhileOpenDrawsNothingAndIsNotSaved)
             QStringLiteral("ほかのプログラムによって変更された可能性があります")))
             << dialogs.messages.last().toStdString();
     }
+}
+
+TEST_F(PictureFileTest, APipeIsReadWholeAsItCannotBeReadAgain)
+{
+    const QString fifo = dir.filePath(QStringLiteral("pipe.tvd"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A reader that gives up early fails the test rather than end it.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        QFile f(fifo);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(original);
+    });
+    const bool read = data.FileLoadAll(fifo);
+    writer.join();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(cell(2)->image().size(), QSize(200, 300));
+    EXPECT_EQ(WriteTvd(model), original);
+    EXPECT_EQ(dialogs.verify(), QString());
 }
 
 TEST_F(PictureFileTest, ADamagedFileIsRefusedAndLeftClosed)
