@@ -641,9 +641,10 @@ void readRosterLines(const BlockLines<View>& lines, qint32 blockLength, const De
     for (int r = 0; r < rows && next < lines.size(); ++r) {
         QString texts = lines.text(next++);
         takeRowFields(texts, ends, commas);
-        // A copy of its own size rather than a shrink in place, whose leftovers would lie
-        // between the rows: the decoded line's room is the next line's.
-        if (texts.capacity() > texts.size() + 64)
+        // The decoded line had room for a character a byte and its commas: the row keeps a copy
+        // of its own size, so an opened roster costs its characters. A copy rather than a
+        // shrink in place, whose leftovers would lie between the rows.
+        if (texts.capacity() > texts.size() + 8)
             texts = QString(texts.constData(), texts.size());
         t.setRowTexts(r, std::move(texts), ends);
     }
