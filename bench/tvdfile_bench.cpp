@@ -1,6 +1,9 @@
+#include "model/bytesource.h"
 #include "model/tvdformat.h"
 #include "platform/codepage932.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sys/resource.h>
@@ -8,6 +11,14 @@
 
 // Opening and saving big rosters against the code page 932 codec alone on the same text: the
 // codec is the floor, since nothing can be faster than decoding the bytes once.
+//
+// Much of these times is the system handing out fresh memory, and how much of it the C library
+// keeps between iterations depends on what ran before; compare one benchmark at a time, with
+// the allocator held still, e.g. keeping freed memory (the work alone):
+//   export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=67108864
+//   tvdfile_bench --benchmark_filter='BM_Open/100000$' --benchmark_repetitions=10
+// or giving it back at once (every iteration on fresh memory, as a first open is): both
+// thresholds at 131072.
 namespace {
 
 // A roster of `rows` rows and 12 columns of typical Japanese and ASCII values.
@@ -95,6 +106,40 @@ void BM_Save(benchmark::State& state)
     }
 }
 
+// The same from and to a file on disk, as the window and the command line open and save: read in
+// place, written block by block through OutputFile.
+void BM_OpenFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("roster.tvd"));
+    const QByteArray& bytes = fileOf(int(state.range(0)));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    f.close();
+    for (auto _ : state) {
+        TvdResult r = ReadTvd(FileSource::open(path), 20);
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
+void BM_SaveFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("roster.tvd"));
+    const Model& m = roster(int(state.range(0)));
+    for (auto _ : state) {
+        const QString error = SaveTvd(m, path);
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toUtf8().constData());
+            break;
+        }
+    }
+}
+
 // The codec alone on the file's text, both ways.
 void BM_CodecDecode(benchmark::State& state)
 {
@@ -135,5 +180,7 @@ void BM_OpenedMemory(benchmark::State& state)
 BENCHMARK(BM_OpenedMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFile)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFile)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodecDecode)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodecEncode)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);

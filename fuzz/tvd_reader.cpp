@@ -1,7 +1,9 @@
 // The .tvd reader on any bytes: it either refuses them or gives content that the writer saves
-// and the reader takes back unchanged, and that saves to the same bytes every time.
+// and the reader takes back unchanged, and that saves to the same bytes every time, in memory
+// or handed to a device piece by piece.
 #include "fuzzmodel.h"
 
+#include <QBuffer>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray written = WriteTvd(model, &pictureError);
     if (WriteTvd(model) != written)
         fuzzing::fail("writing the same content twice gave different bytes");
+    QBuffer streamed;
+    streamed.open(QIODevice::WriteOnly);
+    if (!WriteTvd(model, streamed).complete || streamed.data() != written)
+        fuzzing::fail("writing into a device gave other bytes than writing into memory");
     TvdResult again = ReadTvd(written, 20);
     auto* back = std::get_if<TvdContent>(&again);
     if (!back)

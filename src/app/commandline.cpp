@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "common/helpers.h"
+#include "model/bytesource.h"
 #include "model/csv.h"
 #include "model/filenamepattern.h"
 #include "model/sheetlayout.h"
@@ -119,18 +120,17 @@ bool sameFile(const QString& a, const QString& b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-std::optional<QByteArray> readBytes(const QString& path, QString* error)
+// Opened to be read in place: its pictures stay in it until they are drawn.
+std::shared_ptr<const ByteSource> openTvd(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFile::exists(path)) {
         *error = QStringLiteral("ファイル \"%1\" が見つかりません。").arg(path);
-        return std::nullopt;
+        return nullptr;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::shared_ptr<const ByteSource> file = openByteSource(path);
+    if (!file)
         *error = QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path);
-        return std::nullopt;
-    }
-    return file.readAll();
+    return file;
 }
 
 // Written next to the target and renamed over it, so a failure leaves an earlier file whole.
@@ -499,12 +499,10 @@ int Run::importCsv(const QString& csvPath, const QString& out) const
     }
     Model model = base ? std::move(*base) : Model();
     records->takeInto(model.roster, NewColumnWidth, NewRowHeight, HeaderRowHeight);
-    QString pictureError;
-    const QByteArray bytes = WriteTvd(model, &pictureError);
-    if (!pictureError.isEmpty())
-        return fail(pictureError);
-    if (!writeBytes(out, bytes, &error))
-        return fail(error);
+    // Written as it is made, the pictures of --into copied across from their file.
+    if (const QString reason = SaveTvd(model, out); !reason.isEmpty())
+        return fail(
+            QStringLiteral("ファイル \"%1\" に書き込めません（%2）。").arg(out, oneLine(reason)));
     return 0;
 }
 
@@ -559,10 +557,10 @@ bool wantsCommandLine(int argc, const char* const* argv)
 
 std::optional<Model> loadDocument(const QString& path, QString* error)
 {
-    const std::optional<QByteArray> bytes = readBytes(path, error);
-    if (!bytes)
+    std::shared_ptr<const ByteSource> file = openTvd(path, error);
+    if (!file)
         return std::nullopt;
-    TvdResult result = ReadTvd(*bytes, HeaderRowHeight);
+    TvdResult result = ReadTvd(std::move(file), HeaderRowHeight);
     if (const auto* e = std::get_if<TvdError>(&result)) {
         *error = QStringLiteral("\"%1\": %2").arg(path, e->message);
         return std::nullopt;

@@ -6,16 +6,23 @@
 #include <QString>
 #include <memory>
 
-// A picture of a roster cell or of the document's store. It holds the JPEG bytes the file will
-// hold; its pixels are decoded only when it is drawn, at the size it is drawn, and kept in the
-// process-wide PictureCache, so a file of many large photos costs its bytes and no more.
-// Pictures read from a file keep their original bytes, so saving never re-compresses them and
-// a picture that cannot be decoded is drawn as nothing but still written back.
+class ByteSource;
+
+// A picture of a roster cell or of the document's store. Its pixels are decoded only when it is
+// drawn, at the size it is drawn, and kept in the process-wide PictureCache.
+// A picture read from a file stays in the file: it keeps only where its bytes lie, reads them
+// when it is drawn or saved and lets them go after, so a file of many large photos costs little
+// more than its texts. Saving writes the original bytes back, never re-compressed, and a picture
+// that cannot be decoded is drawn as nothing but still written back.
 class Picture
 {
 public:
-    // Bytes read from a file, kept as they are. Only the header is looked at, when asked.
+    // Bytes held in memory, kept as they are. Only the header is looked at, when asked.
     static std::shared_ptr<Picture> fromJpeg(QByteArray jpeg);
+    // The length bytes at offset of a read file, left there. Only the first bytes are read for
+    // the header, when asked.
+    static std::shared_ptr<Picture> inSource(std::shared_ptr<const ByteSource> source,
+                                             qint64 offset, qint64 length);
     // A picture taken in from a file or the clipboard, made what the file will hold: transparency
     // laid onto white, sides within what JPEG can record (scaled down to fit), and encoded.
     static std::shared_ptr<Picture> fromImage(QImage image);
@@ -26,7 +33,19 @@ public:
 
     // The bytes to save: the original JPEG, or the image encoded at quality 90. Empty when there
     // is no picture at all, or when it cannot be encoded, which then sets *error.
+    // Of a picture left in its file, read from there; empty with *error set when the file no
+    // longer holds them (another program shortened it).
     QByteArray jpegBytes(QString* error = nullptr) const;
+
+    // Where the bytes of a picture left in its file lie; a null source for one held in memory.
+    const ByteSource* source() const { return m_source.get(); }
+    qint64 storedLength() const { return m_length; }
+    // Up to n of those bytes from `from` into to; false with *error set when the file no longer
+    // holds them all. The writer copies them across in pieces this way.
+    bool readStored(qint64 from, char* to, qint64 n, QString* error) const;
+    // After a save: the same bytes now lie at offset of source (the file just written), and
+    // the file they were read from can go.
+    void moveTo(std::shared_ptr<const ByteSource> source, qint64 offset);
 
     // From the header alone; 0 x 0 when the picture cannot be read.
     QSize size() const;
@@ -48,9 +67,14 @@ private:
     friend class PictureTestAccess;
     Picture();
     void probe() const;
+    void probeStored() const;
 
     const quint64 m_id;
+    // Held in memory, or left in a file: the other is empty.
     mutable QByteArray m_jpeg;
+    std::shared_ptr<const ByteSource> m_source;
+    qint64 m_offset = 0;
+    qint64 m_length = 0;
     // The only copy of a taken-in picture whose encoding failed; it is encoded again on save.
     mutable QImage m_unencoded;
     mutable bool m_probed = false;

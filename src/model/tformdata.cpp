@@ -2,13 +2,13 @@
 #include "common/defaults.h"
 
 #include "common/helpers.h"
+#include "model/bytesource.h"
 #include "model/outputfile.h"
 #include "model/tvdformat.h"
 #include "platform/desktop.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QUndoCommand>
@@ -535,10 +535,7 @@ void TFormData::savedTo(const QString& path)
 
 bool TFormData::FileSaveAll(const QString& path)
 {
-    QString error;
-    const QByteArray bytes = WriteTvd(m_model, &error);
-    if (error.isEmpty())
-        error = writeWholeFile(path, bytes);
+    const QString error = SaveTvd(m_model, path);
     if (!error.isEmpty()) {
         m_dialogs.message(QStringLiteral("ファイルを保存できませんでした。") + CRLF + path + CRLF +
                               error,
@@ -568,18 +565,18 @@ void TFormData::FileLoadStart()
 
 bool TFormData::FileLoadAll(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read in place: the pictures stay in the file, which stays open while any of them is left.
+    QString openError;
+    std::shared_ptr<const ByteSource> file = openByteSource(path, &openError);
+    if (!file) {
         m_dialogs.message(QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path) +
-                              CRLF + file.errorString(),
+                              CRLF + openError,
                           platform::Buttons::Ok, platform::Icon::Error);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
 
     const int headerRowHeight = hooks.headerRowHeight ? hooks.headerRowHeight() : 20;
-    TvdResult result = ReadTvd(bytes, headerRowHeight);
+    TvdResult result = ReadTvd(std::move(file), headerRowHeight);
     if (auto* error = std::get_if<TvdError>(&result)) {
         m_dialogs.message(error->message, platform::Buttons::Ok,
                           error->kind == TvdError::NewerVersion ? platform::Icon::None

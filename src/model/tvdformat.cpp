@@ -2,10 +2,17 @@
 #include "common/defaults.h"
 
 #include "common/helpers.h"
+#include "model/bytesource.h"
+#include "model/outputfile.h"
 #include "platform/codepage932.h"
 
 #include <QtEndian>
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -14,18 +21,93 @@ constexpr int MaxHeaderBytes = 1000;
 
 // ---- writing ----
 
-void appendInt(QByteArray& out, qint32 value)
+// Where the writer's bytes go: the file's bytes in memory, or a device handed them in pieces of
+// about a megabyte, so that what is in memory at once is the block being made.
+class Sink
 {
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
+public:
+    static constexpr qsizetype PieceBytes = 1 << 20;
 
-void appendBlock(QByteArray& out, const QByteArray& block)
-{
-    appendInt(out, qint32(block.size()));
-    out.append(block);
-}
+    explicit Sink(QByteArray& bytes) : m_bytes(bytes) {}
+    explicit Sink(QIODevice& device) : m_bytes(m_own), m_device(&device)
+    {
+        m_own.reserve(PieceBytes + PieceBytes / 4);
+    }
+
+    bool toDevice() const { return m_device != nullptr; }
+    // Where the next byte goes in the file.
+    qint64 position() const { return m_handed + m_bytes.size(); }
+    // The device refused a write.
+    bool failed() const { return m_failed; }
+    // What is not handed on yet; into memory, the whole file so far.
+    QByteArray& bytes() { return m_bytes; }
+
+    void appendInt(qint32 value)
+    {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        m_bytes.append(bytes, 4);
+    }
+    void append(const QByteArray& bytes)
+    {
+        m_bytes.append(bytes);
+        spill();
+    }
+    void appendBlock(const QByteArray& block)
+    {
+        appendInt(qint32(block.size()));
+        append(block);
+    }
+    // A block made in place in bytes(), with room for about `expected` bytes; its length goes in
+    // front of it at endBlock.
+    void beginBlock(qsizetype expected)
+    {
+        spill(0);
+        m_blockAt = m_bytes.size();
+        m_bytes.reserve(m_blockAt + 4 + expected);
+        appendInt(0);
+    }
+    void endBlock()
+    {
+        qToLittleEndian(qint32(m_bytes.size() - m_blockAt - 4), m_bytes.data() + m_blockAt);
+        m_blockAt = -1;
+        spill(0);
+        // The room a large block took is not kept for the pictures after it.
+        if (m_device && m_bytes.capacity() > 4 * PieceBytes) {
+            m_bytes = QByteArray();
+            m_bytes.reserve(PieceBytes + PieceBytes / 4);
+        }
+    }
+    // n bytes at the end to be filled in.
+    char* grow(qsizetype n)
+    {
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + n);
+        return m_bytes.data() + at;
+    }
+    // Hands on what has gathered once it is at least `over` bytes.
+    void spill(qsizetype over = PieceBytes)
+    {
+        if (!m_device || m_blockAt >= 0 || m_bytes.isEmpty() || m_bytes.size() < over)
+            return;
+        if (!m_failed && m_device->write(m_bytes) != m_bytes.size())
+            m_failed = true;
+        m_handed += m_bytes.size();
+        m_bytes.resize(0);
+    }
+    void flush() { spill(0); }
+
+private:
+    QByteArray m_own;
+    QByteArray& m_bytes;
+    QIODevice* m_device = nullptr;
+    qint64 m_handed = 0;
+    qsizetype m_blockAt = -1;
+    bool m_failed = false;
+};
+
+// A picture left in a file is copied across in pieces of this size.
+constexpr qint64 CopyPieceBytes = Sink::PieceBytes;
 
 QByteArray encodeLines(const QStringList& lines)
 {
@@ -69,26 +151,53 @@ QByteArray makeHeader(const QString& title)
     return headerBlock(title.left(lo));
 }
 
-// HenkanFileData onto the end of the file's bytes and ReturnFileData onto the end of a row's
-// text, without a string per cell.
-void appendEscaped(QByteArray& out, QStringView text)
+// One roster row's line as text: its cells, escaped, each ended by a comma, then CR LF. Each
+// cell is copied and looked at for what needs an escape in one pass; the rare cell that has
+// one is copied again, escaped.
+class RowLine
 {
-    const auto needsEscape = [](QChar c) {
-        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char(',');
-    };
-    if (std::none_of(text.begin(), text.end(), needsEscape))
-        platform::appendCp932(out, text);
-    else
-        platform::appendCp932(out, HenkanFileData(text.toString()));
-}
+public:
+    void clear() { m_size = 0; }
+    void addCell(QStringView text)
+    {
+        char16_t* d = room(text.size() + 1);
+        const auto* from = reinterpret_cast<const char16_t*>(text.utf16());
+        bool escape = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = from[i];
+            escape |= u == u',' || u == u'\r' || u == u'\n';
+            d[i] = u;
+        }
+        if (escape) {
+            const QString escaped = HenkanFileData(text.toString());
+            d = room(escaped.size() + 1);
+            std::copy_n(reinterpret_cast<const char16_t*>(escaped.utf16()), escaped.size(), d);
+            m_size += escaped.size();
+        } else {
+            m_size += text.size();
+        }
+        m_text[m_size++] = u',';
+    }
+    void end()
+    {
+        char16_t* d = room(2);
+        d[0] = u'\r';
+        d[1] = u'\n';
+        m_size += 2;
+    }
+    QStringView text() const { return QStringView(m_text.data(), m_size); }
 
-void appendUnescaped(QString& out, QStringView text)
-{
-    if (!text.contains(QLatin1Char('&')))
-        out += text;
-    else
-        out += ReturnFileData(text.toString());
-}
+private:
+    // Room for n more characters at the end.
+    char16_t* room(qsizetype n)
+    {
+        if (m_size + n > qsizetype(m_text.size()))
+            m_text.resize(size_t(std::max(m_size + n, 2 * qsizetype(m_text.size()))));
+        return m_text.data() + m_size;
+    }
+    std::vector<char16_t> m_text = std::vector<char16_t>(256);
+    qsizetype m_size = 0;
+};
 
 // Appends the roster block's bytes (without its length) to out.
 void appendRosterBlock(QByteArray& out, const Model& model)
@@ -118,10 +227,24 @@ void appendRosterBlock(QByteArray& out, const Model& model)
     // The kind and text lines are most of a file: each row is encoded as it is made, so that
     // a large roster is never held a second time as one text.
     out += encodeLines(lines);
-    // The kind lines are ASCII digits, the same bytes in code page 932.
+    // The kind lines are ASCII digits, the same bytes in code page 932. Nearly every kind is 0:
+    // a row of only those is the same line each time, and the others are few, found in order.
+    const QByteArray noKinds = QByteArray("0,").repeated(cols) + "\r\n";
+    const std::vector<std::pair<int, int>> others = t.nonTextCells();
+    auto other = others.begin();
     for (int r = 0; r < rows; ++r) {
+        while (other != others.end() && other->first < r)
+            ++other;
+        if (other == others.end() || other->first != r) {
+            out += noKinds;
+            continue;
+        }
         for (int c = 0; c < cols; ++c) {
-            const int kind = t.kind(r, c);
+            int kind = 0;
+            if (other != others.end() && other->first == r && other->second == c) {
+                kind = t.kind(r, c);
+                ++other;
+            }
             if (kind == 0)
                 out += "0,";
             else
@@ -129,12 +252,14 @@ void appendRosterBlock(QByteArray& out, const Model& model)
         }
         out += "\r\n";
     }
+    // A row's line is gathered as text and encoded at once, not cell by cell.
+    RowLine line;
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            appendEscaped(out, t.text(r, c));
-            out += ',';
-        }
-        out += "\r\n";
+        line.clear();
+        for (int c = 0; c < cols; ++c)
+            line.addCell(t.text(r, c));
+        line.end();
+        platform::appendCp932(out, line.text());
     }
 }
 
@@ -229,73 +354,54 @@ struct Damaged
 {
 };
 
-// Reads the container; every length is checked against what remains before it is used.
+// Reads the container through its source; every length is checked against what remains of the
+// file before anything is allocated or read.
 class Cursor
 {
 public:
-    explicit Cursor(const QByteArray& bytes) : m_bytes(bytes) {}
-    qsizetype remaining() const { return m_bytes.size() - m_pos; }
+    explicit Cursor(std::shared_ptr<const ByteSource> source)
+        : m_source(std::move(source)), m_size(m_source->size())
+    {
+    }
+    qint64 remaining() const { return m_size - m_pos; }
     qint32 readInt()
     {
-        if (remaining() < 4)
+        char bytes[4];
+        if (remaining() < 4 || m_source->read(m_pos, bytes, 4) != 4)
             throw Damaged{};
-        const qint32 v = qFromLittleEndian<qint32>(m_bytes.constData() + m_pos);
         m_pos += 4;
-        return v;
+        return qFromLittleEndian<qint32>(bytes);
     }
+    // Valid while the source is: a source in memory hands out its own bytes.
     QByteArray readBytes(qint32 length)
     {
         if (length < 0 || length > remaining())
             throw Damaged{};
-        QByteArray out = m_bytes.mid(m_pos, length);
+        QByteArray out = m_source->block(m_pos, length);
+        // A file shortened while it is read.
+        if (out.size() != length)
+            throw Damaged{};
         m_pos += length;
         return out;
     }
-    // The decoded block and its lines as views into it: the roster's hundred thousand lines are
-    // not each copied out before their cells are.
-    struct BlockText
-    {
-        QString text;
-        std::vector<QStringView> views;
-        qsizetype size() const { return qsizetype(views.size()); }
-    };
-    BlockText readBlockText(int* blockLength)
+    // A picture's entry, left where it is: null when the entry is empty.
+    PictureRef readPicture()
     {
         const qint32 length = readInt();
         if (length < 0 || length > remaining())
             throw Damaged{};
-        *blockLength = int(length);
-        BlockText b;
-        b.text = platform::fromCp932(
-            QByteArray::fromRawData(m_bytes.constData() + m_pos, qsizetype(length)));
+        if (length == 0)
+            return nullptr;
+        PictureRef picture = Picture::inSource(m_source, m_pos, length);
         m_pos += length;
-        const QChar* d = b.text.constData();
-        const qsizetype n = b.text.size();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t ch = d[i].unicode();
-            if (ch == u'\r' || ch == u'\n') {
-                b.views.emplace_back(d + start, i - start);
-                if (ch == u'\r' && i + 1 < n && d[i + 1] == QLatin1Char('\n'))
-                    ++i;
-                start = i + 1;
-            }
-        }
-        if (start < n)
-            b.views.emplace_back(d + start, n - start);
-        return b;
+        return picture;
     }
-    QStringList readBlockLines(int* blockLength = nullptr)
-    {
-        const QByteArray block = readBytes(readInt());
-        if (blockLength)
-            *blockLength = int(block.size());
-        return blockLines(platform::fromCp932(block));
-    }
+    QStringList readBlockLines() { return blockLines(platform::fromCp932(readBytes(readInt()))); }
 
 private:
-    const QByteArray& m_bytes;
-    qsizetype m_pos = 0;
+    const std::shared_ptr<const ByteSource> m_source;
+    const qint64 m_size;
+    qint64 m_pos = 0;
 };
 
 const QString& lineAt(const QStringList& lines, qsizetype i)
@@ -303,13 +409,6 @@ const QString& lineAt(const QStringList& lines, qsizetype i)
     if (i < 0 || i >= lines.size())
         throw Damaged{};
     return lines[i];
-}
-
-QString lineAt(const Cursor::BlockText& lines, qsizetype i)
-{
-    if (i < 0 || i >= lines.size())
-        throw Damaged{};
-    return lines.views[size_t(i)].toString();
 }
 
 // The fields of a comma line, without the empty piece after the last comma.
@@ -320,16 +419,161 @@ QStringList fieldsOf(const QString& line)
     return pieces;
 }
 
-void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeight, TvdContent& c)
+// The roster block's lines as views into its bytes. Code page 932 never uses the bytes of CR,
+// LF, ',' or '&' in a double-byte character, so lines and fields are found in the bytes and only
+// what is kept is decoded, the cells straight into their rows: the block is never decoded whole
+// first. A block with a byte order mark is another encoding; its lines are views into its text.
+// Either way a line decodes to what it is in the decoded block.
+template <typename View> class BlockLines
 {
-    int blockLength = 0;
-    const Cursor::BlockText lines = in.readBlockText(&blockLength);
-    const Decimal version = CVal(lineAt(lines, 1));
-    const int rows = FVal(lineAt(lines, 2));
-    const int cols = FVal(lineAt(lines, 3));
-    const int rowHeight = FVal(lineAt(lines, 4));
+public:
+    explicit BlockLines(const QString& text)
+    {
+        const QChar* d = text.constData();
+        const qsizetype n = text.size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t ch = d[i].unicode();
+            if (ch == u'\r' || ch == u'\n') {
+                m_views.emplace_back(d + start, i - start);
+                if (ch == u'\r' && i + 1 < n && d[i + 1] == u'\n')
+                    ++i;
+                start = i + 1;
+            }
+        }
+        if (start < n)
+            m_views.emplace_back(d + start, n - start);
+    }
+    // The bytes' lines are found with memchr: they end with CR LF as a rule, so a lone CR is
+    // looked for only before each LF.
+    explicit BlockLines(const QByteArray& bytes)
+    {
+        const char* p = bytes.constData();
+        const char* const end = p + bytes.size();
+        while (p < end) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            const char* stop = lf ? lf : end;
+            // Lone CRs before the LF end lines of their own; a CR just before it is its pair.
+            const char* cr;
+            while ((cr = static_cast<const char*>(std::memchr(p, '\r', size_t(stop - p))))) {
+                if (cr + 1 == lf)
+                    break;
+                m_views.emplace_back(p, cr - p);
+                p = cr + 1;
+            }
+            if (!lf) {
+                if (p < end)
+                    m_views.emplace_back(p, end - p);
+                break;
+            }
+            m_views.emplace_back(p, (cr ? cr : lf) - p);
+            p = lf + 1;
+        }
+    }
+    qsizetype size() const { return qsizetype(m_views.size()); }
+    View view(qsizetype i) const
+    {
+        if (i < 0 || i >= size())
+            throw Damaged{};
+        return m_views[size_t(i)];
+    }
+    QString text(qsizetype i) const { return decoded(view(i)); }
+
+    static char16_t unit(char c) { return uchar(c); }
+    static char16_t unit(QChar c) { return c.unicode(); }
+    static QString decoded(QByteArrayView v)
+    {
+        return platform::fromCp932Block(QByteArray::fromRawData(v.data(), v.size()));
+    }
+    static QString decoded(QStringView v) { return v.toString(); }
+    static bool equals(QByteArrayView v, const QByteArray& ascii) { return v == ascii; }
+    static bool equals(QStringView v, const QByteArray& ascii)
+    {
+        return v == QLatin1StringView(ascii);
+    }
+
+private:
+    std::vector<View> m_views;
+};
+
+// What fromCp932 reads as UTF-8 or UTF-16 rather than code page 932.
+bool hasByteOrderMark(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
+           bytes.startsWith("\xFE\xFF");
+}
+
+// Where the first commas of a row lie, at most commas.size(), and whether the row holds an '&'
+// (which only an escape has). Where the processor can, eight characters are looked at at once:
+// most of a row is text between them.
+qsizetype findCommas(const char16_t* d, qsizetype n, std::vector<qsizetype>& commas,
+                     bool* ampersand)
+{
+    const qsizetype wanted = qsizetype(commas.size());
+    qsizetype found = 0;
+    bool any = false;
+    qsizetype j = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi16(u',');
+    const __m128i amp = _mm_set1_epi16(u'&');
+    for (; j + 8 <= n && found < wanted; j += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
+        any |= _mm_movemask_epi8(_mm_cmpeq_epi16(units, amp)) != 0;
+        // Two bits a character.
+        for (auto bits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(units, comma)));
+             bits != 0 && found < wanted; bits &= bits - 1, bits &= bits - 1)
+            commas[size_t(found++)] = j + std::countr_zero(bits) / 2;
+    }
+#endif
+    for (; j < n && found < wanted; ++j) {
+        if (d[j] == u',')
+            commas[size_t(found++)] = j;
+        else
+            any |= d[j] == u'&';
+    }
+    *ampersand = any;
+    return found;
+}
+
+// A row's comma-ended fields (at most one a column) unescaped in place, end to end, and where
+// each ends. Unescaping only ever shortens a field, so the text moves towards the front of its
+// own string.
+void takeRowFields(QString& row, std::vector<uint32_t>& ends, std::vector<qsizetype>& commas)
+{
+    char16_t* d = reinterpret_cast<char16_t*>(row.data());
+    bool ampersand = false;
+    const qsizetype fields = findCommas(d, row.size(), commas, &ampersand);
+    qsizetype kept = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < fields; ++i) {
+        const qsizetype end = commas[size_t(i)];
+        if (ampersand && std::find(d + start, d + end, u'&') != d + end) {
+            const QString plain =
+                ReturnFileData(QString(reinterpret_cast<const QChar*>(d + start), end - start));
+            std::copy_n(reinterpret_cast<const char16_t*>(plain.utf16()), plain.size(), d + kept);
+            kept += plain.size();
+        } else {
+            if (kept != start)
+                std::copy(d + start, d + end, d + kept);
+            kept += end - start;
+        }
+        ends[size_t(i)] = uint32_t(kept);
+        start = end + 1;
+    }
+    std::fill(ends.begin() + fields, ends.end(), uint32_t(kept));
+    row.truncate(kept);
+}
+
+template <typename View>
+void readRosterLines(const BlockLines<View>& lines, qint32 blockLength, const Decimal headerVersion,
+                     int headerRowHeight, TvdContent& c)
+{
+    const Decimal version = CVal(lines.text(1));
+    const int rows = FVal(lines.text(2));
+    const int cols = FVal(lines.text(3));
+    const int rowHeight = FVal(lines.text(4));
     qsizetype next = 5;
-    const QStringList widths = fieldsOf(lineAt(lines, next++));
+    const QStringList widths = fieldsOf(lines.text(next++));
     // Counts are bounded by what the block really holds: a row needs its line, a column its
     // width, and every written row carries a comma per cell.
     if (rows < 0 || cols < 0 || rows > lines.size() || cols > widths.size() ||
@@ -345,7 +589,7 @@ void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeigh
         settings[size_t(i)].Width = FVal(widths[i]);
 
     auto readColumnLine = [&](auto assign) {
-        const QStringList f = fieldsOf(lineAt(lines, next++));
+        const QStringList f = fieldsOf(lines.text(next++));
         for (int i = 0; i < cols && i < f.size(); ++i)
             assign(settings[size_t(i)], FVal(f[i]));
     };
@@ -356,7 +600,7 @@ void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeigh
     for (int i = 0; i < cols; ++i)
         t.setColumn(i, settings[size_t(i)]);
     if (version >= CVal(QStringLiteral("0.2"))) {
-        const QStringList font = Split(lineAt(lines, next++), QStringLiteral(","));
+        const QStringList font = Split(lines.text(next++), QStringLiteral(","));
         if (font.size() < 2)
             throw Damaged{};
         t.setFontSize(font[0]);
@@ -365,60 +609,66 @@ void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeigh
         t.setFontSize(QStringLiteral("14"));
         t.setFontName(DefaultFontName);
     }
+    using Lines = BlockLines<View>;
     if (headerVersion >= CVal(QStringLiteral("0.4"))) {
-        const int kindRows = FVal(lineAt(lines, next++));
+        const int kindRows = FVal(lines.text(next++));
         if (kindRows < 0 || kindRows > rows)
             throw Damaged{};
-        // Nearly every kind is 0, which the roster holds without a word: only the others are
-        // read as numbers.
+        // Nearly every kind is 0, which the roster holds without a word: a line of only those
+        // is passed over whole, and only the other kinds are decoded and read as numbers.
+        const QByteArray noKinds = QByteArray("0,").repeated(cols);
         for (int r = 0; r < kindRows; ++r) {
-            if (next >= lines.size())
-                throw Damaged{};
-            const QStringView line = lines.views[size_t(next++)];
+            const View line = lines.view(next++);
+            if (Lines::equals(line, noKinds))
+                continue;
             qsizetype start = 0;
             int i = 0;
             for (qsizetype j = 0; j < line.size() && i < cols; ++j) {
-                if (line[j] != QLatin1Char(','))
+                if (Lines::unit(line[j]) != u',')
                     continue;
-                const QStringView field = line.sliced(start, j - start);
-                if (field != u"0")
-                    t.setKind(r, i, FVal(field.toString()));
+                const View field = line.sliced(start, j - start);
+                if (field.size() != 1 || Lines::unit(field[0]) != u'0')
+                    t.setKind(r, i, FVal(Lines::decoded(field)));
                 ++i;
                 start = j + 1;
             }
         }
     }
-    // The cell lines are most of a file: each row's fields are unescaped straight into the
-    // row's one string. Only comma-ended fields count, as in fieldsOf.
+    // The cell lines are most of a file: each row is decoded into the one string the roster
+    // keeps for it, its fields unescaped in place. Only comma-ended fields count, as in fieldsOf.
     std::vector<uint32_t> ends(static_cast<size_t>(cols));
+    std::vector<qsizetype> commas(static_cast<size_t>(cols));
     for (int r = 0; r < rows && next < lines.size(); ++r) {
-        const QStringView line = lines.views[size_t(next++)];
-        QString texts;
-        // The row's text is the line without its commas, unless escapes shorten it.
-        texts.reserve(line.size() - line.count(QLatin1Char(',')));
-        qsizetype start = 0;
-        int i = 0;
-        for (qsizetype j = 0; j < line.size() && i < cols; ++j) {
-            if (line[j] != QLatin1Char(','))
-                continue;
-            appendUnescaped(texts, line.sliced(start, j - start));
-            ends[size_t(i++)] = uint32_t(texts.size());
-            start = j + 1;
-        }
-        std::fill(ends.begin() + i, ends.end(), uint32_t(texts.size()));
-        if (texts.capacity() > texts.size() + 64)
-            texts.squeeze();
+        QString texts = lines.text(next++);
+        takeRowFields(texts, ends, commas);
+        // The decoded line had room for a character a byte and its commas: the row keeps a copy
+        // of its own size, so an opened roster costs its characters. A copy rather than a
+        // shrink in place, whose leftovers would lie between the rows.
+        if (texts.capacity() > texts.size() + 8)
+            texts = QString(texts.constData(), texts.size());
         t.setRowTexts(r, std::move(texts), ends);
+    }
+}
+
+void readRosterBlock(Cursor& in, const Decimal headerVersion, int headerRowHeight, TvdContent& c)
+{
+    const qint32 length = in.readInt();
+    const QByteArray bytes = in.readBytes(length);
+    if (hasByteOrderMark(bytes)) {
+        const QString text = platform::fromCp932(bytes);
+        readRosterLines(BlockLines<QStringView>(text), length, headerVersion, headerRowHeight, c);
+    } else {
+        readRosterLines(BlockLines<QByteArrayView>(bytes), length, headerVersion, headerRowHeight,
+                        c);
     }
 }
 
 void readRosterPictures(Cursor& in, TvdContent& c)
 {
     for (const auto& [row, col] : c.roster.cellsOfKind(1)) {
-        const QByteArray jpeg = in.readBytes(in.readInt());
-        if (jpeg.isEmpty())
+        PictureRef picture = in.readPicture();
+        if (!picture)
             continue;
-        PictureRef picture = Picture::fromJpeg(jpeg);
         if (!picture->isDecodable())
             ++c.undecodablePictures;
         c.roster.setPicture(row, col, picture);
@@ -482,10 +732,10 @@ void readPictureStore(Cursor& in, TvdContent& c)
     c.PicData.assign(size_t(count), nullptr);
     for (qint32 i = 0; i < count; ++i) {
         in.readInt(); // the position number; entries are placed in file order
-        const QByteArray jpeg = in.readBytes(in.readInt());
-        if (jpeg.isEmpty())
+        PictureRef picture = in.readPicture();
+        if (!picture)
             continue;
-        c.PicData[size_t(i)] = Picture::fromJpeg(jpeg);
+        c.PicData[size_t(i)] = std::move(picture);
         if (!c.PicData[size_t(i)]->isDecodable())
             ++c.undecodablePictures;
     }
@@ -562,8 +812,13 @@ QStringList blockLines(const QString& text)
 
 TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight)
 {
+    return ReadTvd(std::make_shared<MemorySource>(bytes), headerRowHeight);
+}
+
+TvdResult ReadTvd(std::shared_ptr<const ByteSource> source, int headerRowHeight)
+{
     TvdContent c;
-    Cursor in(bytes);
+    Cursor in(std::move(source));
     try {
         if (in.remaining() < 4)
             throw Damaged{};
@@ -627,7 +882,7 @@ void TakeTvdContent(TvdContent&& c, Model& model)
 
 std::optional<QString> ReadTvdTitle(const QByteArray& firstBytes)
 {
-    Cursor in(firstBytes);
+    Cursor in(std::make_shared<MemorySource>(firstBytes));
     try {
         const qint32 headerLength = in.readInt();
         if (headerLength > MaxHeaderBytes || headerLength < 1)
@@ -641,43 +896,149 @@ std::optional<QString> ReadTvdTitle(const QByteArray& firstBytes)
     }
 }
 
+namespace {
+
+// The pictures the file holds, in its order: the roster's picture cells row by row (null for a
+// cell without one), then the document's store.
+template <typename Fn> void forEachPicture(const Model& model, Fn fn)
+{
+    for (const auto& [row, col] : model.roster.cellsOfKind(1))
+        fn(model.roster.picture(row, col));
+    for (const PictureRef& picture : model.document.pictures())
+        fn(picture);
+}
+
+// Writes one picture's entry, its length and its bytes. The reason it could not be written
+// (encoded, or read from its file), empty when it was.
+QString appendPicture(Sink& out, const PictureRef& picture, std::vector<TvdPicturePlace>* placed)
+{
+    if (!picture) {
+        out.appendInt(0);
+        return {};
+    }
+    QString error;
+    if (!picture->source()) {
+        const QByteArray bytes = picture->jpegBytes(&error);
+        out.appendBlock(bytes);
+        return error;
+    }
+    const qint64 length = picture->storedLength();
+    out.appendInt(qint32(length));
+    const qint64 at = out.position();
+    for (qint64 done = 0; done < length;) {
+        const qint64 piece = std::min(length - done, CopyPieceBytes);
+        if (!picture->readStored(done, out.grow(qsizetype(piece)), piece, &error))
+            return error;
+        done += piece;
+        out.spill();
+    }
+    if (placed)
+        placed->push_back(TvdPicturePlace{picture, at});
+    return {};
+}
+
+// The whole file into out. Into memory every entry is written, a picture that fails as an empty
+// one; into a device the first failure stops it. Returns the first failure's reason.
+QString writeTvd(const Model& model, Sink& out, std::vector<TvdPicturePlace>* placed)
+{
+    QString firstError;
+    const auto stopped = [&] { return out.toDevice() && (!firstError.isEmpty() || out.failed()); };
+    const auto picture = [&](const PictureRef& p) {
+        if (stopped())
+            return;
+        const qsizetype entryAt = out.bytes().size();
+        const QString error = appendPicture(out, p, placed);
+        if (error.isEmpty())
+            return;
+        if (firstError.isEmpty())
+            firstError = error;
+        if (!out.toDevice()) {
+            out.bytes().truncate(entryAt);
+            out.appendInt(0);
+        }
+    };
+
+    out.appendBlock(makeHeader(model.roster.title()));
+    // Made in place, its length filled in afterwards, so that the largest block is not copied
+    // again. Room for it at once (two bytes a character at most in code page 932, a kind and
+    // two commas a cell): growing a large block step by step copies it again and again.
+    const Roster& t = model.roster;
+    out.beginBlock(qsizetype(2 * t.textLength() + 4 * qint64(t.rowCount()) * t.colCount() + 4096));
+    appendRosterBlock(out.bytes(), model);
+    out.endBlock();
+    for (const auto& [row, col] : t.cellsOfKind(1))
+        picture(t.picture(row, col));
+    if (stopped())
+        return firstError;
+    out.appendBlock(makePaperBlock(model));
+    const std::vector<PictureRef>& pictures = model.document.pictures();
+    out.appendInt(qint32(pictures.size()));
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        out.appendInt(qint32(i));
+        picture(pictures[i]);
+    }
+    if (stopped())
+        return firstError;
+    out.appendBlock(makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingPaper"),
+                                     model.document.paperSetting()));
+    out.appendBlock(makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingList"),
+                                     model.roster.printPaper()));
+    out.flush();
+    return firstError;
+}
+
+} // namespace
+
 QByteArray WriteTvd(const Model& model, QString* pictureError)
 {
-    // The first picture that cannot be encoded names the failure; the rest are written alike.
-    const auto bytesOf = [pictureError](const PictureRef& picture) {
-        if (!picture)
-            return QByteArray();
-        QString error;
-        QByteArray bytes = picture->jpegBytes(&error);
-        if (!error.isEmpty() && pictureError && pictureError->isEmpty())
-            *pictureError = error;
-        return bytes;
-    };
-    QByteArray out;
-    // Room for the roster block at once (two bytes a character at most in code page 932, a
-    // kind and two commas a cell): growing a large file's bytes step by step copies them again
-    // and again.
-    const Roster& t = model.roster;
-    out.reserve(qsizetype(2 * t.textLength() + 4 * qint64(t.rowCount()) * t.colCount() + 4096));
-    appendBlock(out, makeHeader(model.roster.title()));
-    // Written in place, its length filled in afterwards, so that the largest block is not
-    // copied into the file's bytes.
-    const qsizetype lengthAt = out.size();
-    appendInt(out, 0);
-    appendRosterBlock(out, model);
-    qToLittleEndian(qint32(out.size() - lengthAt - 4), out.data() + lengthAt);
-    for (const auto& [row, col] : model.roster.cellsOfKind(1))
-        appendBlock(out, bytesOf(model.roster.picture(row, col)));
-    appendBlock(out, makePaperBlock(model));
-    const std::vector<PictureRef>& pictures = model.document.pictures();
-    appendInt(out, qint32(pictures.size()));
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        appendInt(out, qint32(i));
-        appendBlock(out, bytesOf(pictures[i]));
+    QByteArray bytes;
+    Sink out(bytes);
+    const QString error = writeTvd(model, out, nullptr);
+    if (pictureError && pictureError->isEmpty())
+        *pictureError = error;
+    return bytes;
+}
+
+TvdStreamed WriteTvd(const Model& model, QIODevice& device)
+{
+    TvdStreamed result;
+    Sink out(device);
+    result.error = writeTvd(model, out, &result.placed);
+    result.size = out.position();
+    result.complete = result.error.isEmpty() && !out.failed();
+    return result;
+}
+
+QString SaveTvd(const Model& model, const QString& path)
+{
+    // Pictures held in memory are encoded first: one that cannot be fails the save before the
+    // disk is touched.
+    QString error;
+    forEachPicture(model, [&error](const PictureRef& picture) {
+        if (picture && !picture->source() && error.isEmpty())
+            picture->jpegBytes(&error);
+    });
+    if (!error.isEmpty())
+        return error;
+
+    OutputFile file(path);
+    if (!file.openForWriting())
+        return file.reason();
+    const TvdStreamed written = WriteTvd(model, file);
+    if (!written.complete) {
+        file.cancel();
+        return written.error.isEmpty() ? file.reason() : written.error;
     }
-    appendBlock(out, makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingPaper"),
-                                      model.document.paperSetting()));
-    appendBlock(out, makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingList"),
-                                      model.roster.printPaper()));
-    return out;
+    if (!file.commit())
+        return file.reason();
+    // A device or a pipe cannot be read back; the pictures stay where they were.
+    if (file.writesInPlace())
+        return {};
+    // The file just put in place holds every picture now; the one they were read from can go.
+    // Should it not read back as written (another program got there first), they stay.
+    const std::shared_ptr<FileSource> saved = FileSource::open(path);
+    if (saved && saved->size() == written.size)
+        for (const TvdPicturePlace& place : written.placed)
+            place.picture->moveTo(saved, place.offset);
+    return {};
 }

@@ -4,12 +4,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <variant>
 
+class ByteSource;
+class QIODevice;
+
 // The .tvd file: length-prefixed blocks of code page 932 comma text and embedded JPEG files.
-// Reading is a pure function from bytes to a complete new content, so a damaged file can
-// never leave the open roster and document half replaced.
+// Reading is a pure function from a file's bytes to a complete new content, so a damaged file
+// can never leave the open roster and document half replaced. The text blocks are read and
+// decoded; the pictures are left where they are (see Picture), only their headers read.
 
 // Everything a file replaces when it is taken.
 struct TvdContent
@@ -52,7 +57,10 @@ inline const QString DamagedFileMessage =
     QStringLiteral("ファイルが壊れています。読み込むことができません。");
 QString newerVersionMessage();
 
-// headerRowHeight is the roster's current header row height, given to row 0.
+// headerRowHeight is the roster's current header row height, given to row 0. The pictures read
+// keep the source, an open file staying open for as long as any of them is left.
+TvdResult ReadTvd(std::shared_ptr<const ByteSource> source, int headerRowHeight);
+// A file already in memory (the fuzzer, tests): its pictures keep the bytes.
 TvdResult ReadTvd(const QByteArray& bytes, int headerRowHeight);
 
 // Puts what a read file replaces into the model: roster, title and font, elements, pictures and
@@ -69,9 +77,34 @@ std::optional<QString> ReadTvdTitle(const QByteArray& firstBytes);
 constexpr int TvdTitleBytes = 4 + 1000;
 
 // Writes the open file. The title is shortened if needed so that the header block stays
-// within the 1000 bytes every reader accepts. A picture that cannot be encoded is written as an
-// empty entry and its reason put into *pictureError, so a caller that saves can refuse the bytes.
+// within the 1000 bytes every reader accepts. A picture that cannot be encoded, or read from
+// its file, is written as an empty entry and its reason put into *pictureError, so a caller
+// that saves can refuse the bytes.
 QByteArray WriteTvd(const Model& model, QString* pictureError = nullptr);
+
+// Where the writer put the bytes of a picture left in a file.
+struct TvdPicturePlace
+{
+    PictureRef picture;
+    qint64 offset = 0;
+};
+struct TvdStreamed
+{
+    bool complete = false; // every byte was handed to the device
+    QString error;         // why not, for a picture; a write refused is the device's to tell
+    qint64 size = 0;       // bytes handed on
+    std::vector<TvdPicturePlace> placed; // where each picture left in a file went
+};
+// The same bytes written into out block by block, the pictures left in a file copied across in
+// pieces, so that neither the file nor its pictures are ever whole in memory. Stops at the
+// first picture that cannot be encoded or read, or the first write out refuses.
+TvdStreamed WriteTvd(const Model& model, QIODevice& out);
+
+// Saves the open file to path through OutputFile: complete or not at all, an earlier file left
+// as it was on failure. Afterwards the pictures left in the file they were read from are read
+// from the file just written, so that the earlier one (replaced, still open) can go. Returns the
+// reason of a failure in Japanese, empty on success; a failed save changes nothing.
+QString SaveTvd(const Model& model, const QString& path);
 // Whether the title is saved whole: escaped and in code page 932 it leaves the header block
 // within those 1000 bytes.
 bool TitleFitsHeader(const QString& title);

@@ -15,10 +15,11 @@ namespace {
 // What the JPEG markers say about a stream, read without decoding it.
 struct JpegLayout
 {
-    bool complete = false;   // the end-of-image marker is reached
-    bool huffman = false;    // a sequential, progressive or lossless Huffman-coded frame
-    qint64 largestPlane = 0; // 8 x 8 blocks of the component with the most of them
-    qint64 entropyBytes = 0; // bytes of entropy-coded data in all scans
+    bool complete = false;    // the end-of-image marker is reached
+    bool huffman = false;     // a sequential, progressive or lossless Huffman-coded frame
+    qint64 largestPlane = 0;  // 8 x 8 blocks of the component with the most of them
+    qint64 entropyBytes = 0;  // bytes of entropy-coded data in all scans
+    qsizetype firstScan = -1; // where the first scan's entropy-coded data starts
 };
 
 // The JPEG decoder pads a cut-off stream with a made-up end and returns a picture whose lower
@@ -87,6 +88,8 @@ JpegLayout scanJpeg(const QByteArray& bytes)
         // Entropy-coded data: 0xFF is only ever followed by a stuffed 0x00, a restart
         // marker or fill; anything else is the next marker.
         const qsizetype scanStart = i;
+        if (layout.firstScan < 0 && i <= n)
+            layout.firstScan = i;
         while (i + 1 < n) {
             if (byte(i) == 0xFF) {
                 const uchar next = byte(i + 1);
@@ -117,19 +120,11 @@ bool tooLargeToDecode(QSize size)
 }
 
 const QString TooLargeMessage = QStringLiteral("画像が大きすぎます。");
+const QString TooLittleDataMessage = QStringLiteral("画像データが足りません。");
 
-// The checks that need no pixels. On success the returned probe carries the header's size.
-ImageProbe probe(const QByteArray& bytes)
+// The size the header gives, when it is one we agree to decode.
+ImageProbe probeHeader(const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
-        return {QSize(), QStringLiteral("画像データがありません。")};
-    if (bytes.startsWith("\xFF\xD8")) {
-        const JpegLayout layout = scanJpeg(bytes);
-        if (!layout.complete)
-            return {QSize(), QStringLiteral("画像データが途中で切れています。")};
-        if (!jpegHoldsItsPicture(layout))
-            return {QSize(), QStringLiteral("画像データが足りません。")};
-    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -143,11 +138,61 @@ ImageProbe probe(const QByteArray& bytes)
     return {size, QString()};
 }
 
+// The checks that need no pixels. On success the returned probe carries the header's size.
+ImageProbe probe(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {QSize(), QStringLiteral("画像データがありません。")};
+    if (bytes.startsWith("\xFF\xD8")) {
+        const JpegLayout layout = scanJpeg(bytes);
+        if (!layout.complete)
+            return {QSize(), QStringLiteral("画像データが途中で切れています。")};
+        if (!jpegHoldsItsPicture(layout))
+            return {QSize(), TooLittleDataMessage};
+    }
+    return probeHeader(bytes);
+}
+
 } // namespace
 
 ImageProbe probeImage(const QByteArray& bytes)
 {
     return probe(bytes);
+}
+
+std::optional<ImageProbe> probeImageStart(const QByteArray& head, qint64 length,
+                                          QByteArrayView lastBytes)
+{
+    if (head.size() >= length)
+        return probe(head.left(qsizetype(length)));
+    if (head.startsWith("\xFF\xD8")) {
+        const JpegLayout layout = scanJpeg(head);
+        // The frame and the first scan's header come before any picture data.
+        if (layout.firstScan < 0 || layout.firstScan > head.size())
+            return std::nullopt;
+        // Its end within head: the walk saw the whole stream, what follows is not the picture's.
+        if (layout.complete)
+            return jpegHoldsItsPicture(layout) ? probeHeader(head)
+                                               : ImageProbe{QSize(), TooLittleDataMessage};
+        // Entropy-coded data cannot hold FF D9: a stream that ends with it was written whole.
+        // One that does not may be cut short, or carry data after its end (some cameras add
+        // their own): only the whole walk can tell.
+        if (!lastBytes.endsWith("\xFF\xD9"))
+            return std::nullopt;
+        // The scans are taken to fill what follows, the end marker apart: at most what the
+        // whole walk would count.
+        JpegLayout whole = layout;
+        whole.entropyBytes = length - layout.firstScan - 2;
+        if (!jpegHoldsItsPicture(whole))
+            return ImageProbe{QSize(), TooLittleDataMessage};
+        return probeHeader(head);
+    }
+    // Other formats keep their size at the start; a header longer than head is read again
+    // with more.
+    const ImageProbe found = probeHeader(head);
+    if (!found.readable() && found.error != TooLargeMessage)
+        return std::nullopt;
+    return found;
 }
 
 DecodedImage decodeImage(const QByteArray& bytes, QSize scaledTo)

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -31,6 +32,13 @@ struct ImageProbe
 // JPEG whether the stream is whole and carries enough data for the size it claims. Cheap enough
 // to run on every picture of a file while reading it.
 ImageProbe probeImage(const QByteArray& bytes);
+// The same from the first bytes of a picture of `length` bytes and its last two, for a picture
+// that stays in its file: the header gives the size, and a JPEG's frame says how much data it
+// needs, which the rest of the stream must be able to hold and end. Nothing when the start
+// cannot tell (the header goes on past it, or the stream does not end as a whole one does):
+// give more of the picture, the whole at worst. Given the whole picture, exactly probeImage.
+std::optional<ImageProbe> probeImageStart(const QByteArray& head, qint64 length,
+                                          QByteArrayView lastBytes);
 
 // Decodes BMP, JPEG, PNG or GIF bytes (the format is sniffed, not taken from a name). With a
 // valid scaledTo smaller than the picture, the result has that size and a JPEG is decoded at a

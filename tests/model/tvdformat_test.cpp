@@ -482,3 +482,44 @@ TEST(Samples, EachShippedSampleHasATitleThatTheNavigatorFinds)
         EXPECT_FALSE(title->isEmpty()) << name.toStdString();
     }
 }
+
+TEST(TvdReader, CellsAreWhatTheWholeBlockDecodesTo)
+{
+    // Lines and fields are found in the bytes: a lead byte cut off by a comma, a line end or an
+    // escape, lone CRs and LFs, single-byte katakana and escapes must read as they would from
+    // the block decoded whole.
+    const QByteArray cells[] = {
+        "\x82,\x82\xA0,x&h0044&y,\r\n",  // a lead before a comma, a pair, an escape
+        "\x82&h1310&,\xB1\xB2,\x82\r\n", // a lead before an escape and before CR LF
+        "a\x82\rb,\x82\n",               // lone CR, then a lead before a lone LF
+        "p,q,r,s,\r\n",                  // more fields than columns
+        "abcdefgh\x82\xA0ijk,lmnopq&h0044&rstuvwxyz,0123456789,\r\n", // long fields
+        "\x82\x82,\x81\x7F,t", // a lead before a lead, a bad pair, no comma at the end
+    };
+    QByteArray body = "Vantory,DataList\r\n0.5\r\n7\r\n3\r\n20\r\n36,90,90,\r\n0,0,0,\r\n0,0,0,\r\n"
+                      "14,f,0,\r\n0\r\n";
+    for (const QByteArray& line : cells)
+        body += line;
+    const QByteArray f = block("Vantory,Tavel\r\n0.5\r\nt\r\n0\r\n0\r\n") + block(body) +
+                         block("Vantory,DataPaper\r\n0.5\r\n0\r\n") + int32(0) +
+                         block("a\r\nb\r\n---\r\n9\r\n1\r\n210\r\n297\r\n") +
+                         block("a\r\nb\r\n---\r\n9\r\n1\r\n210\r\n297\r\n");
+    const TvdResult r = ReadTvd(f, 20);
+    const TvdContent& c = content(r);
+
+    const QStringList lines = blockLines(platform::fromCp932(body)).mid(10);
+    ASSERT_EQ(lines.size(), 7);
+    ASSERT_EQ(c.roster.rowCount(), 7);
+    for (int row = 0; row < 7; ++row) {
+        QStringList fields = lines[row].split(QLatin1Char(','));
+        fields.removeLast(); // only comma-ended fields count
+        for (int col = 0; col < 3; ++col) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << col);
+            const QString expected = col < fields.size() ? ReturnFileData(fields[col]) : QString();
+            EXPECT_EQ(c.roster.text(row, col), expected);
+        }
+    }
+    EXPECT_EQ(c.roster.text(0, 0), QString(QChar(0xFFFD)));
+    EXPECT_EQ(c.roster.text(0, 2), QStringLiteral("x,y"));
+    EXPECT_EQ(c.roster.text(5, 1), QStringLiteral("lmnopq,rstuvwxyz"));
+}
