@@ -218,22 +218,26 @@ void runCards(benchmark::State& state, Mode mode)
     const sheet::Layout layout = *sheet::findLayout(QStringLiteral("A4 10面 91×55mm"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cards.pdf"));
+    const auto writeCards = [&](const QString& file, const std::vector<int>& rows) {
+        PictureCache::instance().clear();
+        if (mode == Mode::Imposed) {
+            render::PdfSheets target(file, QSizeF(layout.paperWidth, layout.paperHeight) / 10.0,
+                                     QStringLiteral("b"));
+            return render::renderImposed(cards.model, rows, cards.page,
+                                         render::documentPaperMm(cards.model), layout, {}, target);
+        }
+        render::PdfSheets target(file, render::documentPaperMm(cards.model), QStringLiteral("b"));
+        return render::renderSheets(cards.model, rows, cards.page, target);
+    };
     const double rosterMB = statusMB("VmRSS");
     const bool peakOwn = resetPeak();
+    // A few cards first, so that neither run pays alone for what the process does once (fonts
+    // loaded and shaped, the allocator's pools grown) and the order of the runs does not decide.
+    writeCards(dir.filePath(QStringLiteral("warm.pdf")),
+               std::vector<int>(cards.allRows.begin(), cards.allRows.begin() + std::min(rows, 20)));
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
-        PictureCache::instance().clear();
-        render::SheetRunResult r;
-        if (mode == Mode::Imposed) {
-            render::PdfSheets target(path, QSizeF(layout.paperWidth, layout.paperHeight) / 10.0,
-                                     QStringLiteral("b"));
-            r = render::renderImposed(cards.model, cards.allRows, cards.page,
-                                      render::documentPaperMm(cards.model), layout, {}, target);
-        } else {
-            render::PdfSheets target(path, render::documentPaperMm(cards.model),
-                                     QStringLiteral("b"));
-            r = render::renderSheets(cards.model, cards.allRows, cards.page, target);
-        }
+        const render::SheetRunResult r = writeCards(path, cards.allRows);
         if (r.status != render::SheetRunResult::Status::Done)
             state.SkipWithError(r.error.toUtf8().constData());
     }
