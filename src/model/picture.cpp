@@ -76,6 +76,9 @@ std::shared_ptr<Picture> Picture::fromImage(QImage image)
     p->m_size = stored.size();
     p->m_readable = true;
     p->m_jpeg = platform::encodeJpeg(stored);
+    // The encoder's buffer grows in steps; a roster of many photos would keep a third more
+    // than their bytes.
+    p->m_jpeg.squeeze();
     if (p->m_jpeg.isEmpty())
         p->m_unencoded = stored;
     else

@@ -1,5 +1,7 @@
 #include "model/tvdformat.h"
+
 #include "common/defaults.h"
+#include "model/sheetlayout.h"
 
 #include "common/helpers.h"
 #include "model/bytesource.h"
@@ -364,6 +366,7 @@ public:
     {
     }
     qint64 remaining() const { return m_size - m_pos; }
+    qint64 position() const { return m_pos; }
     qint32 readInt()
     {
         char bytes[4];
@@ -844,6 +847,17 @@ TvdResult ReadTvd(std::shared_ptr<const ByteSource> source, int headerRowHeight)
             readPrinterBlock(in, c.MemoPrinterNameList, list);
             c.roster.setPrintPaper(list);
             c.hasListSetting = true;
+            // The format ends here. What this program keeps beyond it, a reader of the format
+            // never meets.
+            c.formatEnd = in.position();
+            // Bytes there were always ignored: anything that is not a setup block still is.
+            if (in.remaining() >= 4) {
+                const qint32 length = in.readInt();
+                if (length >= 0 && length <= in.remaining())
+                    if (const std::optional<sheet::SheetSetup> setup =
+                            sheet::readSetupBlock(in.readBytes(length)))
+                        c.sheetSetup = *setup;
+            }
         }
     } catch (const Damaged&) {
         return TvdError{TvdError::Damaged, DamagedFileMessage};
@@ -873,6 +887,7 @@ void TakeTvdContent(TvdContent&& c, Model& model)
     };
     takeTexts(paper, c.PaperSetting);
     document.setPaperSetting(paper);
+    document.setSheetSetup(c.sheetSetup);
     if (c.hasListSetting)
         takeTexts(printPaper, c.roster.printPaper());
     r.setPrintPaper(printPaper);
@@ -983,6 +998,10 @@ QString writeTvd(const Model& model, Sink& out, std::vector<TvdPicturePlace>* pl
                                      model.document.paperSetting()));
     out.appendBlock(makePrinterBlock(QStringLiteral("Vantory Tavelin,PrinterSettingList"),
                                      model.roster.printPaper()));
+    // Past the end of the format, and only when there is something to keep: a file printed
+    // one document per sheet stays byte for byte what it always was.
+    if (model.document.sheetSetup().imposed)
+        out.appendBlock(sheet::setupBlock(model.document.sheetSetup()));
     out.flush();
     return firstError;
 }

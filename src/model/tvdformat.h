@@ -35,6 +35,12 @@ struct TvdContent
     bool hasListSetting = false;     // files before 0.2 end after the document settings
     QString MemoPrinterNameList;
 
+    // How the rows fill a sheet of stock, kept after the end of the format; one document per
+    // sheet when the file keeps none.
+    sheet::SheetSetup sheetSetup;
+    // Where the format ends: a reader of the format reads nothing beyond this offset.
+    qint64 formatEnd = 0;
+
     // Roster and document pictures that cannot be shown (found from their headers and the size
     // of their data, without decoding them): they keep their bytes and draw nothing.
     int undecodablePictures = 0;

@@ -523,3 +523,42 @@ TEST(TvdReader, CellsAreWhatTheWholeBlockDecodesTo)
     EXPECT_EQ(c.roster.text(0, 2), QStringLiteral("x,y"));
     EXPECT_EQ(c.roster.text(5, 1), QStringLiteral("lmnopq,rstuvwxyz"));
 }
+
+TEST(TvdFormat, ASheetSetupTravelsPastTheEndOfTheFormatWhereNoReaderOfItLooks)
+{
+    Model model;
+    fillRoster(model, 3, 4);
+    model.document.setElements({listField(10, 10, 100, 20, 1)});
+    const QByteArray plain = WriteTvd(model);
+    sheet::SheetSetup cards;
+    cards.imposed = true;
+    cards.layout = *sheet::findLayout(QStringLiteral("A4 10面 91×55mm"));
+    cards.run.copies = 2;
+    cards.run.cutMarks = true;
+    model.document.setSheetSetup(cards);
+    const QByteArray bytes = WriteTvd(model);
+
+    const auto read = [](const QByteArray& b) {
+        TvdResult r = ReadTvd(b, 20);
+        EXPECT_TRUE(std::holds_alternative<TvdContent>(r));
+        return std::holds_alternative<TvdContent>(r) ? std::get<TvdContent>(std::move(r))
+                                                     : TvdContent{};
+    };
+    const TvdContent whole = read(bytes);
+    EXPECT_EQ(whole.sheetSetup, cards);
+    // A reader that stops where the format ends meets exactly the file it always read: the
+    // same bytes as without the setup, the same roster and document.
+    ASSERT_GT(whole.formatEnd, 0);
+    EXPECT_EQ(bytes.left(whole.formatEnd), plain);
+    const TvdContent formatOnly = read(bytes.left(whole.formatEnd));
+    EXPECT_EQ(formatOnly.sheetSetup, sheet::SheetSetup{});
+    Model a;
+    Model b;
+    TakeTvdContent(read(bytes), a);
+    TakeTvdContent(read(bytes.left(whole.formatEnd)), b);
+    EXPECT_EQ(a.document.elements(), b.document.elements());
+    EXPECT_EQ(a.roster.text(4, 2), b.roster.text(4, 2));
+    EXPECT_EQ(a.document.sheetSetup(), cards);
+    // Whatever else may follow the format is ignored, as it always was.
+    EXPECT_EQ(read(plain + "trailing bytes").sheetSetup, sheet::SheetSetup{});
+}
