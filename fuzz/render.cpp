@@ -49,6 +49,7 @@ public:
             scale.PrinterBai = Decimal::fromInt(Side) / Decimal::fromInt(pageHeight);
         return scale;
     }
+    QSize sheetPixels() const override { return m_image.size(); }
 
 private:
     QImage m_image{Side, Side, QImage::Format_RGB32};
