@@ -79,6 +79,26 @@ int pdfPageCount(const QString& path)
     return int(QString::fromLatin1(f.readAll()).count(pageObject));
 }
 
+// Adds a copy of "A4 12面 86.4×42.3mm" named 会の名札 in the layout editor once it is the
+// modal window (it opens over the fill-rows dialog, which is modal already).
+void answerLayoutEditor(int triesLeft)
+{
+    QTimer::singleShot(5, [triesLeft] {
+        auto* editor = qobject_cast<designer::LayoutEditor*>(QApplication::activeModalWidget());
+        if (!editor && triesLeft > 0) {
+            answerLayoutEditor(triesLeft - 1);
+            return;
+        }
+        ASSERT_NE(editor, nullptr);
+        editor->ComboBase->setCurrentIndex(
+            editor->ComboBase->findText(QStringLiteral("A4 12面 86.4×42.3mm")));
+        editor->ButtonAdd->click();
+        editor->MemoName->setText(QStringLiteral("会の名札"));
+        emit editor->MemoName->textEdited(editor->MemoName->text());
+        pressButton(editor, QStringLiteral("OK"));
+    });
+}
+
 class FillRowsCommands : public ::testing::Test
 {
 protected:
@@ -378,25 +398,7 @@ TEST_F(FillRowsCommands, OwnLayoutsEditedFromTheDialogAreKeptInTheDataFolderAndO
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(dialog->ButtonEditLayouts->isVisible());
         // The editor, once it is up over this dialog: a copy of a built-in, renamed.
-        auto answer = std::make_shared<std::function<void(int)>>();
-        *answer = [answer](int triesLeft) {
-            QTimer::singleShot(5, [answer, triesLeft] {
-                auto* editor =
-                    qobject_cast<designer::LayoutEditor*>(QApplication::activeModalWidget());
-                if (!editor && triesLeft > 0) {
-                    (*answer)(triesLeft - 1);
-                    return;
-                }
-                ASSERT_NE(editor, nullptr);
-                editor->ComboBase->setCurrentIndex(
-                    editor->ComboBase->findText(QStringLiteral("A4 12面 86.4×42.3mm")));
-                editor->ButtonAdd->click();
-                editor->MemoName->setText(QStringLiteral("会の名札"));
-                emit editor->MemoName->textEdited(editor->MemoName->text());
-                pressButton(editor, QStringLiteral("OK"));
-            });
-        };
-        (*answer)(200);
+        answerLayoutEditor(200);
         clickThroughWindow(dialog->ButtonEditLayouts);
         EXPECT_GE(dialog->ComboLayout->findText(QStringLiteral("会の名札")), 0);
         dialog->reject();
