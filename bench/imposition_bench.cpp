@@ -1,3 +1,4 @@
+#include "benchfixtures.h"
 #include "common/defaults.h"
 #include "model/model.h"
 #include "model/picturecache.h"
@@ -105,22 +106,6 @@ QImage photo(int seed)
     return image;
 }
 
-RPaperData element(ElementKind kind, int x1, int y1, int x2, int y2, int fontHeight = 9)
-{
-    RPaperData e;
-    e.Syu = kind;
-    e.X1 = x1;
-    e.Y1 = y1;
-    e.X2 = x2;
-    e.Y2 = y2;
-    e.W = x2 - x1;
-    e.H = y2 - y1;
-    e.FontHeight = fontHeight;
-    e.FontName = DefaultFontName;
-    e.LineSize = 1;
-    return e;
-}
-
 // The member card: five list fields, the photo's list field and a box around them, on a
 // document of 91 × 55 mm (344 × 208 page pixels). Each row's photo is taken in as a user's
 // picture is, encoded once.
@@ -170,14 +155,14 @@ struct Cards
         const int fieldTops[] = {52, 90, 118, 146};
         for (int c = 2; c <= 5; ++c) {
             RPaperData field = element(ElementKind::List, 16, fieldTops[c - 2], 236,
-                                       fieldTops[c - 2] + (c == 5 ? 44 : 24));
+                                       fieldTops[c - 2] + (c == 5 ? 44 : 24), 9);
             field.ListCol = c;
             model.document.addElement(field);
         }
-        RPaperData face = element(ElementKind::List, 246, 24, 330, 136);
+        RPaperData face = element(ElementKind::List, 246, 24, 330, 136, 9);
         face.ListCol = 6;
         model.document.addElement(face);
-        model.document.addElement(element(ElementKind::Box, 6, 6, 338, 202));
+        model.document.addElement(element(ElementKind::Box, 6, 6, 338, 202, 9));
 
         page = render::documentPageSize(model, 96);
         render::CompositionState state;

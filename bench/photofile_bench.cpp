@@ -1,3 +1,4 @@
+#include "benchfixtures.h"
 #include "common/defaults.h"
 #include "model/model.h"
 #include "model/tvdformat.h"
@@ -47,22 +48,6 @@ QByteArray photoJpeg()
         if (jpeg.size() >= 14 * 1000)
             return jpeg;
     }
-}
-
-RPaperData element(ElementKind kind, int x1, int y1, int x2, int y2)
-{
-    RPaperData e;
-    e.Syu = kind;
-    e.X1 = x1;
-    e.Y1 = y1;
-    e.X2 = x2;
-    e.Y2 = y2;
-    e.W = x2 - x1;
-    e.H = y2 - y1;
-    e.FontHeight = 20;
-    e.FontName = DefaultFontName;
-    e.LineSize = 1;
-    return e;
 }
 
 // A member card over `rows` rows of number, name and photo, written to path. False when the

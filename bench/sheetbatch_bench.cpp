@@ -1,3 +1,4 @@
+#include "benchfixtures.h"
 #include "common/defaults.h"
 #include "model/model.h"
 #include "model/picturecache.h"
@@ -39,22 +40,6 @@ QByteArray photoJpeg(int seed)
                            qRgb((x * 2 + seed * 37) % 256, (y * 2 + seed * 11) % 256,
                                 (seed * 7 + x + y) % 256));
     return platform::encodeJpeg(photo);
-}
-
-RPaperData element(ElementKind kind, int x1, int y1, int x2, int y2)
-{
-    RPaperData e;
-    e.Syu = kind;
-    e.X1 = x1;
-    e.Y1 = y1;
-    e.X2 = x2;
-    e.Y2 = y2;
-    e.W = x2 - x1;
-    e.H = y2 - y1;
-    e.FontHeight = 20;
-    e.FontName = DefaultFontName;
-    e.LineSize = 1;
-    return e;
 }
 
 // The member card: two fixed texts, five list fields, one picture list field whose photo

@@ -361,27 +361,14 @@ int Run::pdfEach(const QString& folder, const QString& in) const
     const Model& model = prepared->first;
     const std::vector<int>& rows = prepared->second;
     const Roster& roster = model.roster;
-    QStringList columns;
-    for (int c = 0; c < roster.colCount(); ++c)
-        columns << roster.columnName(c).toString();
-    const QString pattern =
-        m_parser.isSet(QStringLiteral("name"))
-            ? m_parser.value(QStringLiteral("name"))
-            : (columns.size() > 1 && !columns[1].isEmpty() ? QStringLiteral("{%1}").arg(columns[1])
-                                                           : QStringLiteral("行"));
-    const QStringList unknown = rowfiles::unknownColumns(pattern, columns);
-    if (!unknown.isEmpty())
+    const QString pattern = m_parser.isSet(QStringLiteral("name"))
+                                ? m_parser.value(QStringLiteral("name"))
+                                : rowfiles::defaultPattern(roster);
+    const rowfiles::RowNames named = rowfiles::namesFor(roster, rows, pattern);
+    if (!named.unknown.isEmpty())
         return fail(QStringLiteral("--name の {%1} にあたる項目が名簿にありません。")
-                        .arg(unknown.join(QStringLiteral("}、{"))));
-    std::vector<QString> names;
-    for (int row : rows)
-        names.push_back(rowfiles::nameFor(
-            pattern,
-            [&](const QString& column) {
-                return roster.text(row, int(columns.indexOf(column))).toString();
-            },
-            QStringLiteral("行%1").arg(row)));
-    names = rowfiles::distinctNames(names);
+                        .arg(named.unknown.join(QStringLiteral("}、{"))));
+    const std::vector<QString>& names = named.names;
     const QDir dir(folder);
     if (!m_parser.isSet(QStringLiteral("overwrite"))) {
         for (const QString& name : names)

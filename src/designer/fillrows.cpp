@@ -71,10 +71,7 @@ std::optional<FillRows::Choice> FillRows::chooseRows(const QString& title, int s
                            std::move(editOwn));
     } else {
         // The first item's values name the files, as a user would most often want.
-        const QString first =
-            m_model.roster.colCount() > 1 ? m_model.roster.columnName(1).toString() : QString();
-        dialog.offerNames(first.isEmpty() ? QStringLiteral("行")
-                                          : QStringLiteral("{%1}").arg(first));
+        dialog.offerNames(rowfiles::defaultPattern(m_model.roster));
     }
     if (!dialog.Run())
         return std::nullopt;
@@ -216,31 +213,20 @@ void FillRows::exportPdfPerRow(int shownRow)
     if (!chosen)
         return;
     const Roster& roster = m_model.roster;
-    QStringList columns;
-    for (int c = 0; c < roster.colCount(); ++c)
-        columns << roster.columnName(c).toString();
-    const QStringList unknown = rowfiles::unknownColumns(chosen->namePattern, columns);
-    if (!unknown.isEmpty()) {
+    const rowfiles::RowNames named = rowfiles::namesFor(roster, chosen->rows, chosen->namePattern);
+    if (!named.unknown.isEmpty()) {
         m_dialogs.message(QStringLiteral("ファイル名の {%1} にあたる項目が名簿にありません。")
-                              .arg(unknown.join(QStringLiteral("}、{"))),
+                              .arg(named.unknown.join(QStringLiteral("}、{"))),
                           platform::Buttons::Ok, platform::Icon::Warning);
         return;
     }
+    const std::vector<QString>& names = named.names;
     const QFileInfo open(m_model.FileData.FileName);
     const std::optional<QString> folder = m_dialogs.chooseFolder(
         m_model.FileData.FileName.isEmpty() ? m_model.MyDir : open.absolutePath());
     if (!folder || folder->isEmpty())
         return;
 
-    std::vector<QString> names;
-    for (int row : chosen->rows)
-        names.push_back(rowfiles::nameFor(
-            chosen->namePattern,
-            [&](const QString& column) {
-                return roster.text(row, int(columns.indexOf(column))).toString();
-            },
-            QStringLiteral("行%1").arg(row)));
-    names = rowfiles::distinctNames(names);
     const QDir dir(*folder);
     int existing = 0;
     for (const QString& name : names)

@@ -1,5 +1,7 @@
 #include "model/filenamepattern.h"
 
+#include "model/roster.h"
+
 #include <QRegularExpression>
 #include <set>
 
@@ -91,6 +93,33 @@ std::vector<QString> distinctNames(const std::vector<QString>& names)
         used.insert(chosen);
         out.push_back(chosen);
     }
+    return out;
+}
+
+QString defaultPattern(const Roster& roster)
+{
+    const QString first = roster.colCount() > 1 ? roster.columnName(1).toString() : QString();
+    return first.isEmpty() ? QStringLiteral("行") : QStringLiteral("{%1}").arg(first);
+}
+
+RowNames namesFor(const Roster& roster, const std::vector<int>& rows, const QString& pattern)
+{
+    RowNames out;
+    QStringList columns;
+    for (int c = 0; c < roster.colCount(); ++c)
+        columns << roster.columnName(c).toString();
+    out.unknown = unknownColumns(pattern, columns);
+    if (!out.unknown.isEmpty())
+        return out;
+    out.names.reserve(rows.size());
+    for (int row : rows)
+        out.names.push_back(nameFor(
+            pattern,
+            [&](const QString& column) {
+                return roster.text(row, int(columns.indexOf(column))).toString();
+            },
+            QStringLiteral("行%1").arg(row)));
+    out.names = distinctNames(out.names);
     return out;
 }
 

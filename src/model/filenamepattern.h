@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+class Roster;
+
 // File names made from a pattern with roster columns, such as "{氏名}_{会員番号}.pdf", one
 // per row. A cell's text is the user's data, not a path: whatever it holds, the name stays one
 // file inside the chosen folder.
@@ -22,5 +24,17 @@ QString nameFor(const QString& pattern, const std::function<QString(const QStrin
 // The names made distinct in order: a repeated name gets " (2)", " (3)", ... before ".pdf".
 // Names differing only in case are distinct, as the file system keeps them.
 std::vector<QString> distinctNames(const std::vector<QString>& names);
+
+// The pattern offered when the user names none: the first item's value.
+QString defaultPattern(const Roster& roster);
+
+// One distinct name per row of the roster, from the pattern, or the columns the pattern names
+// that the roster lacks (and no names).
+struct RowNames
+{
+    std::vector<QString> names;
+    QStringList unknown;
+};
+RowNames namesFor(const Roster& roster, const std::vector<int>& rows, const QString& pattern);
 
 } // namespace rowfiles
