@@ -34,6 +34,7 @@ enum class ElementKind {
     Box,     // "21"
     Line,    // "22"
     Picture, // "31"
+    Barcode, // "41", a barcode or 2-D code (model/barcodeelement.h)
     Unknown, // any other code: neither drawn nor picked, written back as it was read
 };
 

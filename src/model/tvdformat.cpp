@@ -274,7 +274,7 @@ struct KindCode
 constexpr KindCode KindCodes[] = {
     {ElementKind::Deleted, ""},   {ElementKind::Text, "1"}, {ElementKind::OldList, "11"},
     {ElementKind::List, "18"},    {ElementKind::Box, "21"}, {ElementKind::Line, "22"},
-    {ElementKind::Picture, "31"},
+    {ElementKind::Picture, "31"}, {ElementKind::Barcode, "41"},
 };
 
 QString kindCode(const RPaperData& e)

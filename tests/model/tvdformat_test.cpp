@@ -1,3 +1,4 @@
+#include "model/barcodeelement.h"
 #include "model/tvdformat.h"
 #include "pagefixtures.h"
 
@@ -214,6 +215,7 @@ TEST(TvdFormat, ElementKindsTravelAsTheirCodes)
     const Case cases[] = {
         {ElementKind::Text, "1"}, {ElementKind::OldList, "11"}, {ElementKind::List, "18"},
         {ElementKind::Box, "21"}, {ElementKind::Line, "22"},    {ElementKind::Picture, "31"},
+        {ElementKind::Barcode, "41"},
     };
     for (const Case& k : cases) {
         Model m = smallModel();
@@ -237,7 +239,7 @@ TEST(TvdFormat, AnUnknownElementKindIsWrittenBackAsRead)
     QByteArray later = written;
     const qsizetype at = later.indexOf("\r\n0,1,0,10,20,");
     ASSERT_GE(at, 0);
-    later.replace(at + 3, 3, ",41,");
+    later.replace(at + 3, 3, ",51,");
     // The block length in front of the element block grows by the one byte added.
     const qsizetype blockStart = later.lastIndexOf("Vantory,DataPaper", at) - 4;
     qint32 len = qFromLittleEndian<qint32>(later.constData() + blockStart);
@@ -248,7 +250,53 @@ TEST(TvdFormat, AnUnknownElementKindIsWrittenBackAsRead)
     EXPECT_EQ(c.PaperData[0].Syu, ElementKind::Unknown);
     Model again = smallModel();
     again.document.setElements(c.PaperData);
-    EXPECT_TRUE(WriteTvd(again).contains("\r\n0,41,0,10,20,"));
+    EXPECT_TRUE(WriteTvd(again).contains("\r\n0,51,0,10,20,"));
+}
+
+TEST(TvdFormat, BarcodeSettingsRideInTheElementLineAndReadBackAsWritten)
+{
+    struct Case
+    {
+        barcode::Settings settings;
+    };
+    barcode::Settings url;
+    url.fromColumn = true;
+    url.column = 2;
+    url.prefix = QStringLiteral("https://example.jp/v?id=");
+    url.suffix = QStringLiteral(",末尾\r\n");
+    url.qrLevel = 3;
+    barcode::Settings fixed;
+    fixed.symbology = barcode::Symbology::Ean13;
+    fixed.fixedData = QStringLiteral("490123456789");
+    fixed.showText = false;
+    barcode::Settings codabar;
+    codabar.symbology = barcode::Symbology::Codabar;
+    codabar.fromColumn = true;
+    codabar.column = 3;
+    for (const barcode::Settings& s : {url, fixed, codabar}) {
+        Model m = smallModel();
+        RPaperData e;
+        e.Syu = ElementKind::Barcode;
+        e.X1 = 10;
+        e.Y1 = 20;
+        e.X2 = e.X1 + (e.W = 80);
+        e.Y2 = e.Y1 + (e.H = 80);
+        e.ForeColor = 0x112233;
+        e.BackColor = 0xFFFFFF;
+        e.BackColorB = 1;
+        barcode::applySettings(e, s);
+        m.document.setElements({e});
+        const QByteArray bytes = WriteTvd(m);
+        const TvdContent c = content(ReadTvd(bytes, 20));
+        ASSERT_EQ(c.PaperData.size(), 1u);
+        EXPECT_EQ(c.PaperData[0], e);
+        EXPECT_EQ(barcode::settingsOf(c.PaperData[0]), s);
+        // The line keeps the format's shape: 29 fields, each ended by a comma, on one line.
+        const qsizetype start = bytes.indexOf("\r\n0,41,") + 2;
+        const QByteArray line = bytes.mid(start, bytes.indexOf("\r\n", start) - start);
+        EXPECT_EQ(line.count(','), 29) << line.constData();
+        EXPECT_TRUE(line.endsWith(','));
+    }
 }
 
 TEST(TvdReader, ReadsVersion01)
