@@ -64,7 +64,7 @@ void applySettings(RPaperData& e, const Settings& s)
     e.ListLCR = uint8_t(std::clamp(s.qrLevel, 0, 3));
     e.ListTCB = s.showText ? 1 : 0;
     e.W0 = s.fromColumn ? 1 : 0;
-    e.ListCol = s.fromColumn ? s.column : 0;
+    e.ListCol = s.column;
     // A tab cannot be typed into the one-line fields, so it cannot be part of an affix.
     e.Text = s.fromColumn ? s.prefix + AffixSeparator + s.suffix : s.fixedData;
 }

@@ -15,7 +15,7 @@ struct Model;
 //   ListLCR    the QR error correction level: 0 L, 1 M, 2 Q, 3 H
 //   ListTCB    1 when the digits are printed under a linear code
 //   W0         0 fixed data, 1 data from a roster column
-//   ListCol    that roster column
+//   ListCol    that roster column (kept with fixed data, so switching back finds it)
 //   Text       fixed data: the data; column data: the prefix, a tab, the suffix
 //   ForeColor  the bars; BackColor with BackColorB = 1 the background (0: none)
 //   FontName, FontHeight and the style fields: the printed digits
