@@ -1,8 +1,10 @@
 // Makes the sample files shipped in samples/ (the navigator's "Navi" folder) from the program's
 // own model and file writer, with pictures drawn here, so that every picture in them is the
 // project's own. Run: build/tools/tavelin-samplegen samples
+#include "model/barcodeelement.h"
 #include "model/model.h"
 #include "model/picture.h"
+#include "model/sheetlayout.h"
 #include "model/tvdformat.h"
 
 #include <QDir>
@@ -89,6 +91,28 @@ RPaperData line(int x1, int y1, int x2, int y2, int colour, int width)
     e.Y2 = y2;
     e.ForeColor = colour;
     e.LineSize = width;
+    return e;
+}
+
+// A QR code of roster column col, for the reception desk's scanner.
+RPaperData code(int x1, int y1, int x2, int y2, int col)
+{
+    RPaperData e;
+    e.Syu = ElementKind::Barcode;
+    e.X1 = x1;
+    e.Y1 = y1;
+    e.X2 = x2;
+    e.Y2 = y2;
+    e.W = x2 - x1;
+    e.H = y2 - y1;
+    e.FontName = Gothic;
+    e.FontHeight = 10;
+    e.BackColor = 0xFFFFFF;
+    e.BackColorB = 1;
+    barcode::Settings s;
+    s.fromColumn = true;
+    s.column = col;
+    barcode::applySettings(e, s);
     return e;
 }
 
@@ -264,6 +288,9 @@ Model membershipCards()
         {"伊藤 陽子", "いとう ようこ", "S-0124", "2023年4月8日", "一般"},
         {"渡辺 翔", "わたなべ しょう", "S-0131", "2024年2月20日", "ジュニア"},
         {"中村 由美", "なかむら ゆみ", "S-0137", "2025年7月12日", "シニア"},
+        {"小川 大地", "おがわ だいち", "S-0142", "2026年4月5日", "一般"},
+        {"石井 結衣", "いしい ゆい", "S-0146", "2026年10月18日", "ジュニア"},
+        {"岡本 浩", "おかもと ひろし", "S-0150", "2026年11月1日", "シニア"},
     };
     setRoster(m, {"氏名", "ふりがな", "会員番号", "入会日", "区分", "写真"},
               {100, 130, 80, 110, 70, 60}, members, 72);
@@ -272,30 +299,47 @@ Model membershipCards()
     m.roster.setColumn(6, photoColumn);
     for (int r = 0; r < int(members.size()); ++r)
         m.roster.setPicture(r + 1, 6, Picture::fromImage(portrait(r)));
-    // The card: 91 x 55 mm drawn at twice its size near the top of the sheet.
+    // The card is the document: 91 x 55 mm, ten to a sheet of A4 card stock.
+    RPaperSettingTexts paper = m.document.paperSetting();
+    paper.MemoPaperSize = QStringLiteral("256");
+    paper.MemoPaperOri = QStringLiteral("2");
+    paper.MemoWmm = QStringLiteral("91");
+    paper.MemoHmm = QStringLiteral("55");
+    m.document.setPaperSetting(paper);
+    RPaperSize size = m.document.paperSize();
+    size.WidthMM = Decimal::fromInt(91);
+    size.HeightMM = Decimal::fromInt(55);
+    size.WidthP = Decimal::fromInt(2150); // at 600 dpi
+    size.HeightP = Decimal::fromInt(1299);
+    m.document.setPaperSize(size);
+    sheet::SheetSetup cards;
+    cards.imposed = true;
+    cards.layout = *sheet::findLayout(QStringLiteral("A4 10面 91×55mm"));
+    m.document.setSheetSetup(cards);
+
     const int pink = rgb(0xd2, 0x5a, 0x7e);
+    const int grey = rgb(0x66, 0x66, 0x66);
     m.document.addPicture(Picture::fromImage(emblem()));
     m.document.setElements({
-        box(60, 60, 748, 476, pink, 3, rgb(0xff, 0xf7, 0xf9)),
-        box(60, 60, 748, 132, pink, 1, pink),
-        text(150, 78, QStringLiteral("さくらテニスクラブ"), 36, Gothic, 0xFFFFFF, true),
-        picture(84, 70, 52, 52, emblem(), 0),
-        text(560, 90, QStringLiteral("会員証"), 28, Gothic, 0xFFFFFF, true),
-        field(84, 160, 170, 212, 6, 14, 1, 1),
-        box(84, 160, 254, 372, rgb(0x99, 0x99, 0x99), 1),
-        text(290, 168, QStringLiteral("ふりがな"), 14, Gothic, rgb(0x66, 0x66, 0x66)),
-        field(380, 164, 340, 24, 2, 16, 0, 1),
-        text(290, 204, QStringLiteral("氏名"), 18, Gothic, rgb(0x66, 0x66, 0x66)),
-        field(380, 196, 340, 44, 1, 34, 0, 1),
-        line(290, 244, 720, 244, pink, 2),
-        text(290, 264, QStringLiteral("会員番号"), 18, Gothic, rgb(0x66, 0x66, 0x66)),
-        field(420, 258, 300, 30, 3, 24),
-        text(290, 306, QStringLiteral("入会日"), 18, Gothic, rgb(0x66, 0x66, 0x66)),
-        field(420, 300, 300, 30, 4, 22),
-        text(290, 348, QStringLiteral("区分"), 18, Gothic, rgb(0x66, 0x66, 0x66)),
-        field(420, 342, 300, 30, 5, 22),
-        text(84, 410, QStringLiteral("この会員証はクラブハウスへの入館時にご提示ください。"), 16),
-        text(84, 436, QStringLiteral("有効期限: 2026年3月31日"), 16, Gothic, pink),
+        box(3, 3, 341, 205, pink, 2, rgb(0xff, 0xf7, 0xf9)),
+        box(3, 3, 341, 40, pink, 1, pink),
+        picture(9, 7, 28, 28, emblem(), 0),
+        text(44, 11, QStringLiteral("さくらテニスクラブ"), 18, Gothic, 0xFFFFFF, true),
+        text(276, 13, QStringLiteral("会員証"), 15, Gothic, 0xFFFFFF, true),
+        field(12, 50, 76, 100, 6, 14, 1, 1),
+        box(12, 50, 88, 150, rgb(0x99, 0x99, 0x99), 1),
+        field(98, 50, 156, 14, 2, 10, 0, 1),
+        field(98, 64, 156, 28, 1, 20, 0, 1),
+        line(98, 94, 254, 94, pink, 1),
+        text(98, 102, QStringLiteral("会員番号"), 10, Gothic, grey),
+        field(148, 99, 106, 16, 3, 13),
+        text(98, 122, QStringLiteral("入会日"), 10, Gothic, grey),
+        field(148, 119, 106, 16, 4, 11),
+        text(98, 142, QStringLiteral("区分"), 10, Gothic, grey),
+        field(148, 139, 106, 16, 5, 11),
+        code(262, 50, 334, 122, 3),
+        text(12, 164, QStringLiteral("この会員証はクラブハウスへの入館時にご提示ください。"), 9),
+        text(12, 182, QStringLiteral("有効期限: 2027年3月31日"), 10, Gothic, pink),
     });
     return m;
 }

@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "common/helpers.h"
+#include "model/barcodeelement.h"
 #include "model/bytesource.h"
 #include "model/csv.h"
 #include "model/filenamepattern.h"
@@ -9,6 +10,7 @@
 #include "model/tvdformat.h"
 #include "platform/desktop.h"
 #include "printing/previewlayout.h"
+#include "render/barcode.h"
 #include "render/pagecomposer.h"
 #include "render/rosterpages.h"
 
@@ -56,7 +58,8 @@ QString helpText(const QString& program)
                "使い方:\n"
                "  %1 ファイル.tvd\n"
                "      ファイルをウィンドウで開きます。\n"
-               "  %1 --pdf 出力.pdf [--rows A-B] [--include-empty] [--data 入力.csv] ファイル.tvd\n"
+               "  %1 --pdf 出力.pdf [--rows A-B] [--include-empty] [--data 入力.csv] [--strict] "
+               "ファイル.tvd\n"
                "      名簿の行ごとに書類を差し込み、1 行 1 ページの PDF に出力します。\n"
                "  %1 --pdf 出力.pdf --layout \"A4 10面 91×55mm\" [--start N] [--copies N] "
                "[--cut-marks] ファイル.tvd\n"
@@ -91,6 +94,9 @@ QString helpText(const QString& program)
                "がその行の値になります。\n"
                "                            既定は最初の項目の値です。\n"
                "  --overwrite               --pdf-each で、同じ名前のファイルを上書きします。\n"
+               "  --strict                  バーコードにできない行があれば、何も出力せずに\n"
+               "                            終了コード 1 で終わります（既定では代わりの枠を出力し、\n"
+               "                            その行を標準エラー出力に一覧します）。\n"
                "  --print-roster <出力.pdf> 名簿を表として PDF に出力します。\n"
                "  --export-csv <出力.csv>   名簿を CSV に書き出します。\n"
                "  --import-csv <入力.csv>   CSV を名簿として読み込みます。\n"
@@ -200,6 +206,10 @@ private:
     // The document with its data taken in, and the rows chosen; nothing with *status set when
     // the run cannot start.
     std::optional<std::pair<Model, std::vector<int>>> prepare(const QString& in, int* status) const;
+    // The rows whose barcodes cannot be encoded. With --strict they stop the run before
+    // anything is written (*status set, true returned); otherwise they are listed at its end.
+    bool refuseUnencodable(const Model& model, const std::vector<int>& rows, int* status) const;
+    void listUnencodable(const Model& model, const std::vector<int>& rows) const;
     // The sheets the run fills: the file's own or those the options ask for. Nothing with
     // *status set when the options cannot be used.
     std::optional<sheet::SheetSetup> sheetSetup(const Model& model, int* status) const;
@@ -256,6 +266,30 @@ std::optional<std::pair<Model, std::vector<int>>> Run::prepare(const QString& in
     state.pageHeight = page.height();
     render::fillListFieldSizes(*model, state);
     return std::make_pair(std::move(*model), std::move(selection.rows));
+}
+
+bool Run::refuseUnencodable(const Model& model, const std::vector<int>& rows, int* status) const
+{
+    if (!m_parser.isSet(QStringLiteral("strict")))
+        return false;
+    const std::vector<barcode::RowProblem> problems = barcode::problemsOf(model, rows);
+    if (problems.empty())
+        return false;
+    m_io.err(QStringLiteral("バーコードにできない行があるため、出力しませんでした（--strict）。"));
+    for (const QString& line : barcode::problemLines(model, problems))
+        m_io.err(QStringLiteral("  ") + oneLine(line));
+    *status = 1;
+    return true;
+}
+
+void Run::listUnencodable(const Model& model, const std::vector<int>& rows) const
+{
+    const std::vector<barcode::RowProblem> problems = barcode::problemsOf(model, rows);
+    if (problems.empty())
+        return;
+    warn(QStringLiteral("次の行はバーコードにできなかったため、代わりの枠を出力しました。"));
+    for (const QString& line : barcode::problemLines(model, problems))
+        m_io.err(QStringLiteral("  ") + oneLine(line));
 }
 
 std::optional<sheet::SheetSetup> Run::sheetSetup(const Model& model, int* status) const
@@ -318,7 +352,7 @@ int Run::pdf(const QString& out, const QString& in) const
     const Model& model = prepared->first;
     const std::vector<int>& rows = prepared->second;
     const std::optional<sheet::SheetSetup> setup = sheetSetup(model, &status);
-    if (!setup)
+    if (!setup || refuseUnencodable(model, rows, &status))
         return status;
 
     const QSize page = render::documentPageSize(model, platform::screenPixelsPerInch());
@@ -347,6 +381,7 @@ int Run::pdf(const QString& out, const QString& in) const
                        : render::renderSheets(model, rows, page, *target, progress);
     if (result.status != render::SheetRunResult::Status::Done)
         return fail(result.error);
+    listUnencodable(model, rows);
     return 0;
 }
 
@@ -369,6 +404,8 @@ int Run::pdfEach(const QString& folder, const QString& in) const
         return fail(QStringLiteral("--name の {%1} にあたる項目が名簿にありません。")
                         .arg(named.unknown.join(QStringLiteral("}、{"))));
     const std::vector<QString>& names = named.names;
+    if (refuseUnencodable(model, rows, &status))
+        return status;
     const QDir dir(folder);
     if (!m_parser.isSet(QStringLiteral("overwrite"))) {
         for (const QString& name : names)
@@ -394,6 +431,7 @@ int Run::pdfEach(const QString& folder, const QString& in) const
         if (step > 0 && ((i + 1) % step == 0 || i + 1 == total))
             m_io.err(QStringLiteral("%1 / %2 件").arg(i + 1).arg(total));
     }
+    listUnencodable(model, rows);
     return 0;
 }
 
@@ -569,7 +607,7 @@ DataColumnMatch matchDataColumns(const Model& model, const QStringList& csvHeade
     match.byName = true;
     const Roster& table = model.roster;
     for (const RPaperData& e : model.document.elements()) {
-        if (e.Syu != ElementKind::List && e.Syu != ElementKind::OldList)
+        if (!bindsRosterColumn(e))
             continue;
         if (e.ListCol < 1 || e.ListCol >= table.colCount() || match.column.count(e.ListCol))
             continue;
@@ -609,7 +647,7 @@ QString takeDataIntoDocument(Model& model, csv::RosterRecords&& records)
     Document& doc = model.document;
     for (size_t i = 0; i < doc.size(); ++i) {
         const RPaperData& e = doc.element(i);
-        if (e.Syu != ElementKind::List && e.Syu != ElementKind::OldList)
+        if (!bindsRosterColumn(e))
             continue;
         const auto it = match.column.find(e.ListCol);
         if (it != match.column.end())
@@ -634,6 +672,7 @@ int runCommandLine(const QStringList& arguments, const CommandLineIo& io)
         {QStringLiteral("cut-marks"), QString()},
         {QStringLiteral("rows"), QString(), QStringLiteral("A-B")},
         {QStringLiteral("include-empty"), QString()},
+        {QStringLiteral("strict"), QString()},
         {QStringLiteral("data"), QString(), file},
         {QStringLiteral("print-roster"), QString(), file},
         {QStringLiteral("export-csv"), QString(), file},
@@ -690,8 +729,8 @@ int runCommandLine(const QStringList& arguments, const CommandLineIo& io)
                     seeHelp);
     const QString command = chosen.front();
     const bool fills = command == QStringLiteral("pdf") || command == QStringLiteral("pdf-each");
-    for (const QString& o :
-         {QStringLiteral("rows"), QStringLiteral("include-empty"), QStringLiteral("data")})
+    for (const QString& o : {QStringLiteral("rows"), QStringLiteral("include-empty"),
+                             QStringLiteral("data"), QStringLiteral("strict")})
         if (parser.isSet(o) && !fills)
             return fail(QStringLiteral("--%1 は --pdf と一緒に指定してください。").arg(o));
     for (const QString& o : {QStringLiteral("layout"), QStringLiteral("start"),

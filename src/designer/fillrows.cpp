@@ -8,6 +8,7 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "render/barcode.h"
 #include "render/pagecomposer.h"
 #include "render/sheetbatch.h"
 #include "widgets/runprogress.h"
@@ -27,6 +28,17 @@ QSize pageOf(const Model& model)
 }
 
 } // namespace
+
+void FillRows::reportUnencodable(const std::vector<int>& rows)
+{
+    const std::vector<barcode::RowProblem> problems = barcode::problemsOf(m_model, rows);
+    if (problems.empty())
+        return;
+    m_dialogs.message(QStringLiteral("次の行はバーコードにできなかったため、代わりの枠を出力しま"
+                                     "した。") +
+                          CRLF + CRLF + barcode::problemLines(m_model, problems).join(CRLF),
+                      platform::Buttons::Ok, platform::Icon::Warning);
+}
 
 FillRows::FillRows(TFormData& data, platform::Printer& printer, QWidget* parent)
     // The row, print and progress dialogs belong to the frame: opened over the document window,
@@ -147,6 +159,8 @@ void FillRows::printRows(int shownRow)
     }
     if (result.status == render::SheetRunResult::Status::Failed)
         m_dialogs.message(result.error, platform::Buttons::Ok, platform::Icon::Error);
+    else if (result.status == render::SheetRunResult::Status::Done)
+        reportUnencodable(rows);
 }
 
 std::optional<QString> FillRows::choosePdfPath()
@@ -195,6 +209,8 @@ void FillRows::exportPdf(int shownRow)
                                   setup.layout, setup.run, target, std::ref(progress));
         if (result.status == render::SheetRunResult::Status::Failed)
             m_dialogs.message(result.error, platform::Buttons::Ok, platform::Icon::Error);
+        else if (result.status == render::SheetRunResult::Status::Done)
+            reportUnencodable(rows);
         return;
     }
     render::PdfSheets target(*path, render::documentPaperMm(m_model), title);
@@ -204,6 +220,8 @@ void FillRows::exportPdf(int shownRow)
         render::renderSheets(m_model, rows, pageOf(m_model), target, std::ref(progress));
     if (result.status == render::SheetRunResult::Status::Failed)
         m_dialogs.message(result.error, platform::Buttons::Ok, platform::Icon::Error);
+    else if (result.status == render::SheetRunResult::Status::Done)
+        reportUnencodable(rows);
 }
 
 void FillRows::exportPdfPerRow(int shownRow)
@@ -253,6 +271,7 @@ void FillRows::exportPdfPerRow(int shownRow)
         if (!progress(i + 1, total))
             return;
     }
+    reportUnencodable(chosen->rows);
 }
 
 } // namespace designer

@@ -92,3 +92,9 @@ QString sourceName(const Model& model, const RPaperData& e)
 }
 
 } // namespace barcode
+
+bool bindsRosterColumn(const RPaperData& e)
+{
+    return e.Syu == ElementKind::List || e.Syu == ElementKind::OldList ||
+           (e.Syu == ElementKind::Barcode && barcode::settingsOf(e).fromColumn);
+}

@@ -68,3 +68,8 @@ std::optional<QString> dataFor(const Model& model, const RPaperData& e, int row)
 QString sourceName(const Model& model, const RPaperData& e);
 
 } // namespace barcode
+
+// Whether element e shows the values of roster column e.ListCol: a list field, or a barcode
+// whose data comes from a column. Whatever moves or renames columns under the document must
+// follow every such element.
+bool bindsRosterColumn(const RPaperData& e);

@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "model/barcodeelement.h"
 #include "model/csv.h"
 #include "model/outputfile.h"
 #include "model/sheetlayout.h"
@@ -499,4 +500,45 @@ TEST_F(CommandLine, APdfPerRowIsNamedFromItsCellsAndNeverOverwrittenUnasked)
     EXPECT_EQ(readAll(QDir(folder).filePath("3-1_3-2.pdf")), "earlier");
     ASSERT_EQ(run({"--pdf-each", folder, "--name", "{氏名}_{住所}", "--overwrite", tvd}), 0);
     EXPECT_EQ(pdfPageCount(readAll(QDir(folder).filePath("3-1_3-2.pdf"))), 1);
+}
+
+TEST_F(CommandLine, RowsWhoseBarcodesCannotBeEncodedAreListedAndStopAStrictRun)
+{
+    // An EAN-13 of the 電話 column: only member 3 has a number it can take.
+    Model model = members();
+    model.roster.setText(3, 3, QStringLiteral("490123456789"));
+    RPaperData code;
+    code.Syu = ElementKind::Barcode;
+    code.X1 = 10;
+    code.Y1 = 140;
+    code.X2 = 250;
+    code.Y2 = 220;
+    barcode::Settings settings;
+    settings.symbology = barcode::Symbology::Ean13;
+    settings.fromColumn = true;
+    settings.column = 3;
+    barcode::applySettings(code, settings);
+    model.document.addElement(code);
+    writeAll(tvd, WriteTvd(model));
+
+    const QString pdf = path("cards.pdf");
+    ASSERT_EQ(run({"--pdf", pdf, tvd}), 0) << err.join('\n').toStdString();
+    EXPECT_EQ(pdfPageCount(readAll(pdf)), 3);
+    const QString said = err.join('\n');
+    EXPECT_TRUE(said.contains(QStringLiteral("1行目"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("5行目"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("3行目"))) << said.toStdString();
+
+    // Strict: nothing is written, and the rows are named all the same.
+    QFile::remove(pdf);
+    EXPECT_EQ(run({"--pdf", pdf, "--strict", tvd}), 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(err.join('\n').contains(QStringLiteral("5行目")));
+    EXPECT_EQ(run({"--pdf-each", dir.path(), "--strict", tvd}), 1);
+
+    // Data taken in by column name moves the barcode with its column.
+    writeAll(path("data.csv"), QStringLiteral("電話,氏名,住所\r\n4901234567894,a,b\r\n")
+                                   .toUtf8());
+    ASSERT_EQ(run({"--pdf", pdf, "--strict", "--data", path("data.csv"), tvd}), 0)
+        << err.join('\n').toStdString();
 }
