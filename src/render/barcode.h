@@ -21,13 +21,13 @@ namespace barcode {
 // An encoded symbol: a grid of modules, one row for a linear code.
 struct Symbol
 {
-    QString problem;      // why the data cannot be encoded, in Japanese; empty when it was
-    bool matrix = false;  // a 2-D code: square modules, no printed digits
-    int columns = 0;      // modules across, quiet zones not included
-    int rows = 0;         // module rows; 1 for a linear code
-    int quietZone = 0;    // modules of quiet zone each side, part of the fitted width
+    QString problem;           // why the data cannot be encoded, in Japanese; empty when it was
+    bool matrix = false;       // a 2-D code: square modules, no printed digits
+    int columns = 0;           // modules across, quiet zones not included
+    int rows = 0;              // module rows; 1 for a linear code
+    int quietZone = 0;         // modules of quiet zone each side, part of the fitted width
     std::vector<uint8_t> dark; // rows x columns, row-major, 1 for a dark module
-    QString text;         // the digits printed under a linear code
+    QString text;              // the digits printed under a linear code
 
     bool ok() const { return problem.isEmpty(); }
     bool isDark(int row, int column) const { return dark[size_t(row) * columns + column] != 0; }
@@ -49,11 +49,14 @@ struct Geometry
     std::vector<QRectF> bars; // the dark modules, adjacent ones of a row merged
     QRectF symbol;            // the whole symbol with its quiet zones
     QRectF text;              // where the digits go (empty when there are none)
-    bool fits = false;        // false when the box cannot hold one module per device pixel
+    bool fits = false;        // false when snap was asked and the box cannot hold one device
+                              // pixel per module (the modules are then fractional), or when
+                              // nothing can be laid out (no bars)
 };
 Geometry layout(const Symbol& symbol, const QRectF& box, double textHeight, bool snap);
 
-// The problem with element e for roster row `row`, empty when it encodes.
+// The problem with element e for roster row `row`, empty when it encodes. A column or row
+// that does not exist, or a picture cell, is a problem too.
 QString problemFor(const Model& model, const RPaperData& e, int row);
 
 // A barcode element and the rows it cannot encode.
@@ -63,7 +66,7 @@ struct RowProblem
     int element = 0; // index in the document
     QString problem;
 };
-// Every barcode element checked against every row, in row order then element order.
+// Every barcode element checked against every row, in the order of `rows` then element order.
 std::vector<RowProblem> problemsOf(const Model& model, const std::vector<int>& rows);
 // The problems as lines the user reads at the end of a run ("3行目: ..."), at most `limit`
 // of them and a line that counts the rest.
@@ -71,7 +74,8 @@ QStringList problemLines(const Model& model, const std::vector<RowProblem>& prob
                          int limit = 20);
 
 // Draws barcode element r for the composition's current row; where it cannot be encoded, a
-// placeholder that cannot be mistaken for a code and says why.
+// placeholder that cannot be mistaken for a code and says why. A column-bound code without a
+// current row is a placeholder naming the column in edit mode and nothing otherwise.
 void drawBarcodeElement(const Model& model, int r, render::PageCanvas& canvas,
                         const render::CompositionState& state);
 

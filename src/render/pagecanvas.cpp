@@ -134,6 +134,29 @@ bool PageCanvas::FDrawBox(int x1, int y1, int x2, int y2, int lineColor, int /*l
     return true;
 }
 
+QRect PageCanvas::deviceRect(int x1, int y1, int x2, int y2) const
+{
+    int l = dx(x1), t = dy(y1), r = dx(x2), b = dy(y2);
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    return platform::ltrb(l, t, r, b);
+}
+
+bool PageCanvas::fillDeviceRects(const std::vector<QRectF>& rects, int colour, int page)
+{
+    if (!pageInRange(page) || rects.empty())
+        return true;
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    const QColor c = platform::toQColor(colour);
+    for (const QRectF& rect : rects)
+        m_painter.fillRect(rect, c);
+    m_painter.restore();
+    return true;
+}
+
 bool PageCanvas::FDrawImage(int x, int y, int w, int h, const QImage& image)
 {
     if (image.isNull())

@@ -5,7 +5,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
+#include <QRect>
+#include <QRectF>
 #include <QString>
+#include <vector>
 
 // The one drawing path of the document page over QPainter: the designer's page image and the
 // printed sheet both go through it, so screen and paper never disagree. Arguments are page
@@ -54,6 +57,14 @@ public:
     {
         return m_printer ? QSize(scaled(w), scaled(h)) : QSize(w, h);
     }
+    // The device rectangle of the page rectangle (x1, y1)-(x2, y2), corners in any order, right
+    // and bottom exclusive: what FDrawBox fills for the same corners.
+    QRect deviceRect(int x1, int y1, int x2, int y2) const;
+    // A page length in device pixels, as pen widths are scaled.
+    int deviceLength(int v) const { return scaled(v); }
+    // Fills rectangles given in device pixels, without antialiasing, so that rectangles on whole
+    // pixels cover exactly those pixels and neighbours meet without a seam.
+    bool fillDeviceRects(const std::vector<QRectF>& rects, int colour, int page);
 
 private:
     int dx(int v) const;

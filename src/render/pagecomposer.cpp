@@ -2,6 +2,7 @@
 
 #include "platform/colors.h"
 #include "platform/drawing.h"
+#include "render/barcode.h"
 #include "render/picturefit.h"
 
 #include <QSize>
@@ -169,10 +170,22 @@ namespace {
 // A text or a list field is laid out from its corner by adding sizes to it. A file may put that
 // corner anywhere an int reaches; one further out than any paper is not drawn nor sized, so no
 // sum can run past the int range.
+constexpr int Reach = 1'000'000;
+
+bool withinReach(int x, int y)
+{
+    return x >= -Reach && x <= Reach && y >= -Reach && y <= Reach;
+}
+
 bool placedWithinReach(const RPaperData& e)
 {
-    constexpr int Reach = 1'000'000;
-    return e.X1 >= -Reach && e.X1 <= Reach && e.Y1 >= -Reach && e.Y1 <= Reach;
+    return withinReach(e.X1, e.Y1);
+}
+
+// A barcode is fitted into its whole box, so its far corner must lie within reach too.
+bool boxWithinReach(const RPaperData& e)
+{
+    return withinReach(e.X1, e.Y1) && withinReach(e.X2, e.Y2);
 }
 
 } // namespace
@@ -194,6 +207,8 @@ void composePage(const Model& model, PageCanvas& canvas, const CompositionState&
             canvas.FDrawLine(e.X1, e.Y1, e.X2, e.Y2, e.ForeColor, 0, e.LineSize, 0, 0);
         else if (e.Syu == ElementKind::Picture)
             drawPictureElement(model, r, canvas);
+        else if (e.Syu == ElementKind::Barcode && boxWithinReach(e))
+            barcode::drawBarcodeElement(model, r, canvas, state);
     }
 }
 
