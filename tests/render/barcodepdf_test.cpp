@@ -53,7 +53,7 @@ QStringList qrTexts(const QImage& image)
     QStringList texts;
     for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints))
         if (r.isValid())
-            texts << QString::fromStdString(r.utf8());
+            texts << QString::fromStdString(r.text());
     return texts;
 }
 
