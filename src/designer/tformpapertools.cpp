@@ -615,7 +615,7 @@ void TFormPaper::HensyuBarcode(bool New)
     }
     if (!dialog.Run(this))
         return;
-    // Nothing can change the document while the dialog is up; the check costs nothing.
+    // Never write into a slot that stopped holding a barcode while the dialog was up.
     if (!New && (size_t(index) >= m_model.document.size() ||
                  m_model.document.element(size_t(index)).Syu != ElementKind::Barcode))
         return;
