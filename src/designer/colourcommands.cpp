@@ -11,11 +11,12 @@
 namespace designer {
 
 void ColourCommands::create(QWidget* owner, platform::Dialogs& dialogs, FontPanel* font,
-                            LinePicturePanel* linePicture, Window window)
+                            LinePicturePanel* linePicture, BarcodePanel* barcode, Window window)
 {
     m_dialogs = &dialogs;
     m_font = font;
     m_linePicture = linePicture;
+    m_barcode = barcode;
     m_window = std::move(window);
     PopupMenuFCMo = new QMenu(owner);
     PopupMenuFCMo->addAction(QStringLiteral("文字の色を設定"), owner,
@@ -32,11 +33,23 @@ void ColourCommands::create(QWidget* owner, platform::Dialogs& dialogs, FontPane
                                   [this] { MenuItemLineColor1Click(); });
     PopupMenuLineColor->addAction(QStringLiteral("直線の色を標準（黒）に設定"), owner,
                                   [this] { MenuItemLineColor2Click(); });
+    PopupMenuBarcodeFore = new QMenu(owner);
+    PopupMenuBarcodeFore->addAction(QStringLiteral("バーコードの色を設定"), owner,
+                                    [this] { MenuItemBarcodeFore1Click(); });
+    PopupMenuBarcodeFore->addAction(QStringLiteral("バーコードの色を標準（黒）に設定"), owner,
+                                    [this] { MenuItemBarcodeFore2Click(); });
+    PopupMenuBarcodeBack = new QMenu(owner);
+    PopupMenuBarcodeBack->addAction(QStringLiteral("バーコードの背景色を設定"), owner,
+                                    [this] { MenuItemBarcodeBack1Click(); });
+    PopupMenuBarcodeBack->addAction(QStringLiteral("バーコードの背景色なし（透過）"), owner,
+                                    [this] { MenuItemBarcodeBack2Click(); });
     font->ImageFCMo->onClick = [this](const QPoint& at) { PopupMenuFCMo->popup(at); };
     font->ImageBCMo->onClick = [this](const QPoint& at) { PopupMenuBCMo->popup(at); };
     linePicture->ImageColorLine->onClick = [this](const QPoint& at) {
         PopupMenuLineColor->popup(at);
     };
+    barcode->ImageFore->onClick = [this](const QPoint& at) { PopupMenuBarcodeFore->popup(at); };
+    barcode->ImageBack->onClick = [this](const QPoint& at) { PopupMenuBarcodeBack->popup(at); };
 }
 
 std::optional<int> ColourCommands::askColor()
@@ -112,6 +125,38 @@ void ColourCommands::MenuItemLineColor1Click()
 void ColourCommands::MenuItemLineColor2Click()
 {
     setLineColour(0);
+}
+
+void ColourCommands::MenuItemBarcodeFore1Click()
+{
+    if (const std::optional<int> value = askColor()) {
+        m_barcode->ImageFore->setColor(*value);
+        colourSelected([v = *value](RPaperData& e) { e.ForeColor = v; });
+    }
+}
+
+void ColourCommands::MenuItemBarcodeFore2Click()
+{
+    m_barcode->ImageFore->setColor(0);
+    colourSelected([](RPaperData& e) { e.ForeColor = 0; });
+}
+
+void ColourCommands::MenuItemBarcodeBack1Click()
+{
+    const std::optional<int> value = askColor();
+    if (!value)
+        return;
+    m_barcode->ImageBack->setColor(*value);
+    colourSelected([v = *value](RPaperData& e) {
+        e.BackColor = v;
+        e.BackColorB = 1;
+    });
+}
+
+void ColourCommands::MenuItemBarcodeBack2Click()
+{
+    m_barcode->ImageBack->setTouka(true);
+    colourSelected([](RPaperData& e) { e.BackColorB = 0; });
 }
 
 } // namespace designer

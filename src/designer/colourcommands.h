@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+class BarcodePanel;
 class FontPanel;
 class LinePicturePanel;
 class QMenu;
@@ -16,10 +17,10 @@ class Dialogs;
 
 namespace designer {
 
-// The three colour swatches of the property panels (text, text background, line), the menus
-// that pop up where they are clicked, and their commands: each sets the swatch, which new
-// elements take, and the selected element, if any. The window gives the selected element and
-// reports the change.
+// The colour swatches of the property panels (text, text background, line, a barcode's bars
+// and background), the menus that pop up where they are clicked, and their commands: each sets
+// the swatch, which new texts, lines and boxes take, and the selected element, if any. The
+// window gives the selected element and reports the change.
 class ColourCommands
 {
 public:
@@ -31,7 +32,7 @@ public:
     };
 
     void create(QWidget* owner, platform::Dialogs& dialogs, FontPanel* font,
-                LinePicturePanel* linePicture, Window window);
+                LinePicturePanel* linePicture, BarcodePanel* barcode, Window window);
 
     // A text colour from the colour dialog.
     void MenuItemFCMo1Click();
@@ -45,6 +46,12 @@ public:
     void MenuItemLineColor1Click();
     // The line colour back to black.
     void MenuItemLineColor2Click();
+    // The selected barcode's bars in a colour from the colour dialog, or back to black.
+    void MenuItemBarcodeFore1Click();
+    void MenuItemBarcodeFore2Click();
+    // The selected barcode's background in a colour from the colour dialog, or none.
+    void MenuItemBarcodeBack1Click();
+    void MenuItemBarcodeBack2Click();
 
     int FontColor = 0;                   // the text-colour swatch
     int LineColorValue = 0;              // the line-colour swatch
@@ -52,6 +59,8 @@ public:
     QMenu* PopupMenuFCMo = nullptr;
     QMenu* PopupMenuBCMo = nullptr;
     QMenu* PopupMenuLineColor = nullptr;
+    QMenu* PopupMenuBarcodeFore = nullptr;
+    QMenu* PopupMenuBarcodeBack = nullptr;
 
 private:
     // A colour from the colour dialog, or none when it was cancelled.
@@ -64,6 +73,7 @@ private:
     platform::Dialogs* m_dialogs = nullptr;
     FontPanel* m_font = nullptr;
     LinePicturePanel* m_linePicture = nullptr;
+    BarcodePanel* m_barcode = nullptr;
     Window m_window;
 };
 

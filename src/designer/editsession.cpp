@@ -16,9 +16,21 @@ CaretKind caretFor(ElementKind kind)
         return CaretKind::Line;
     case ElementKind::Picture:
         return CaretKind::Picture;
+    case ElementKind::Barcode:
+        return CaretKind::Barcode;
     default:
         return CaretKind::None;
     }
+}
+
+bool placesByCorners(Tool tool)
+{
+    return tool == Tool::Box || tool == Tool::Line || tool == Tool::Barcode;
+}
+
+CaretKind placingCaret(Tool tool)
+{
+    return tool == Tool::Line ? CaretKind::Line : CaretKind::Box;
 }
 
 const RPaperData* EditSession::selected(const std::vector<RPaperData>& list) const
@@ -75,6 +87,7 @@ bool EditSession::dragElementTo(RPaperData& e, int x, int y)
         e.Y2 = y + MDY2 - SY;
         break;
     case ElementKind::Picture:
+    case ElementKind::Barcode:
         e.X1 = x + MDX - SX;
         e.Y1 = y + MDY - SY;
         e.X2 = e.X1 + e.W;
@@ -103,7 +116,7 @@ void EditSession::followSelected(const RPaperData& e)
 bool EditSession::pressCorner(int x, int y)
 {
     MCXY.B = true;
-    MCXY.Syu = MenuNo == Tool::Box ? CaretKind::Box : CaretKind::Line;
+    MCXY.Syu = placingCaret(MenuNo);
     if (LineMode == 0) {
         LineMode = 1;
         MCXY.X1 = x;

@@ -17,6 +17,7 @@ enum class Tool {
     Picture,
     Line,
     Box,
+    Barcode,
 };
 
 // What the caret shows on the page.
@@ -28,13 +29,14 @@ enum class CaretKind {
     Box,     // a box being placed or selected
     Line,    // a line being placed or selected
     Picture, // a picture being placed or selected
+    Barcode, // a selected barcode (one being placed shows the box's rubber band)
 };
 
 // What the held pointer button is dragging.
 enum class DragKind {
     None,
     Element, // the selected element, pressed on the page
-    Handle,  // a handle of the selected line or picture
+    Handle,  // a handle of the selected line, picture or barcode
 };
 
 // Caret and rubber-band state of the page.
@@ -61,6 +63,10 @@ struct RSelectData
 
 // The caret a selected element of this kind shows.
 CaretKind caretFor(ElementKind kind);
+// The tools that take two presses, one for each corner, before they write their element.
+bool placesByCorners(Tool tool);
+// The caret of an element being drawn by such a tool: the line's, or a box's rubber band.
+CaretKind placingCaret(Tool tool);
 
 class EditSession
 {
@@ -68,7 +74,7 @@ public:
     RMCXY MCXY;
     RSelectData SelectData;
     Tool MenuNo = Tool::Select;
-    int LineMode = 0; // 1 while a box or line waits for its second corner
+    int LineMode = 0; // 1 while a box, line or barcode waits for its second corner
     bool ImagePDBL = false;
     DragKind Drag = DragKind::None;
     // Where the dragged element and the pointer were when the drag began.
@@ -102,8 +108,8 @@ public:
     // The selected element was moved by other means (the arrow keys): the caret goes with it,
     // because a later modification writes the element back at the caret's corner.
     void followSelected(const RPaperData& e);
-    // The press of a box or line tool at (x, y): the first gives the start corner, the second
-    // the end corner. True on the second, when the element is ready to be written.
+    // The press of a box, line or barcode tool at (x, y): the first gives the start corner, the
+    // second the end corner. True on the second, when the element is ready to be written.
     bool pressCorner(int x, int y);
     // The button came up over the page: an element drag ends, a handle drag does not.
     void releaseElement();

@@ -4,9 +4,14 @@
 #include "designer/tformpaper.h"
 #include "designer/updownbuttons.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 namespace designer {
@@ -24,6 +29,23 @@ QFrame* makePanel(QWidget* parent, int w, int h)
     auto* panel = new QFrame(parent);
     panel->resize(w, h);
     return panel;
+}
+
+// The barcode tool's picture: bars of two widths over a line of digits, as a label carries it.
+QIcon barcodeIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    int x = 1;
+    for (const int bar : {1, 2, 1, 1, 2, 1, 2, 1}) {
+        p.drawRect(x, 1, bar, 10);
+        x += bar + 1;
+    }
+    p.drawRect(1, 13, 14, 2);
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -52,6 +74,8 @@ QList<QToolButton*> buildBars(TFormPaper& form)
     form.PanelT2H = makePanel(&form, 0, BarHeight);
     form.PanelFont = new FontPanel(form.PanelT2H);
     form.PanelLinePic = new LinePicturePanel(form.PanelT2H);
+    form.PanelBarcode = new BarcodePanel(form.PanelT2H);
+    form.PanelBarcode->hide();
     // The two property panels built themselves; their commands are the window's.
     connectPropertyPanels(form);
     return buildEditToolbar(form);
@@ -76,8 +100,13 @@ QList<QToolButton*> buildEditToolbar(TFormPaper& form)
         QStringLiteral("直線を配置|直線を配置したい始点と終点の２度クリックしてください"));
     form.ToolButton3 = makeButton(form.PanelToolHen, QStringLiteral("四角"), 202, 48, false,
                                   QStringLiteral("四角を配置"));
+    form.ToolButtonBarcode = makeButton(
+        form.PanelToolHen, QString(), 252, 48, false,
+        QStringLiteral("バーコード|バーコードを配置したい範囲の２つの角をクリックしてください。"
+                       "同じ場所を２度クリックすると標準の大きさになります"));
+    form.ToolButtonBarcode->setIcon(barcodeIcon());
     form.SpeedButton2 = makeButton(
-        form.PanelToolHen, QStringLiteral("選択"), 258, 48, false,
+        form.PanelToolHen, QStringLiteral("選択"), 308, 48, false,
         QStringLiteral(
             "選択|すでに配置されている文字や画像を修正したい場合、この選択ボタンをクリック"
             "して文字や図形をクリックしてください"));
@@ -91,10 +120,13 @@ QList<QToolButton*> buildEditToolbar(TFormPaper& form)
                      [&form] { form.ToolButtonLineClick(); });
     QObject::connect(form.ToolButton3, &QToolButton::clicked, &form,
                      [&form] { form.ToolButton3Click(); });
+    QObject::connect(form.ToolButtonBarcode, &QToolButton::clicked, &form,
+                     [&form] { form.ToolButtonBarcodeClick(); });
     QObject::connect(form.SpeedButton2, &QToolButton::clicked, &form,
                      [&form] { form.HensyuSentaku(); });
     return {form.ToolButtonMoji, form.ToolButtonList, form.ToolButtonPicture,
-            form.ToolButtonLine, form.ToolButton3,    form.SpeedButton2};
+            form.ToolButtonLine, form.ToolButton3,    form.ToolButtonBarcode,
+            form.SpeedButton2};
 }
 
 void connectPropertyPanels(TFormPaper& form)
@@ -134,6 +166,17 @@ void connectPropertyPanels(TFormPaper& form)
     QObject::connect(form.PanelLinePic->SpeedButtonLockLine, &QToolButton::clicked, &form,
                      [&form] { form.SpeedButtonLockLineClick(); });
     QObject::connect(form.PanelLinePic->SpeedButtonSakujiLine, &QToolButton::clicked, &form,
+                     [&form] { form.PaperDataSakujo(); });
+    BarcodePanel* barcode = form.PanelBarcode;
+    QObject::connect(barcode->ComboSymbology, &QComboBox::activated, &form,
+                     [&form](int index) { form.BarcodeSymbologyChange(index); });
+    QObject::connect(barcode->CheckDigits, &QCheckBox::clicked, &form,
+                     [&form] { form.BarcodeDigitsClick(); });
+    QObject::connect(barcode->SpeedButtonModify, &QToolButton::clicked, &form,
+                     [&form] { form.Syusei(); });
+    QObject::connect(barcode->SpeedButtonLock, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonLockBarcodeClick(); });
+    QObject::connect(barcode->SpeedButtonDelete, &QToolButton::clicked, &form,
                      [&form] { form.PaperDataSakujo(); });
 }
 

@@ -11,6 +11,12 @@ int32_t wrap(int64_t v)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
 }
 
+// A picture and a barcode are boxes that keep their size in W and H beside their corners.
+bool sizedBox(CaretKind kind)
+{
+    return kind == CaretKind::Picture || kind == CaretKind::Barcode;
+}
+
 void followCorners(RPaperData& e)
 {
     e.W = wrap(int64_t(e.X2) - e.X1);
@@ -42,11 +48,11 @@ bool dragHandle(RPaperData& e, int n, CaretKind kind, int x, int y)
 {
     switch (n) {
     case 1:
-        if (kind != CaretKind::Line && kind != CaretKind::Picture)
+        if (kind != CaretKind::Line && !sizedBox(kind))
             return false;
         e.X1 = x;
         e.Y1 = y;
-        if (kind == CaretKind::Picture) {
+        if (sizedBox(kind)) {
             CheckPicSize(e, 1);
             followCorners(e);
         }
@@ -58,11 +64,11 @@ bool dragHandle(RPaperData& e, int n, CaretKind kind, int x, int y)
         followCorners(e);
         return true;
     case 3:
-        if (kind != CaretKind::Line && kind != CaretKind::Picture)
+        if (kind != CaretKind::Line && !sizedBox(kind))
             return false;
         e.X2 = x;
         e.Y2 = y;
-        if (kind == CaretKind::Picture)
+        if (sizedBox(kind))
             CheckPicSize(e, 3);
         followCorners(e);
         return true;

@@ -5,8 +5,8 @@
 
 #include <QPoint>
 
-// The handles of a selected line or picture and the geometry commands of the line and picture
-// panel, as plain rules on one element.
+// The handles of a selected line, picture or barcode and the geometry commands of the line and
+// picture panel, as plain rules on one element.
 namespace designer {
 
 // Side of a handle square.
@@ -21,9 +21,10 @@ QPoint handleTopLeft(int x, int y);
 // stands for.
 QPoint handlePoint(const RPaperData& e, int n);
 
-// Moves the point of handle n to (x, y). kind is the caret's kind of the selection (a line
-// or a picture); handles 1 and 3 act only for those two, 2 and 4 always. A line's W and H
-// follow its end point only; a picture keeps at least 10 x 10 and W, H follow its corners.
+// Moves the point of handle n to (x, y). kind is the caret's kind of the selection (a line,
+// a picture or a barcode); handles 1 and 3 act only for those, 2 and 4 always. A line's W and
+// H follow its end point only; a picture or a barcode keeps at least 10 x 10 and W, H follow
+// its corners.
 // False when nothing was written.
 bool dragHandle(RPaperData& e, int n, CaretKind kind, int x, int y);
 

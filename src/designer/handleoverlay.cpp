@@ -33,7 +33,7 @@ void layOutHandles(Overlay* const (&overlays)[4], const RPaperData& e, CaretKind
 
 bool hasHandles(CaretKind caret)
 {
-    return caret == CaretKind::Line || caret == CaretKind::Picture;
+    return caret == CaretKind::Line || caret == CaretKind::Picture || caret == CaretKind::Barcode;
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include "designer/colorswatch.h"
 #include "designer/updownbuttons.h"
+#include "model/barcodeelement.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -138,4 +141,40 @@ LinePicturePanel::LinePicturePanel(QWidget* parent) : QFrame(parent)
     flow.addGroup({SpeedButtonPicTateYoko});
     flow.addGroup({SpeedButtonLockLine});
     flow.addGroup({SpeedButtonSakujiLine});
+}
+
+BarcodePanel::BarcodePanel(QWidget* parent) : QFrame(parent)
+{
+    resize(564, 26);
+    QLabel* kindLabel = makeLabel(QStringLiteral("種類"), this, 4, 30);
+    ComboSymbology = new QComboBox(this);
+    ComboSymbology->setGeometry(36, 2, 150, 22);
+    for (barcode::Symbology s : barcode::Symbologies)
+        ComboSymbology->addItem(barcode::symbologyName(s), int(s));
+    // The arrow keys nudge the selected barcode; a focused box would take them as well.
+    ComboSymbology->setFocusPolicy(Qt::NoFocus);
+    setWidgetHint(ComboSymbology, QStringLiteral("バーコードの種類"));
+    CheckDigits = new QCheckBox(QStringLiteral("数字を表示"), this);
+    CheckDigits->setGeometry(194, 2, 90, 22);
+    CheckDigits->setFocusPolicy(Qt::NoFocus);
+    setWidgetHint(CheckDigits, QStringLiteral("数字を表示|バーの下に数字を表示します"));
+    QLabel* foreLabel = makeLabel(QStringLiteral("前景色"), this, 288, 40);
+    PanelFore = makeSwatchPanel(this, 328, &ImageFore);
+    QLabel* backLabel = makeLabel(QStringLiteral("背景色"), this, 354, 40);
+    PanelBack = makeSwatchPanel(this, 394, &ImageBack);
+    ImageFore->resize(20, 20);
+    ImageBack->resize(20, 20);
+    SpeedButtonModify = makeButton(this, QStringLiteral("修正"), 420, 44, false,
+                                   QStringLiteral("修正|選択されているバーコードを変更します"));
+    SpeedButtonLock =
+        makeButton(this, QStringLiteral("ロック"), 466, 48, true, QStringLiteral("ロック"));
+    SpeedButtonDelete =
+        makeButton(this, QStringLiteral("削除"), 516, 44, false, QStringLiteral("削除"));
+    flow.addGroup({kindLabel, ComboSymbology});
+    flow.addGroup({CheckDigits});
+    flow.addGroup({foreLabel, PanelFore});
+    flow.addGroup({backLabel, PanelBack});
+    flow.addGroup({SpeedButtonModify});
+    flow.addGroup({SpeedButtonLock});
+    flow.addGroup({SpeedButtonDelete});
 }

@@ -5,6 +5,8 @@
 #include <QFrame>
 
 class ColorSwatch;
+class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QToolButton;
 class UpDownButtons;
@@ -64,5 +66,24 @@ public:
     QToolButton* SpeedButtonPicTateYoko = nullptr;
     QToolButton* SpeedButtonLockLine = nullptr;
     QToolButton* SpeedButtonSakujiLine = nullptr;
+    BarFlow flow;
+};
+
+// The barcode panel: symbology, the digits under a linear code, the bars' and the background's
+// colours, modify, lock and delete.
+class BarcodePanel : public QFrame
+{
+public:
+    explicit BarcodePanel(QWidget* parent);
+
+    QComboBox* ComboSymbology = nullptr;
+    QCheckBox* CheckDigits = nullptr;
+    QFrame* PanelFore = nullptr;
+    ColorSwatch* ImageFore = nullptr;
+    QFrame* PanelBack = nullptr;
+    ColorSwatch* ImageBack = nullptr;
+    QToolButton* SpeedButtonModify = nullptr;
+    QToolButton* SpeedButtonLock = nullptr;
+    QToolButton* SpeedButtonDelete = nullptr;
     BarFlow flow;
 };

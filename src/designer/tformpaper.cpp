@@ -105,7 +105,7 @@ void TFormPaper::buildControls()
                         setSelectedElement(QStringLiteral("サイズの変更"), m_dragKey, e);
                     }});
     Colours.create(
-        this, m_dialogs, PanelFont, PanelLinePic,
+        this, m_dialogs, PanelFont, PanelLinePic, PanelBarcode,
         {[this] { return selectedElement(); },
          [this](const RPaperData& e) { setSelectedElement(QStringLiteral("色の変更"), 0, e); },
          [this] { SrcImageP(false); }});
@@ -346,6 +346,7 @@ void TFormPaper::MoveForm()
     PanelKirikae->move(0, 0);
     PanelFont->move(0, 0);
     PanelLinePic->move(PanelFont->x(), 0);
+    PanelBarcode->move(PanelFont->x(), 0);
     Browse->PanelListData->move(0, 0);
     layOutBars();
     PanelTool1->move(PanelKirikae->width(), 1);
@@ -369,12 +370,14 @@ void TFormPaper::layOutBars()
     PanelFont->resize(width(), fontRows * BarRowStep);
     const int linePicRows = PanelLinePic->flow.layOut(width(), BarRowStep);
     PanelLinePic->resize(width(), linePicRows * BarRowStep);
+    const int barcodeRows = PanelBarcode->flow.layOut(width(), BarRowStep);
+    PanelBarcode->resize(width(), barcodeRows * BarRowStep);
     const int listRows = Browse->layOut(width(), BarRowStep);
 
     // Only the panels of the current mode decide the bars' heights.
     const bool edit = editMode();
     const int topRows = edit ? toolRows : 1;
-    const int secondRows = edit ? std::max(fontRows, linePicRows) : listRows;
+    const int secondRows = edit ? std::max({fontRows, linePicRows, barcodeRows}) : listRows;
     PanelT1->setGeometry(0, 0, width(), designer::BarHeight + (topRows - 1) * BarRowStep);
     PanelT2H->setGeometry(0, PanelT1->height(), width(),
                           designer::BarHeight + (secondRows - 1) * BarRowStep);
@@ -548,21 +551,21 @@ void TFormPaper::HensyuMode()
     PanelTool1->hide();
     PanelToolHen->show();
     PanelToolHen->raise();
-    PanelFont->show();
-    PanelLinePic->hide();
+    showPropertyPanel(PanelFont);
     Browse->PanelListData->hide();
     MoveForm(); // the bars of edit mode may need other heights
 }
 
 void TFormPaper::HyojiMode()
 {
-    keepFocusOutOf({PanelFont, PanelLinePic});
+    keepFocusOutOf({PanelFont, PanelLinePic, PanelBarcode});
     LabelKirikae->setText(QStringLiteral("データ表示"));
     Browse->PanelListData->show();
     PanelTool1->show();
     PanelToolHen->hide();
     PanelFont->hide();
     PanelLinePic->hide();
+    PanelBarcode->hide();
     Timer1.stop();
     Session.MCXY.B = false;
     SrcCXY();

@@ -155,6 +155,8 @@ public:
     void ToolButtonLineClick();
     // Arms the box tool; needs a roster.
     void ToolButton3Click();
+    // Arms the barcode tool; fixed data needs no roster.
+    void ToolButtonBarcodeClick();
     // "選択": disarms the tool and ends a box or line half drawn.
     void HensyuSentaku();
     // A press on the page: places with the armed tool, or picks and starts a drag.
@@ -177,6 +179,9 @@ public:
     void HensyuLine();
     // Places the picture file FN at the caret point at its natural size.
     void HensyuPicture(const QString& FN);
+    // The barcode dialog for a new barcode in the box between the caret's two corners, or for
+    // the selected barcode; OK writes it as one step and selects it.
+    void HensyuBarcode(bool New);
     // The click test of element i at (x, y); a list field without a size gets it here.
     bool clickHit(int i, int x, int y);
     // The hover test of element i at (x, y), for the pointer's shape.
@@ -214,9 +219,18 @@ public:
     void SpeedButtonLockMojiClick();
     // Locks or unlocks the selected box, line or picture against dragging.
     void SpeedButtonLockLineClick();
+    // Locks or unlocks the selected barcode against dragging.
+    void SpeedButtonLockBarcodeClick();
+    // The barcode panel's symbology (its index in barcode::Symbologies) goes to the selected
+    // barcode.
+    void BarcodeSymbologyChange(int index);
+    // The digits under a linear code on or off for the selected barcode.
+    void BarcodeDigitsClick();
+    // The barcode panel shows the selected barcode's settings, colours and lock.
+    void LoadPanelBarcode(const RPaperData& e);
     // Deletes the selected element, keeping its slot.
     void PaperDataSakujo();
-    // "修正": opens the text or list-field dialog on the selected element.
+    // "修正": opens the text, list-field or barcode dialog on the selected element.
     void Syusei();
     // The style buttons' states as the element fields hold them (0 or 1).
     int GetFontBold() const;
@@ -258,11 +272,13 @@ public:
     QFrame* PanelT2H = nullptr;
     FontPanel* PanelFont = nullptr;
     LinePicturePanel* PanelLinePic = nullptr;
+    BarcodePanel* PanelBarcode = nullptr;
     QToolButton* ToolButtonMoji = nullptr;
     QToolButton* ToolButtonList = nullptr;
     QToolButton* ToolButtonPicture = nullptr;
     QToolButton* ToolButtonLine = nullptr;
     QToolButton* ToolButton3 = nullptr;
+    QToolButton* ToolButtonBarcode = nullptr;
     QToolButton* SpeedButton2 = nullptr; // "選択"
     // The browse bar of data display mode: PanelListData, ComboBoxKensaku1 and 2.
     designer::RosterBrowser* Browse = nullptr;
@@ -291,6 +307,9 @@ private:
     void armTool(designer::Tool no, bool needsRows);
     void setPageCursor(Qt::CursorShape shape);
     void pickElement(int i, int x, int y);
+    // Shows one of the property panels of the second bar, hiding the other two.
+    void showPropertyPanel(QWidget* panel);
+    void lockSelected(bool lock);
     void clearSelection();
     // Forgets every index into the element list the designer holds: the selection, a drag,
     // the handles and the list-field dialog's target. Used when the list is replaced.

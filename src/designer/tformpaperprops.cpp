@@ -4,10 +4,12 @@
 #include "designer/colorswatch.h"
 #include "designer/tformkomoku.h"
 #include "designer/tformpaper.h"
+#include "model/barcodeelement.h"
 #include "model/tformdata.h"
 #include "widgets/fieldundo.h"
 #include "widgets/tformfontname.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -30,6 +32,28 @@ void TFormPaper::LoadPanelFont(const RPaperData& e)
         PanelFont->ImageBCMo->setTouka(true);
     if (e.Syu == ElementKind::Text)
         PanelFont->SpeedButtonLockMoji->setChecked(e.Lock == 1);
+}
+
+void TFormPaper::LoadPanelBarcode(const RPaperData& e)
+{
+    const barcode::Settings s = barcode::settingsOf(e);
+    PanelBarcode->ComboSymbology->setCurrentIndex(
+        PanelBarcode->ComboSymbology->findData(int(s.symbology)));
+    PanelBarcode->CheckDigits->setChecked(s.showText);
+    PanelBarcode->CheckDigits->setEnabled(!barcode::isMatrix(s.symbology));
+    PanelBarcode->ImageFore->setColor(e.ForeColor);
+    PanelBarcode->ImageBack->setColor(e.BackColor);
+    PanelBarcode->ImageBack->setTouka(e.BackColorB != 1);
+    PanelBarcode->SpeedButtonLock->setChecked(e.Lock == 1);
+}
+
+void TFormPaper::showPropertyPanel(QWidget* panel)
+{
+    for (QWidget* each : {static_cast<QWidget*>(PanelFont), static_cast<QWidget*>(PanelLinePic),
+                          static_cast<QWidget*>(PanelBarcode)})
+        if (each != panel)
+            each->hide();
+    panel->show();
 }
 
 RPaperData TFormPaper::fontPanelValues() const
@@ -202,7 +226,9 @@ void TFormPaper::SpeedButtonLCRClick(int lcr)
         const auto edit = m_data.edit(QStringLiteral("文字の配置"));
         Document& doc = m_model.document;
         for (size_t i = 0; i < doc.size(); ++i) {
-            if (doc.element(i).Select == 1) {
+            // A barcode keeps its QR error correction level where the alignment would go; the
+            // page never marks one, but a file may carry the mark.
+            if (doc.element(i).Select == 1 && doc.element(i).Syu != ElementKind::Barcode) {
                 doc.change(i, [lcr](RPaperData& e) { e.ListLCR = uint8_t(lcr); });
                 any = true;
             }
@@ -228,14 +254,50 @@ void TFormPaper::SpeedButtonLockMojiClick()
 
 void TFormPaper::SpeedButtonLockLineClick()
 {
+    lockSelected(PanelLinePic->SpeedButtonLockLine->isChecked());
+}
+
+void TFormPaper::SpeedButtonLockBarcodeClick()
+{
+    lockSelected(PanelBarcode->SpeedButtonLock->isChecked());
+}
+
+void TFormPaper::lockSelected(bool lock)
+{
     if (selectedElement()) {
-        const uint8_t lock = PanelLinePic->SpeedButtonLockLine->isChecked() ? 1 : 0;
-        changeSelected(QStringLiteral("ロック"), 0, [lock](RPaperData& e) { e.Lock = lock; });
+        const uint8_t value = lock ? 1 : 0;
+        changeSelected(QStringLiteral("ロック"), 0, [value](RPaperData& e) { e.Lock = value; });
     } else {
         SrcImageP(false);
     }
     clearSelection();
     Handles.PanelPSVF();
+}
+
+// ---------------------------------------------------------------- barcode
+
+void TFormPaper::BarcodeSymbologyChange(int index)
+{
+    const RPaperData* e = selectedElement();
+    if (!e || e->Syu != ElementKind::Barcode || index < 0 ||
+        index >= int(std::size(barcode::Symbologies)))
+        return;
+    barcode::Settings s = barcode::settingsOf(*e);
+    s.symbology = barcode::Symbologies[index];
+    changeSelected(QStringLiteral("バーコードの種類"), 0,
+                   [&s](RPaperData& to) { barcode::applySettings(to, s); });
+    PanelBarcode->CheckDigits->setEnabled(!barcode::isMatrix(s.symbology));
+}
+
+void TFormPaper::BarcodeDigitsClick()
+{
+    const RPaperData* e = selectedElement();
+    if (!e || e->Syu != ElementKind::Barcode)
+        return;
+    barcode::Settings s = barcode::settingsOf(*e);
+    s.showText = PanelBarcode->CheckDigits->isChecked();
+    changeSelected(QStringLiteral("数字の表示"), 0,
+                   [&s](RPaperData& to) { barcode::applySettings(to, s); });
 }
 
 void TFormPaper::PaperDataSakujo()
@@ -285,5 +347,8 @@ void TFormPaper::Syusei()
         m_formKomoku->ComboBoxLCR->setCurrentIndex(std::min<int>(field.ListLCR, 2));
         m_formKomoku->ComboBoxTCB->setCurrentIndex(std::min<int>(field.ListTCB, 2));
         showKomoku();
+    } else if (e->Syu == ElementKind::Barcode) {
+        Session.releaseElement();
+        HensyuBarcode(false);
     }
 }

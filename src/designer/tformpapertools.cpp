@@ -1,11 +1,13 @@
 // The placement tools of the document window: arming, presses on the page, picking, dragging,
 // the hover cursor, the rubber band, arrow-key nudging and the commits that write elements.
 #include "common/helpers.h"
+#include "designer/barcodedialog.h"
 #include "designer/colorswatch.h"
 #include "designer/handlegeometry.h"
 #include "designer/hittest.h"
 #include "designer/tformkomoku.h"
 #include "designer/tformpaper.h"
+#include "model/barcodeelement.h"
 #include "model/picture.h"
 #include "model/tformdata.h"
 #include "platform/dialogs.h"
@@ -19,16 +21,6 @@
 #include <QPlainTextEdit>
 
 // ---------------------------------------------------------------- tools
-
-namespace {
-
-// The caret of a box or line being drawn by the armed tool.
-designer::CaretKind placingCaret(designer::Tool tool)
-{
-    return tool == designer::Tool::Box ? designer::CaretKind::Box : designer::CaretKind::Line;
-}
-
-} // namespace
 
 void TFormPaper::setPageCursor(Qt::CursorShape shape)
 {
@@ -75,6 +67,11 @@ void TFormPaper::ToolButton3Click()
     armTool(designer::Tool::Box, true);
 }
 
+void TFormPaper::ToolButtonBarcodeClick()
+{
+    armTool(designer::Tool::Barcode, false);
+}
+
 void TFormPaper::HensyuSentaku()
 {
     Session.MenuNo = designer::Tool::Select;
@@ -97,6 +94,10 @@ void TFormPaper::clearSelection()
 {
     m_fontPanelBeforePick.reset();
     Session.clearSelection();
+    // The barcode panel acts on the selected barcode only; the font panel is the one that
+    // also sets what new texts take.
+    if (PanelBarcode && !PanelBarcode->isHidden())
+        showPropertyPanel(PanelFont);
 }
 
 void TFormPaper::closeKomokuOn(int deleted)
@@ -145,7 +146,7 @@ bool TFormPaper::clickHit(int i, int x, int y)
         return designer::boxOutlineNear(e, Session.MCXY.Page, x, y);
     if (e.Syu == ElementKind::Line)
         return designer::lineNear(e, Session.MCXY.Page, x, y);
-    if (e.Syu == ElementKind::Picture)
+    if (e.Syu == ElementKind::Picture || e.Syu == ElementKind::Barcode)
         return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
     return false;
 }
@@ -163,7 +164,7 @@ bool TFormPaper::hoverHit(int i, int x, int y)
         }
         return designer::insideOpen(x, y, e.X1, e.Y1, e.W, e.H);
     }
-    if (e.Syu == ElementKind::Picture)
+    if (e.Syu == ElementKind::Picture || e.Syu == ElementKind::Barcode)
         return e.X1 < x && x < e.X2 && e.Y1 < y && y < e.Y2;
     return clickHit(i, x, y);
 }
@@ -183,17 +184,20 @@ void TFormPaper::pickElement(int i, int x, int y)
             m_fontPanelBeforePick = fontPanelValues();
         LoadPanelFont(e);
         Handles.PanelPSVF();
-        PanelFont->show();
-        PanelLinePic->hide();
+        showPropertyPanel(PanelFont);
         SelectClear();
         m_model.document.setSelected(size_t(i), true);
         return;
     }
-    if (e.Syu == ElementKind::Picture)
+    if (e.Syu == ElementKind::Picture || e.Syu == ElementKind::Barcode)
         Handles.ShapePSVF();
     Handles.PanelPSVT();
-    PanelFont->hide();
-    PanelLinePic->show();
+    if (e.Syu == ElementKind::Barcode) {
+        LoadPanelBarcode(e);
+        showPropertyPanel(PanelBarcode);
+    } else {
+        showPropertyPanel(PanelLinePic);
+    }
 }
 
 // ---------------------------------------------------------------- the page's mouse
@@ -227,8 +231,7 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
         Session.MCXY.Syu = designer::CaretKind::Cross;
         m_formMoji->Nyuryoku = RNyuryoku{true, 0};
         m_formMoji->Memo1->clear();
-        PanelFont->show();
-        PanelLinePic->hide();
+        showPropertyPanel(PanelFont);
         // The dialog may swallow the release of this press.
         Session.releaseElement();
         if (m_formMoji->Run(this)) {
@@ -242,9 +245,15 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
         Session.MCXY.Syu = designer::CaretKind::List;
         m_formKomoku->StartForm(TFormKomoku::NewElement);
         showKomoku();
-        PanelFont->show();
-        PanelLinePic->hide();
-    } else if (Session.MenuNo == designer::Tool::Box || Session.MenuNo == designer::Tool::Line) {
+        showPropertyPanel(PanelFont);
+    } else if (Session.MenuNo == designer::Tool::Barcode) {
+        if (Session.pressCorner(X, Y)) {
+            // The dialog may swallow the release of this press, and the band has done its work.
+            Session.releaseElement();
+            Caret.hidePaintBoxLine();
+            HensyuBarcode(true);
+        }
+    } else if (designer::placesByCorners(Session.MenuNo)) {
         if (Session.pressCorner(X, Y)) {
             Nyuryoku.New = true;
             if (Session.MenuNo == designer::Tool::Box)
@@ -253,8 +262,7 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
                 HensyuLine();
             HensyuSentaku();
         }
-        PanelFont->hide();
-        PanelLinePic->show();
+        showPropertyPanel(PanelLinePic);
     } else if (Session.MenuNo == designer::Tool::Picture) {
         Session.MCXY.B = true;
         Session.MCXY.X1 = X;
@@ -268,8 +276,7 @@ void TFormPaper::ImagePMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, 
             HensyuPicture(*file);
             HensyuSentaku();
         }
-        PanelFont->hide();
-        PanelLinePic->show();
+        showPropertyPanel(PanelLinePic);
     } else {
         Session.MCXY.X1 = X;
         Session.MCXY.Y1 = Y;
@@ -316,7 +323,7 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
             const bool moved = Session.dragElementTo(e, X, Y);
             m_model.document.setElement(size_t(Session.SelectData.No), e);
             if (e.Syu == ElementKind::Box || e.Syu == ElementKind::Line ||
-                e.Syu == ElementKind::Picture)
+                e.Syu == ElementKind::Picture || e.Syu == ElementKind::Barcode)
                 Handles.PanelPSVT();
             if (moved)
                 return;
@@ -331,9 +338,8 @@ void TFormPaper::ImagePMouseMove(Qt::KeyboardModifiers, int X, int Y)
         if (hoverHit(i, X, Y))
             over = true;
     setPageCursor(over ? Qt::SizeAllCursor : Qt::ArrowCursor);
-    if ((Session.MenuNo == designer::Tool::Box || Session.MenuNo == designer::Tool::Line) &&
-        Session.LineMode == 1) {
-        Session.MCXY.Syu = placingCaret(Session.MenuNo);
+    if (designer::placesByCorners(Session.MenuNo) && Session.LineMode == 1) {
+        Session.MCXY.Syu = designer::placingCaret(Session.MenuNo);
         Session.MCXY.X2 = X;
         Session.MCXY.Y2 = Y;
         if (TMyPanel* panel = page())
@@ -357,6 +363,10 @@ void TFormPaper::ImagePMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 
 void TFormPaper::ImagePDblClick()
 {
+    // The press the desktop sends after the double-click would pick the barcode again and
+    // start a drag behind the dialog's answer.
+    if (const RPaperData* e = selectedElement(); e && e->Syu == ElementKind::Barcode && editMode())
+        Session.ImagePDBL = true;
     Syusei();
 }
 
@@ -401,7 +411,7 @@ void TFormPaper::FormKeyDown(int Key, Qt::KeyboardModifiers)
     if (const RPaperData* e = selectedElement(); e && e->Select == 1) {
         Session.followSelected(*e);
         if (e->Syu == ElementKind::Box || e->Syu == ElementKind::Line ||
-            e->Syu == ElementKind::Picture)
+            e->Syu == ElementKind::Picture || e->Syu == ElementKind::Barcode)
             Handles.PanelPSVT();
     }
 }
@@ -564,6 +574,66 @@ void TFormPaper::HensyuPicture(const QString& FN)
     e.Y2 = e.Y1 + e.H;
     e.PicNo = picture;
     commit(m_model.document, index, e);
+}
+
+namespace {
+
+// The size of the digits under a new linear code: small beside the usual text size, as
+// printed digits under bars are.
+constexpr int BarcodeDigitsHeight = 10;
+
+} // namespace
+
+void TFormPaper::HensyuBarcode(bool New)
+{
+    const RNyuryoku target{New, Session.SelectData.No};
+    if (!New && (!selectedElement() || selectedElement()->Syu != ElementKind::Barcode))
+        return;
+    auto slot = commitTarget(m_model.document, target);
+    if (!slot)
+        return;
+    auto& [index, e] = *slot;
+    designer::BarcodeDialog dialog(designer::barcodeColumnChoices(m_model.roster),
+                                   platform::ModalGuard::dialogParent(this));
+    if (New) {
+        const barcode::Settings fresh;
+        const QRect box =
+            designer::placedBarcodeBox(QPoint(Session.MCXY.X1, Session.MCXY.Y1),
+                                       QPoint(Session.MCXY.X2, Session.MCXY.Y2), fresh.symbology);
+        dialog.setSettings(fresh, box.size());
+        dialog.setSizeFollowsSymbology(box.size() == designer::defaultBarcodeSize(fresh.symbology));
+        e.Syu = ElementKind::Barcode;
+        e.X1 = box.x();
+        e.Y1 = box.y();
+        e.FontName = PanelFont->MemoFontName->text();
+        e.FontHeight = BarcodeDigitsHeight;
+        e.ForeColor = 0;
+        e.BackColor = 0xFFFFFF;
+        e.BackColorB = 0;
+    } else {
+        dialog.setSettings(barcode::settingsOf(e), QSize(e.W, e.H));
+    }
+    if (!dialog.Run(this))
+        return;
+    // Never write into a slot that stopped holding a barcode while the dialog was up.
+    if (!New && (size_t(index) >= m_model.document.size() ||
+                 m_model.document.element(size_t(index)).Syu != ElementKind::Barcode))
+        return;
+    barcode::applySettings(e, dialog.settings());
+    e.W = dialog.boxSize().width();
+    e.H = dialog.boxSize().height();
+    e.X2 = e.X1 + e.W;
+    e.Y2 = e.Y1 + e.H;
+    {
+        const auto edit = m_data.edit(New ? QStringLiteral("バーコードの配置")
+                                          : QStringLiteral("バーコードの変更"));
+        commit(m_model.document, index, e);
+    }
+    if (New)
+        HensyuSentaku();
+    // Selected with its handles and panel, not taken up for a drag.
+    pickElement(index, e.X1, e.Y1);
+    Session.releaseElement();
 }
 
 // ---------------------------------------------------------------- line and picture shape
