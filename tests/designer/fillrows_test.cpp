@@ -3,6 +3,7 @@
 #include "designer/layouteditor.h"
 #include "designer/tformpaper.h"
 #include "modalwaits.h"
+#include "model/barcodeelement.h"
 #include "model/outputfile.h"
 #include "model/tformdata.h"
 #include "model/tvdformat.h"
@@ -408,4 +409,40 @@ TEST_F(FillRowsCommands, OwnLayoutsEditedFromTheDialogAreKeptInTheDataFolderAndO
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].name, "会の名札");
     EXPECT_EQ(kept[0].cellWidth, 864);
+}
+
+TEST_F(FillRowsCommands, RowsWhoseBarcodesCannotBeEncodedAreListedAfterTheRun)
+{
+    // A JAN code of the first column: only row 3 holds a number it can take.
+    model.roster.setText(3, 1, QStringLiteral("490123456789"));
+    RPaperData code;
+    code.Syu = ElementKind::Barcode;
+    code.X1 = 10;
+    code.Y1 = 100;
+    code.X2 = 250;
+    code.Y2 = 180;
+    barcode::Settings settings;
+    settings.symbology = barcode::Symbology::Ean13;
+    settings.fromColumn = true;
+    barcode::applySettings(code, settings);
+    model.document.addElement(code);
+
+    const QString pdf = dir.filePath(QStringLiteral("members.pdf"));
+    dialogs.expectSaveFile(pdf);
+    dialogs.expectMessage(QStringLiteral("次の行はバーコードにできなかったため、代わりの枠を出力"
+                                         "しました。\r\n\r\n"
+                                         "1行目: JAN/EAN-13 には数字12桁か13桁が必要です（値: "
+                                         "1-1）\r\n"
+                                         "5行目: JAN/EAN-13 には数字12桁か13桁が必要です（値: "
+                                         "5-1）"),
+                          platform::Answer::Ok);
+    onNextModal([](QWidget* w) {
+        auto* dialog = qobject_cast<designer::FillRowsDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        pressOk(dialog);
+    });
+    chooseFromFileMenu(QStringLiteral("PDFに出力..."));
+
+    EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+    EXPECT_EQ(pdfPageCount(pdf), 3);
 }
