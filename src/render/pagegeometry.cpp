@@ -48,6 +48,10 @@ AxisPlacement placePageAxis(int pageExtent, int viewportExtent, int position, in
     const int farthest = pageExtent - viewportExtent + 2 * gap;
     if (farthest < h)
         h = farthest;
+    // A page shorter than the viewport (a card) stays one gap below its top, where a page is
+    // read from, rather than being pushed down to its bottom.
+    if (h < -gap)
+        h = -gap;
     p.pageStart = -h;
     return p;
 }

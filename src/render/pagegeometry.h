@@ -35,7 +35,8 @@ struct AxisPlacement
 };
 
 // The page is `gap` pixels in from the viewport's start at position 0 and leaves 2 x gap of
-// viewport beyond its end at the far position. With `centreWhenFits` (the horizontal axis) a
+// viewport beyond its end at the far position; a page shorter than the viewport stays `gap`
+// pixels in from its start. With `centreWhenFits` (the horizontal axis) a
 // page that fits with its gaps is centred instead; vertically it is never centred.
 AxisPlacement placePageAxis(int pageExtent, int viewportExtent, int position, int gap,
                             bool centreWhenFits);

@@ -94,7 +94,8 @@ TEST_F(Designer, LaysTheWindowOutAndPlacesThePage)
 
     form.resize(1000, 2000 + 56 + 17);
     form.MoveForm(); // a hidden widget gets its resize event only when shown
-    EXPECT_EQ(form.page()->y(), 868);
+    // Shorter than the viewport, the page stays at its top.
+    EXPECT_EQ(form.page()->y(), 5);
 }
 
 TEST_F(Designer, WheelScrollsUnlessABrowseBoxHasTheFocus)

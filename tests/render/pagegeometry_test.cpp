@@ -51,10 +51,11 @@ TEST(PageGeometry, PageExtentIsBoundedAndNeverNegative)
     EXPECT_EQ(pageExtentFromText("3779527.5"), MaxPageExtent);
 }
 
-TEST(PageGeometry, ShortPageSitsTwoGapsAboveTheViewportBottom)
+TEST(PageGeometry, AShortPageSitsOneGapBelowTheViewportTop)
 {
+    // A card in a tall window: at the top, not pushed down to the bottom.
     const AxisPlacement v = placePageAxis(1122, 2000, 0, 5, false);
-    EXPECT_EQ(v.pageStart, 868);
+    EXPECT_EQ(v.pageStart, 5);
     EXPECT_EQ(v.max, 1137);
     EXPECT_EQ(v.pageSize, 2000);
 }
