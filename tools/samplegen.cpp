@@ -2,6 +2,7 @@
 // own model and file writer, with pictures drawn here, so that every picture in them is the
 // project's own. Run: build/tools/tavelin-samplegen samples
 #include "model/barcodeelement.h"
+#include "model/fieldstyle.h"
 #include "model/model.h"
 #include "model/picture.h"
 #include "model/sheetlayout.h"
@@ -92,6 +93,34 @@ RPaperData line(int x1, int y1, int x2, int y2, int colour, int width)
     e.ForeColor = colour;
     e.LineSize = width;
     return e;
+}
+
+// Element e with a style: a format or a computed value, vertical writing, a box to fit.
+RPaperData styled(RPaperData e, const field::Style& style, int w = 0, int h = 0)
+{
+    if (w > 0) {
+        e.W = w;
+        e.H = h;
+    }
+    field::applyStyle(e, style);
+    return e;
+}
+
+field::Style dateIn(field::DateStyle date, field::Source source = field::Source::Column)
+{
+    field::Style s;
+    s.source = source;
+    s.format.kind = field::FormatKind::Date;
+    s.format.date = date;
+    return s;
+}
+
+field::Style vertical(bool fit = false)
+{
+    field::Style s;
+    s.vertical = true;
+    s.fit = fit;
+    return s;
 }
 
 // A QR code of roster column col, for the reception desk's scanner.
@@ -410,11 +439,52 @@ Model certificates()
         text(180, 620, QStringLiteral("講習名"), 22, Mincho),
         field(300, 612, 360, 36, 2, 26, 0, 1, Mincho),
         text(180, 680, QStringLiteral("修了日"), 22, Mincho),
-        field(300, 672, 360, 36, 3, 26, 0, 1, Mincho),
+        styled(field(300, 672, 360, 36, 3, 26, 0, 1, Mincho), dateIn(field::DateStyle::Wareki)),
+        styled(field(300, 800, 360, 30, 0, 22, 0, 1, Mincho),
+               dateIn(field::DateStyle::Wareki, field::Source::Today)),
+        text(180, 806, QStringLiteral("発行日"), 22, Mincho),
         text(300, 860, QStringLiteral("みどり市消防本部"), 28, Mincho),
         text(300, 910, QStringLiteral("消防長　緑川 正"), 28, Mincho),
         picture(560, 850, 110, 110, seal(), 0),
         picture(96, 1000, 600, 40, ornament(), 1),
+    });
+    return m;
+}
+
+// The same certificate set vertically, as certificates are traditionally written: columns
+// from right to left, the dates in kanji numerals.
+Model verticalCertificates()
+{
+    Model m = certificates();
+    m.roster.setTitle(QStringLiteral("普通救命講習 修了証（縦書き） 発行名簿"));
+    const int gold = rgb(0xb8, 0x93, 0x3a);
+    field::Style name = vertical(true);
+    name.format.kind = field::FormatKind::Text;
+    name.format.suffix = QStringLiteral("　殿");
+    field::Style completed = dateIn(field::DateStyle::WarekiKanji);
+    completed.vertical = true;
+    field::Style issued = dateIn(field::DateStyle::WarekiKanji, field::Source::Today);
+    issued.vertical = true;
+    m.document.setElements({
+        box(40, 40, 753, 1082, gold, 6),
+        box(56, 56, 737, 1066, gold, 1),
+        field(96, 80, 200, 24, 4, 16, 0, 0, Mincho),
+        styled(text(630, 120, QStringLiteral("修了証"), 64, Mincho, 0, true), vertical(), 80, 420),
+        styled(field(520, 150, 80, 640, 1, 48, 0, 0, Mincho), name),
+        styled(text(340, 150,
+                    QStringLiteral("あなたは下記の講習の全課程を修了したことを\r\n"
+                                   "ここに証します。"),
+                    30, Mincho),
+               vertical(), 140, 820),
+        styled(text(270, 190, QStringLiteral("講習名"), 24, Mincho), vertical(), 40, 120),
+        styled(field(270, 330, 40, 520, 2, 26, 0, 0, Mincho), vertical(true)),
+        styled(text(210, 190, QStringLiteral("修了日"), 24, Mincho), vertical(), 40, 120),
+        styled(field(210, 330, 40, 520, 3, 26, 0, 0, Mincho), completed),
+        styled(field(150, 190, 40, 400, 0, 22, 0, 0, Mincho), issued),
+        styled(text(100, 560, QStringLiteral("みどり市消防本部"), 28, Mincho), vertical(), 44, 320),
+        styled(text(56 + 4, 560, QStringLiteral("消防長　緑川 正"), 28, Mincho), vertical(), 44,
+               320),
+        picture(90, 900, 110, 110, seal(), 0),
     });
     return m;
 }
@@ -432,5 +502,6 @@ int main(int argc, char** argv)
     bool ok = save(membershipCards(), out.filePath(QStringLiteral("会員証.tvd")));
     ok = save(nameTags(), out.filePath(QStringLiteral("イベント名札.tvd"))) && ok;
     ok = save(certificates(), out.filePath(QStringLiteral("修了証.tvd"))) && ok;
+    ok = save(verticalCertificates(), out.filePath(QStringLiteral("修了証（縦書き）.tvd"))) && ok;
     return ok ? 0 : 1;
 }

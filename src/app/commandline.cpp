@@ -4,6 +4,7 @@
 #include "model/barcodeelement.h"
 #include "model/bytesource.h"
 #include "model/csv.h"
+#include "model/fieldformat.h"
 #include "model/filenamepattern.h"
 #include "model/sheetlayout.h"
 #include "model/tformdata.h"
@@ -94,9 +95,10 @@ QString helpText(const QString& program)
                "がその行の値になります。\n"
                "                            既定は最初の項目の値です。\n"
                "  --overwrite               --pdf-each で、同じ名前のファイルを上書きします。\n"
-               "  --strict                  バーコードにできない行があれば、何も出力せずに\n"
-               "                            終了コード 1 で終わります（既定では代わりの枠を出力し、\n"
-               "                            その行を標準エラー出力に一覧します）。\n"
+               "  --strict                  バーコードにできない行や書式どおりに読めない値が\n"
+               "                            あれば、何も出力せずに終了コード 1 で終わります\n"
+               "                            （既定では代わりの枠や元の値を出力し、その行を\n"
+               "                            標準エラー出力に一覧します）。\n"
                "  --print-roster <出力.pdf> 名簿を表として PDF に出力します。\n"
                "  --export-csv <出力.csv>   名簿を CSV に書き出します。\n"
                "  --import-csv <入力.csv>   CSV を名簿として読み込みます。\n"
@@ -272,11 +274,14 @@ bool Run::refuseUnencodable(const Model& model, const std::vector<int>& rows, in
 {
     if (!m_parser.isSet(QStringLiteral("strict")))
         return false;
-    const std::vector<barcode::RowProblem> problems = barcode::problemsOf(model, rows);
-    if (problems.empty())
+    const std::vector<barcode::RowProblem> codes = barcode::problemsOf(model, rows);
+    const std::vector<field::CellProblem> cells = field::formatProblemsOf(model, rows);
+    if (codes.empty() && cells.empty())
         return false;
-    m_io.err(QStringLiteral("バーコードにできない行があるため、出力しませんでした（--strict）。"));
-    for (const QString& line : barcode::problemLines(model, problems))
+    m_io.err(QStringLiteral("バーコードにできない行か、書式どおりに読めない値があるため、出力しま"
+                            "せんでした（--strict）。"));
+    for (const QString& line :
+         barcode::problemLines(model, codes) + field::formatProblemLines(model, cells))
         m_io.err(QStringLiteral("  ") + oneLine(line));
     *status = 1;
     return true;
@@ -284,12 +289,18 @@ bool Run::refuseUnencodable(const Model& model, const std::vector<int>& rows, in
 
 void Run::listUnencodable(const Model& model, const std::vector<int>& rows) const
 {
-    const std::vector<barcode::RowProblem> problems = barcode::problemsOf(model, rows);
-    if (problems.empty())
-        return;
-    warn(QStringLiteral("次の行はバーコードにできなかったため、代わりの枠を出力しました。"));
-    for (const QString& line : barcode::problemLines(model, problems))
-        m_io.err(QStringLiteral("  ") + oneLine(line));
+    const std::vector<barcode::RowProblem> codes = barcode::problemsOf(model, rows);
+    if (!codes.empty()) {
+        warn(QStringLiteral("次の行はバーコードにできなかったため、代わりの枠を出力しました。"));
+        for (const QString& line : barcode::problemLines(model, codes))
+            m_io.err(QStringLiteral("  ") + oneLine(line));
+    }
+    const std::vector<field::CellProblem> cells = field::formatProblemsOf(model, rows);
+    if (!cells.empty()) {
+        warn(QStringLiteral("次の値は書式どおりに読めなかったため、そのまま出力しました。"));
+        for (const QString& line : field::formatProblemLines(model, cells))
+            m_io.err(QStringLiteral("  ") + oneLine(line));
+    }
 }
 
 std::optional<sheet::SheetSetup> Run::sheetSetup(const Model& model, int* status) const
@@ -425,7 +436,7 @@ int Run::pdfEach(const QString& folder, const QString& in) const
                 ? m_io.makeSheetTarget(path, model)
                 : std::make_unique<render::PdfSheets>(path, render::documentPaperMm(model), title);
         const render::SheetRunResult result =
-            render::renderSheets(model, {rows[size_t(i)]}, page, *target);
+            render::renderSheets(model, {rows[size_t(i)]}, page, *target, {}, i);
         if (result.status != render::SheetRunResult::Status::Done)
             return fail(result.error);
         if (step > 0 && ((i + 1) % step == 0 || i + 1 == total))

@@ -150,6 +150,8 @@ void connectPropertyPanels(TFormPaper& form)
                          [&form, i] { form.SpeedButtonLCRClick(i); });
     QObject::connect(form.PanelFont->SpeedButton1, &QToolButton::clicked, &form,
                      [&form] { form.Syusei(); });
+    QObject::connect(form.PanelFont->SpeedButtonStyle, &QToolButton::clicked, &form,
+                     [&form] { form.SpeedButtonStyleClick(); });
     QObject::connect(form.PanelFont->SpeedButtonLockMoji, &QToolButton::clicked, &form,
                      [&form] { form.SpeedButtonLockMojiClick(); });
     QObject::connect(form.PanelFont->SpeedButtonSakujoMoji, &QToolButton::clicked, &form,

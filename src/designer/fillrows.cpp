@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "designer/fillrowsdialog.h"
 #include "designer/layouteditor.h"
+#include "model/fieldformat.h"
 #include "model/filenamepattern.h"
 #include "model/tformdata.h"
 #include "platform/desktop.h"
@@ -31,13 +32,18 @@ QSize pageOf(const Model& model)
 
 void FillRows::reportUnencodable(const std::vector<int>& rows)
 {
-    const std::vector<barcode::RowProblem> problems = barcode::problemsOf(m_model, rows);
-    if (problems.empty())
-        return;
-    m_dialogs.message(QStringLiteral("次の行はバーコードにできなかったため、代わりの枠を出力しま"
-                                     "した。") +
-                          CRLF + CRLF + barcode::problemLines(m_model, problems).join(CRLF),
-                      platform::Buttons::Ok, platform::Icon::Warning);
+    QStringList parts;
+    const std::vector<barcode::RowProblem> codes = barcode::problemsOf(m_model, rows);
+    if (!codes.empty())
+        parts << QStringLiteral(
+                     "次の行はバーコードにできなかったため、代わりの枠を出力しました。") +
+                     CRLF + CRLF + barcode::problemLines(m_model, codes).join(CRLF);
+    const std::vector<field::CellProblem> cells = field::formatProblemsOf(m_model, rows);
+    if (!cells.empty())
+        parts << QStringLiteral("次の値は書式どおりに読めなかったため、そのまま出力しました。") +
+                     CRLF + CRLF + field::formatProblemLines(m_model, cells).join(CRLF);
+    if (!parts.isEmpty())
+        m_dialogs.message(parts.join(CRLF + CRLF), platform::Buttons::Ok, platform::Icon::Warning);
 }
 
 FillRows::FillRows(TFormData& data, platform::Printer& printer, QWidget* parent)
@@ -155,7 +161,8 @@ void FillRows::printRows(int shownRow)
                                        target, std::ref(progress), from - 1, to - 1);
     } else {
         rows = std::vector<int>(rows.begin() + (from - 1), rows.begin() + to);
-        result = render::renderSheets(m_model, rows, pageOf(m_model), target, std::ref(progress));
+        result = render::renderSheets(m_model, rows, pageOf(m_model), target, std::ref(progress),
+                                      from - 1);
     }
     if (result.status == render::SheetRunResult::Status::Failed)
         m_dialogs.message(result.error, platform::Buttons::Ok, platform::Icon::Error);
@@ -262,8 +269,8 @@ void FillRows::exportPdfPerRow(int shownRow)
     for (int i = 0; i < total; ++i) {
         const QString path = dir.filePath(names[size_t(i)]);
         render::PdfSheets target(path, render::documentPaperMm(m_model), title);
-        const render::SheetRunResult result =
-            render::renderSheets(m_model, {chosen->rows[size_t(i)]}, pageOf(m_model), target);
+        const render::SheetRunResult result = render::renderSheets(
+            m_model, {chosen->rows[size_t(i)]}, pageOf(m_model), target, {}, i);
         if (result.status == render::SheetRunResult::Status::Failed) {
             m_dialogs.message(result.error, platform::Buttons::Ok, platform::Icon::Error);
             return;

@@ -50,7 +50,8 @@ private:
     std::optional<Choice> chooseRows(const QString& title, int shownRow, Purpose purpose);
     std::optional<QString> choosePdfPath();
     // After a run: the rows whose barcodes could not be encoded, and so went out as
-    // placeholders, listed so that none goes unnoticed.
+    // placeholders, and the cells their format could not read, and so went out as they stand,
+    // listed so that none goes unnoticed.
     void reportUnencodable(const std::vector<int>& rows);
 
     TFormData& m_data;

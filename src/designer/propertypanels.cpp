@@ -66,7 +66,7 @@ QFrame* makeSwatchPanel(QWidget* parent, int x, ColorSwatch** image)
 FontPanel::FontPanel(QWidget* parent) : QFrame(parent)
 {
     // Text and list-field properties.
-    resize(730, 26);
+    resize(776, 26);
     QLabel* sizeLabel = makeLabel(QStringLiteral("サイズ"), this, 4, 40);
     MemoFontHeight = new QLineEdit(this);
     MemoFontHeight->setGeometry(46, 2, 40, 22);
@@ -100,10 +100,13 @@ FontPanel::FontPanel(QWidget* parent) : QFrame(parent)
     SpeedButton1 =
         makeButton(this, QStringLiteral("修正"), 582, 44, false,
                    QStringLiteral("修正|選択されている文字やリストデータの項目を変更します"));
+    SpeedButtonStyle =
+        makeButton(this, QStringLiteral("書式"), 630, 44, false,
+                   QStringLiteral("書式|日付や数値の書式、縦書き、枠に収める縮小を設定します"));
     SpeedButtonLockMoji =
-        makeButton(this, QStringLiteral("ロック"), 630, 48, true, QStringLiteral("ロック"));
+        makeButton(this, QStringLiteral("ロック"), 678, 48, true, QStringLiteral("ロック"));
     SpeedButtonSakujoMoji =
-        makeButton(this, QStringLiteral("削除"), 680, 44, false, QStringLiteral("削除"));
+        makeButton(this, QStringLiteral("削除"), 728, 44, false, QStringLiteral("削除"));
     flow.addGroup({sizeLabel, MemoFontHeight, UpDownFSMo});
     flow.addGroup({MemoFontName, SpeedButtonFontName});
     flow.addGroup({SpeedButtonFontBold, SpeedButtonFontItalic, SpeedButtonFontUnderLine,
@@ -112,6 +115,7 @@ FontPanel::FontPanel(QWidget* parent) : QFrame(parent)
     flow.addGroup({backLabel, PanelBCMo});
     flow.addGroup({SpeedButtonLCR0, SpeedButtonLCR1, SpeedButtonLCR2});
     flow.addGroup({SpeedButton1});
+    flow.addGroup({SpeedButtonStyle});
     flow.addGroup({SpeedButtonLockMoji});
     flow.addGroup({SpeedButtonSakujoMoji});
 }

@@ -194,6 +194,8 @@ public:
     void SpeedButtonLineTateClick();
     // Gives the selected picture back its natural proportions.
     void SpeedButtonPicTateYokoClick();
+    // "書式": the selected text's or list field's format, source, vertical writing and fit.
+    void SpeedButtonStyleClick();
 
     // --- property panels
     void LoadPanelFont(const RPaperData& e);

@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "designer/barcodedialog.h"
 #include "designer/colorswatch.h"
+#include "designer/fieldstyledialog.h"
 #include "designer/handlegeometry.h"
 #include "designer/hittest.h"
 #include "designer/tformkomoku.h"
@@ -664,4 +665,39 @@ void TFormPaper::SpeedButtonPicTateYokoClick()
     changeSelected(QStringLiteral("画像の向き"), 0, designer::restorePictureAspect);
     Handles.ShapePSVF();
     Handles.PanelPSVT();
+}
+
+// ---------------------------------------------------------------- format and placing
+
+void TFormPaper::SpeedButtonStyleClick()
+{
+    const RPaperData* selected = selectedElement();
+    if (!selected || (selected->Syu != ElementKind::Text && selected->Syu != ElementKind::List))
+        return;
+    const int index = Session.SelectData.No;
+    const ElementKind kind = selected->Syu;
+    designer::FieldStyleDialog dialog(kind, platform::ModalGuard::dialogParent(this));
+    dialog.setStyle(field::styleOf(*selected), QSize(selected->W, selected->H));
+    if (!dialog.Run(this))
+        return;
+    // Never write into a slot that stopped holding that element while the dialog was up.
+    if (size_t(index) >= m_model.document.size() ||
+        m_model.document.element(size_t(index)).Syu != kind)
+        return;
+    const field::Style style = dialog.style();
+    const QSize box = dialog.boxSize();
+    {
+        const auto edit = m_data.edit(QStringLiteral("書式の変更"));
+        m_model.document.change(size_t(index), [&](RPaperData& e) {
+            field::applyStyle(e, style);
+            // A fixed text's box is its own to set here; a list field keeps the box its
+            // dialog gave it.
+            if (kind == ElementKind::Text) {
+                e.W = box.width();
+                e.H = box.height();
+            }
+        });
+    }
+    if (const RPaperData* e = selectedElement())
+        Session.followSelected(*e);
 }

@@ -52,15 +52,25 @@ struct ListFieldCells
 std::optional<ListFieldCells> listFieldCells(const Model& model, const RPaperData& e,
                                              const CompositionState& state)
 {
-    const std::optional<RListCell> header = rosterCell(model, 0, e.ListCol);
-    if (!header)
+    const std::optional<QString> tag = fieldTagName(model, e);
+    if (!tag)
         return std::nullopt;
-    std::optional<RListCell> cell =
-        state.currentRow >= 1 ? rosterCell(model, state.currentRow, e.ListCol) : std::nullopt;
+    RListCell header;
+    header.TextData = *tag;
+    std::optional<RListCell> cell;
+    if (state.currentRow >= 1 && state.currentRow < model.roster.rowCount()) {
+        if (field::styleOf(e).source == field::Source::Column)
+            cell = rosterCell(model, state.currentRow, e.ListCol);
+        else
+            cell = RListCell{};
+        // A picture cell is drawn as a picture; a text shows its formatted or computed value.
+        if (cell && cell->Syu != 1)
+            cell->TextData = fieldText(model, e, state.currentRow, state.place).value_or(QString());
+    }
     // Without a current row an edit-mode name tag still shows; a value cannot.
     if (!cell && !state.editMode)
         return std::nullopt;
-    return ListFieldCells{*header, std::move(cell)};
+    return ListFieldCells{std::move(header), std::move(cell)};
 }
 
 // A text list field's box: a side below 1 is not sized yet and is measured from the column name.
@@ -105,13 +115,23 @@ TextMetrics GetTextWidthHeight(const Model& model, int r, bool byName, int curre
     if (r < 0 || r >= int(model.document.elements().size()))
         return {};
     const RPaperData& e = model.document.element(r);
-    if (e.Syu == ElementKind::Text)
+    if (e.Syu == ElementKind::Text) {
+        // A text set in a box (shrunk to fit, or vertical) takes the box wherever it is
+        // picked or framed.
+        const field::Style style = field::styleOf(e);
+        if ((style.fit || style.vertical) && e.W > 0 && e.H > 0)
+            return {e.W, e.H, e.H};
         return measureElement(e, e.Text);
+    }
     if (e.Syu == ElementKind::List) {
-        if (!byName && currentRow < 1)
+        if (byName) {
+            const std::optional<QString> tag = fieldTagName(model, e);
+            return tag ? measureElement(e, *tag) : TextMetrics{};
+        }
+        if (currentRow < 1)
             return {};
-        const std::optional<RListCell> cell = rosterCell(model, byName ? 0 : currentRow, e.ListCol);
-        return cell ? measureElement(e, cell->TextData) : TextMetrics{};
+        const std::optional<QString> value = fieldText(model, e, currentRow, {});
+        return value ? measureElement(e, *value) : TextMetrics{};
     }
     return {};
 }

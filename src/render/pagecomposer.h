@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "model/model.h"
+#include "render/fieldvalue.h"
 #include "render/pagecanvas.h"
 #include "render/textlayout.h"
 
@@ -16,6 +17,7 @@ struct CompositionState
     int currentRow = 0;    // the roster row shown in data display mode; below 1: none
     int pageWidth = 0;     // the page image's size, the clip of name tags
     int pageHeight = 0;
+    RunPlace place;        // where in a run the page is, for computed fields
 };
 
 // The roster cell behind a list field, or none when its column or the row is missing.

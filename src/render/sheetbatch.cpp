@@ -7,6 +7,7 @@
 #include "render/pagecomposer.h"
 #include "render/pagegeometry.h"
 
+#include <QDate>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -347,7 +348,7 @@ private:
 } // namespace
 
 SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QSize pagePixels,
-                            SheetTarget& target, const SheetProgress& progress)
+                            SheetTarget& target, const SheetProgress& progress, int firstIndex)
 {
     SheetRunResult result;
     if (rows.empty()) {
@@ -373,6 +374,8 @@ SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QS
     state.editMode = false;
     state.pageWidth = pagePixels.width();
     state.pageHeight = pagePixels.height();
+    // Taken once, so that a run across midnight dates every sheet alike.
+    state.place.today = QDate::currentDate();
     for (int i = 0; i < total; ++i) {
         if (i > 0 && !target.nextSheet()) {
             target.abandon();
@@ -383,6 +386,9 @@ SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QS
             return result;
         }
         state.currentRow = rows[size_t(i)];
+        state.place.rowIndex = firstIndex + i;
+        state.place.document = firstIndex + i;
+        state.place.sheet = firstIndex + i;
         painter->save();
         PageCanvas canvas(*painter, scale);
         composePage(model, canvas, state);
@@ -444,6 +450,7 @@ SheetRunResult renderImposed(const Model& model, const std::vector<int>& rows, Q
     state.editMode = false;
     state.pageWidth = pagePixels.width();
     state.pageHeight = pagePixels.height();
+    state.place.today = QDate::currentDate();
     const auto drawCutMarks = [&] {
         if (!run.cutMarks)
             return;
@@ -488,7 +495,10 @@ SheetRunResult renderImposed(const Model& model, const std::vector<int>& rows, Q
         const QPoint origin = cell.topLeft() + QPoint((cell.width() - drawn.width()) / 2,
                                                       (cell.height() - drawn.height()) / 2);
         scale.poffset = -origin;
-        state.currentRow = rows[size_t(sheet::rowOfDocument(run, n))];
+        state.place.rowIndex = sheet::rowOfDocument(run, n);
+        state.place.document = n;
+        state.place.sheet = slot.sheet;
+        state.currentRow = rows[size_t(state.place.rowIndex)];
         painter->save();
         painter->setClipRect(cell);
         PageCanvas canvas(*painter, scale);

@@ -150,9 +150,12 @@ struct SheetRunResult
 
 // Composes the document in data display mode once per row onto the target's sheets. The list
 // fields must have their sizes already (fillListFieldSizes), as when the designer shows them.
-// A cancelled or failed run abandons the target.
+// A cancelled or failed run abandons the target. A run that continues a longer one (a page
+// range, a file per row) gives its first row's place in it, so that serial and page numbers
+// count on.
 SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QSize pagePixels,
-                            SheetTarget& target, const SheetProgress& progress = {});
+                            SheetTarget& target, const SheetProgress& progress = {},
+                            int firstIndex = 0);
 
 // Many documents on each sheet, in the cells of a layout: the rows (each as many times as the
 // run's copies) fill the cells in the run's order from its start cell, sheet after sheet. Each
