@@ -31,7 +31,7 @@ using ZintSymbol = std::unique_ptr<zint_symbol, ZintDeleter>;
 constexpr int Utf8Eci = 26;
 
 // Quiet zones in modules each side: readers need that much light space to find the symbol.
-constexpr int MatrixQuietZone = 4;
+constexpr int QrQuietZone = 4;
 constexpr int DataMatrixQuietZone = 1;
 constexpr int LinearQuietZone = 10;
 
@@ -179,7 +179,7 @@ Prepared prepare(const Settings& s, const QString& data)
         p.inputMode = UNICODE_MODE;
         p.eci = isAscii(data) ? 0 : Utf8Eci;
         p.bytes = data.toUtf8();
-        p.quietZone = qr ? MatrixQuietZone : DataMatrixQuietZone;
+        p.quietZone = qr ? QrQuietZone : DataMatrixQuietZone;
         if (qr)
             p.option1 = std::clamp(s.qrLevel, 0, 3) + 1;
         else
