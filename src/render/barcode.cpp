@@ -31,7 +31,7 @@ using ZintSymbol = std::unique_ptr<zint_symbol, ZintDeleter>;
 constexpr int Utf8Eci = 26;
 
 // Quiet zones in modules each side: readers need that much light space to find the symbol.
-constexpr int MatrixQuietZone = 4;
+constexpr int QrQuietZone = 4;
 constexpr int DataMatrixQuietZone = 1;
 constexpr int LinearQuietZone = 10;
 
@@ -62,11 +62,19 @@ QString levelName(int qrLevel)
     return QString::fromLatin1(names[std::clamp(qrLevel, 0, 3)]);
 }
 
+// The symbology's name before a particle: a Latin name is set off by a space, a Japanese one
+// runs on ("Code 39 に", "データマトリックスに").
+QString subject(Symbology s)
+{
+    const QString name = symbologyName(s);
+    return name.back().unicode() < 0x80 ? name + u' ' : name;
+}
+
 QString tooLong(const Settings& s)
 {
     if (s.symbology == Symbology::QrCode)
         return QStringLiteral("QRコード（誤り訂正 %1）には長すぎます").arg(levelName(s.qrLevel));
-    return QStringLiteral("%1 には長すぎます").arg(symbologyName(s.symbology));
+    return QStringLiteral("%1には長すぎます").arg(subject(s.symbology));
 }
 
 // The first character of data not in `allowed`, as the user should see it (a whole surrogate
@@ -98,7 +106,7 @@ QString unusable(Symbology s, const QString& character)
     const QString shown = character.size() == 1 && character[0].unicode() <= 0x20
                               ? QStringLiteral("コード %1").arg(character[0].unicode())
                               : QStringLiteral("「%1」").arg(character);
-    return QStringLiteral("%1 に使えない文字があります（%2）").arg(symbologyName(s), shown);
+    return QStringLiteral("%1に使えない文字があります（%2）").arg(subject(s), shown);
 }
 
 // The library's error codes in words the user can act on; its own English text is added only
@@ -109,12 +117,12 @@ QString zintProblem(const Settings& s, int code, const char* errtxt)
     case ZINT_ERROR_TOO_LONG:
         return tooLong(s);
     case ZINT_ERROR_INVALID_DATA:
-        return QStringLiteral("%1 に使えないデータです").arg(symbologyName(s.symbology));
+        return QStringLiteral("%1に使えないデータです").arg(subject(s.symbology));
     case ZINT_ERROR_INVALID_CHECK:
         return QStringLiteral("チェックディジットが違います");
     default:
-        return QStringLiteral("%1 を作れませんでした（%2）")
-            .arg(symbologyName(s.symbology), QString::fromUtf8(errtxt));
+        return QStringLiteral("%1を作れませんでした（%2）")
+            .arg(subject(s.symbology), QString::fromUtf8(errtxt));
     }
 }
 
@@ -137,8 +145,8 @@ Prepared prepareEan(Symbology symbology, const QString& data)
     const int body = thirteen ? 12 : 7;
     Prepared p;
     if (!allDigits(data) || (data.size() != body && data.size() != body + 1)) {
-        p.problem = QStringLiteral("%1 には数字%2桁か%3桁が必要です")
-                        .arg(symbologyName(symbology))
+        p.problem = QStringLiteral("%1には数字%2桁か%3桁が必要です")
+                        .arg(subject(symbology))
                         .arg(body)
                         .arg(body + 1);
         return p;
@@ -171,7 +179,7 @@ Prepared prepare(const Settings& s, const QString& data)
         p.inputMode = UNICODE_MODE;
         p.eci = isAscii(data) ? 0 : Utf8Eci;
         p.bytes = data.toUtf8();
-        p.quietZone = qr ? MatrixQuietZone : DataMatrixQuietZone;
+        p.quietZone = qr ? QrQuietZone : DataMatrixQuietZone;
         if (qr)
             p.option1 = std::clamp(s.qrLevel, 0, 3) + 1;
         else
@@ -285,7 +293,8 @@ Symbol encode(const Settings& settings, const QString& data)
 Geometry layout(const Symbol& symbol, const QRectF& box, double textHeight, bool snap)
 {
     Geometry g;
-    if (!symbol.ok() || symbol.columns < 1 || symbol.rows < 1 || !(box.width() > 0) ||
+    if (!symbol.ok() || symbol.columns < 1 || symbol.rows < 1 ||
+        symbol.dark.size() != size_t(symbol.rows) * size_t(symbol.columns) || !(box.width() > 0) ||
         !(box.height() > 0))
         return g;
 
@@ -303,10 +312,8 @@ Geometry layout(const Symbol& symbol, const QRectF& box, double textHeight, bool
     if (!(barsHeight > 0))
         return g;
 
-    g.fits = true;
     const bool whole = snap && std::floor(module) >= 1;
-    if (snap && !whole)
-        g.fits = false;
+    g.fits = !snap || whole;
     if (whole) {
         module = std::floor(module);
         if (symbol.matrix)
@@ -458,7 +465,9 @@ void drawBarcodeElement(const Model& model, int r, render::PageCanvas& canvas,
 {
     const RPaperData& e = model.document.element(r);
     const QRect device = canvas.deviceRect(e.X1, e.Y1, e.X2, e.Y2);
-    if (device.width() < 1 || device.height() < 1)
+    // The digits go through the text path, which keeps to the page range; bars and placeholder
+    // keep to it too, so a code is never printed without them or they without it.
+    if (device.width() < 1 || device.height() < 1 || !canvas.drawsPage(0))
         return;
     const Settings settings = settingsOf(e);
 

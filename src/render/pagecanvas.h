@@ -33,6 +33,8 @@ public:
     PageCanvas(QPainter& painter, const PrinterScale& scale);
 
     bool printer() const { return m_printer; }
+    // Whether texts, lines and boxes of this page are drawn (always on the screen).
+    bool drawsPage(int page) const { return pageInRange(page); }
     QPainter& painter() { return m_painter; }
 
     // Text t in the rectangle (x1, y1)-(x2, y2), one line per CR LF, each line one rectangle

@@ -152,7 +152,7 @@ TEST(Barcode, DataASymbologyCannotTakeIsAProblemInWords)
         {Symbology::QrCode, 3, QString(3000, u'x'),
          QStringLiteral("QRコード（誤り訂正 H）には長すぎます")},
         {Symbology::DataMatrix, 1, QString(5000, u'x'),
-         QStringLiteral("データマトリックス には長すぎます")},
+         QStringLiteral("データマトリックスには長すぎます")},
         {Symbology::Code128, 1, QString(400, u'x'), QStringLiteral("Code 128 には長すぎます")},
         {Symbology::Code39, 1, QStringLiteral("会員12"),
          QStringLiteral("Code 39 に使えない文字があります（「会」）")},
