@@ -43,7 +43,7 @@ public:
     QToolButton* SpeedButtonLCR0 = nullptr;
     QToolButton* SpeedButtonLCR1 = nullptr;
     QToolButton* SpeedButtonLCR2 = nullptr;
-    QToolButton* SpeedButton1 = nullptr; // "修正"
+    QToolButton* SpeedButton1 = nullptr;     // "修正"
     QToolButton* SpeedButtonStyle = nullptr; // "書式": format, vertical writing, fit to box
     QToolButton* SpeedButtonLockMoji = nullptr;
     QToolButton* SpeedButtonSakujoMoji = nullptr;

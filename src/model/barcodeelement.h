@@ -31,8 +31,8 @@ enum class Symbology {
     Code39 = 6,
     DataMatrix = 7,
 };
-constexpr Symbology Symbologies[] = {Symbology::QrCode,  Symbology::DataMatrix, Symbology::Code128,
-                                     Symbology::Ean13,   Symbology::Ean8,       Symbology::Codabar,
+constexpr Symbology Symbologies[] = {Symbology::QrCode, Symbology::DataMatrix, Symbology::Code128,
+                                     Symbology::Ean13,  Symbology::Ean8,       Symbology::Codabar,
                                      Symbology::Code39};
 
 // The name the user sees, as the dialog and the property bar list it.

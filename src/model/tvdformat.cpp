@@ -272,8 +272,8 @@ struct KindCode
     const char* code;
 };
 constexpr KindCode KindCodes[] = {
-    {ElementKind::Deleted, ""},   {ElementKind::Text, "1"}, {ElementKind::OldList, "11"},
-    {ElementKind::List, "18"},    {ElementKind::Box, "21"}, {ElementKind::Line, "22"},
+    {ElementKind::Deleted, ""},   {ElementKind::Text, "1"},     {ElementKind::OldList, "11"},
+    {ElementKind::List, "18"},    {ElementKind::Box, "21"},     {ElementKind::Line, "22"},
     {ElementKind::Picture, "31"}, {ElementKind::Barcode, "41"},
 };
 

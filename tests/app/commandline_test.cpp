@@ -537,8 +537,7 @@ TEST_F(CommandLine, RowsWhoseBarcodesCannotBeEncodedAreListedAndStopAStrictRun)
     EXPECT_EQ(run({"--pdf-each", dir.path(), "--strict", tvd}), 1);
 
     // Data taken in by column name moves the barcode with its column.
-    writeAll(path("data.csv"), QStringLiteral("電話,氏名,住所\r\n4901234567894,a,b\r\n")
-                                   .toUtf8());
+    writeAll(path("data.csv"), QStringLiteral("電話,氏名,住所\r\n4901234567894,a,b\r\n").toUtf8());
     ASSERT_EQ(run({"--pdf", pdf, "--strict", "--data", path("data.csv"), tvd}), 0)
         << err.join('\n').toStdString();
 }

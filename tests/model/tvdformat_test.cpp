@@ -213,8 +213,8 @@ TEST(TvdFormat, ElementKindsTravelAsTheirCodes)
         const char* code;
     };
     const Case cases[] = {
-        {ElementKind::Text, "1"}, {ElementKind::OldList, "11"}, {ElementKind::List, "18"},
-        {ElementKind::Box, "21"}, {ElementKind::Line, "22"},    {ElementKind::Picture, "31"},
+        {ElementKind::Text, "1"},     {ElementKind::OldList, "11"}, {ElementKind::List, "18"},
+        {ElementKind::Box, "21"},     {ElementKind::Line, "22"},    {ElementKind::Picture, "31"},
         {ElementKind::Barcode, "41"},
     };
     for (const Case& k : cases) {

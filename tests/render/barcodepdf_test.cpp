@@ -35,8 +35,8 @@ std::vector<QImage> pdfPages(const QString& pdf, const QTemporaryDir& dir)
     if (!raster.waitForFinished(120000) || raster.exitCode() != 0)
         return {};
     std::vector<QImage> pages;
-    QStringList files = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files,
-                                                   QDir::Name);
+    QStringList files =
+        QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
     for (const QString& f : files)
         pages.push_back(QImage(dir.filePath(f)).convertToFormat(QImage::Format_Grayscale8));
     return pages;
