@@ -358,26 +358,27 @@ Formatted applyFormat(const Format& format, QStringView cell)
 std::vector<CellProblem> formatProblemsOf(const Model& model, const std::vector<int>& rows)
 {
     const std::vector<RPaperData>& elements = model.document.elements();
-    std::vector<int> checked;
+    // Decoded once: a roster of thousands of rows would otherwise decode each field per row.
+    std::vector<std::pair<int, Format>> checked;
     for (int i = 0; i < int(elements.size()); ++i) {
         const RPaperData& e = elements[size_t(i)];
         if (e.Syu != ElementKind::List)
             continue;
         const Style s = styleOf(e);
         if (s.source == Source::Column && s.format.kind != FormatKind::None)
-            checked.push_back(i);
+            checked.emplace_back(i, s.format);
     }
     std::vector<CellProblem> problems;
     if (checked.empty())
         return problems;
     const Roster& roster = model.roster;
     for (int row : rows) {
-        for (int i : checked) {
-            const RPaperData& e = elements[size_t(i)];
-            if (!roster.contains(row, e.ListCol) || roster.kind(row, e.ListCol) == 1)
+        for (const auto& [i, format] : checked) {
+            const int col = elements[size_t(i)].ListCol;
+            if (!roster.contains(row, col) || roster.kind(row, col) == 1)
                 continue;
-            const QStringView cell = roster.text(row, e.ListCol);
-            if (!applyFormat(styleOf(e).format, cell).ok)
+            const QStringView cell = roster.text(row, col);
+            if (!applyFormat(format, cell).ok)
                 problems.push_back({row, i, cell.toString()});
         }
     }
