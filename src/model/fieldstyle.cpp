@@ -81,7 +81,8 @@ QString encodeSpec(const Style& s)
     }
     if (f.kind != FormatKind::None)
         add("format", nameOf(FormatKinds, f.kind));
-    if (f.kind == FormatKind::Date)
+    // Today's date is written in a date style whatever the format.
+    if (f.kind == FormatKind::Date || s.source == Source::Today)
         add("date", nameOf(DateStyles, f.date));
     if (f.kind == FormatKind::Number) {
         if (f.thousands)

@@ -65,7 +65,9 @@ std::optional<ListFieldCells> listFieldCells(const Model& model, const RPaperDat
             cell = RListCell{};
         // A picture cell is drawn as a picture; a text shows its formatted or computed value.
         if (cell && cell->Syu != 1)
-            cell->TextData = fieldText(model, e, state.currentRow, state.place).value_or(QString());
+            cell->TextData =
+                fieldText(model, e, state.currentRow, state.place ? *state.place : RunPlace{})
+                    .value_or(QString());
     }
     // Without a current row an edit-mode name tag still shows; a value cannot.
     if (!cell && !state.editMode)

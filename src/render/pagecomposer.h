@@ -17,7 +17,9 @@ struct CompositionState
     int currentRow = 0;    // the roster row shown in data display mode; below 1: none
     int pageWidth = 0;     // the page image's size, the clip of name tags
     int pageHeight = 0;
-    RunPlace place; // where in a run the page is, for computed fields
+    // Where in a run the page is, for computed fields; none on the screen, where a field
+    // computes as for the current row alone.
+    const RunPlace* place = nullptr;
 };
 
 // The roster cell behind a list field, or none when its column or the row is missing.

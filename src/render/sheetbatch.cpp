@@ -375,7 +375,9 @@ SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QS
     state.pageWidth = pagePixels.width();
     state.pageHeight = pagePixels.height();
     // Taken once, so that a run across midnight dates every sheet alike.
-    state.place.today = QDate::currentDate();
+    RunPlace place;
+    place.today = QDate::currentDate();
+    state.place = &place;
     for (int i = 0; i < total; ++i) {
         if (i > 0 && !target.nextSheet()) {
             target.abandon();
@@ -386,9 +388,9 @@ SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QS
             return result;
         }
         state.currentRow = rows[size_t(i)];
-        state.place.rowIndex = firstIndex + i;
-        state.place.document = firstIndex + i;
-        state.place.sheet = firstIndex + i;
+        place.rowIndex = firstIndex + i;
+        place.document = firstIndex + i;
+        place.sheet = firstIndex + i;
         painter->save();
         PageCanvas canvas(*painter, scale);
         composePage(model, canvas, state);
@@ -450,7 +452,9 @@ SheetRunResult renderImposed(const Model& model, const std::vector<int>& rows, Q
     state.editMode = false;
     state.pageWidth = pagePixels.width();
     state.pageHeight = pagePixels.height();
-    state.place.today = QDate::currentDate();
+    RunPlace place;
+    place.today = QDate::currentDate();
+    state.place = &place;
     const auto drawCutMarks = [&] {
         if (!run.cutMarks)
             return;
@@ -495,10 +499,10 @@ SheetRunResult renderImposed(const Model& model, const std::vector<int>& rows, Q
         const QPoint origin = cell.topLeft() + QPoint((cell.width() - drawn.width()) / 2,
                                                       (cell.height() - drawn.height()) / 2);
         scale.poffset = -origin;
-        state.place.rowIndex = sheet::rowOfDocument(run, n);
-        state.place.document = n;
-        state.place.sheet = slot.sheet;
-        state.currentRow = rows[size_t(state.place.rowIndex)];
+        place.rowIndex = sheet::rowOfDocument(run, n);
+        place.document = n;
+        place.sheet = slot.sheet;
+        state.currentRow = rows[size_t(place.rowIndex)];
         painter->save();
         painter->setClipRect(cell);
         PageCanvas canvas(*painter, scale);

@@ -35,6 +35,15 @@ void clickThroughWindow(QWidget* widget)
                       widget->mapTo(top, widget->rect().center()));
 }
 
+// A check box takes clicks on its box and its label only, not on the rest of its row.
+void tickThroughWindow(QCheckBox* box)
+{
+    QWidget* top = box->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top->windowHandle()));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                      box->mapTo(top, QPoint(8, box->height() / 2)));
+}
+
 // Answers the next style dialog: `fill` sets its fields, then OK through its window.
 void answerStyleDialog(std::function<void(FieldStyleDialog*)> fill)
 {
@@ -99,7 +108,7 @@ TEST_F(FieldStyleEditing, AListFieldsFormatAndSourceAreSetFromTheBarAsOneStep)
         EXPECT_TRUE(d->ComboDate->isEnabled());
         EXPECT_FALSE(d->SpinSerialStart->isEnabled());
         d->ComboDate->setCurrentIndex(1); // 和暦（漢数字）
-        clickThroughWindow(d->CheckFit);
+        tickThroughWindow(d->CheckFit);
         d->SpinMinHeight->setValue(9);
     });
     clickThroughWindow(form.PanelFont->SpeedButtonStyle);
@@ -132,7 +141,7 @@ TEST_F(FieldStyleEditing, AFixedTextGoesVerticalInABoxItIsThenPickedBy)
 
     answerStyleDialog([](FieldStyleDialog* d) {
         EXPECT_FALSE(d->ComboSource->isVisible()); // a fixed text has its own text
-        clickThroughWindow(d->CheckVertical);
+        tickThroughWindow(d->CheckVertical);
         d->SpinWidth->setValue(40);
         d->SpinHeight->setValue(300);
     });

@@ -23,11 +23,14 @@ TEST(FieldStyle, EverySettingReadsBackFromTheElementAndTheFile)
     serial.format.suffix = QStringLiteral("号,\r\n");
     serial.vertical = true;
     serial.condense = true;
+    field::Style today;
+    today.source = field::Source::Today;
+    today.format.date = field::DateStyle::SeirekiSlash;
     field::Style name;
     name.format.kind = field::FormatKind::Text;
     name.format.suffix = QStringLiteral(" 様");
     name.format.width = field::Width::Full;
-    for (const field::Style& s : {date, serial, name, field::Style{}}) {
+    for (const field::Style& s : {date, serial, today, name, field::Style{}}) {
         RPaperData e = listField(10, 20, 200, 40, 1);
         field::applyStyle(e, s);
         EXPECT_EQ(field::styleOf(e), s);

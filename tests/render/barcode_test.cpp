@@ -360,7 +360,11 @@ TEST(Barcode, WhatCannotBeEncodedDrawsAPlaceholderNotACode)
     {
         QPainter painter(&page);
         render::PageCanvas canvas(painter);
-        render::composePage(model, canvas, {true, 0, 300, 260}); // edit mode, no row
+        render::CompositionState editing; // edit mode, no row
+        editing.editMode = true;
+        editing.pageWidth = 300;
+        editing.pageHeight = 260;
+        render::composePage(model, canvas, editing);
     }
     EXPECT_EQ(decode(page, ZXing::BarcodeFormat::Any), "");
     // Filled grey, outlined darker, with no white left inside either box.
