@@ -84,3 +84,25 @@ TEST(ComputedFields, TheEditModeTagNamesWhatIsComputed)
     EXPECT_EQ(fieldTagName(model, listField(0, 0, 10, 10, 1)), model.roster.text(0, 1));
     EXPECT_EQ(fieldTagName(model, listField(0, 0, 10, 10, 7)), std::nullopt);
 }
+
+TEST(FormattedFields, ASheetShowsTheCellUnderItsFormatOrAsItStands)
+{
+    Model model;
+    fillRoster(model, 2, 2);
+    model.roster.setText(1, 1, QStringLiteral("2019/5/1"));
+    model.roster.setText(2, 1, QStringLiteral("未定"));
+    field::Style issued;
+    issued.format.kind = field::FormatKind::Date;
+    issued.format.date = field::DateStyle::Wareki;
+    issued.format.suffix = QStringLiteral(" 発行");
+    RPaperData e = listField(10, 10, 300, 24, 1);
+    field::applyStyle(e, issued);
+    model.document.setElements({e});
+    fillListFieldSizes(model, {});
+    RecordingSheets target;
+    ASSERT_EQ(renderSheets(model, {1, 2}, documentPageSize(model, 96), target).status,
+              SheetRunResult::Status::Done);
+    ASSERT_EQ(target.sheets.size(), 2u);
+    EXPECT_EQ(target.sheets[0].texts, QStringList{QStringLiteral("令和元年5月1日 発行")});
+    EXPECT_EQ(target.sheets[1].texts, QStringList{QStringLiteral("未定")});
+}
