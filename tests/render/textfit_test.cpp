@@ -1,7 +1,11 @@
+#include "ink.h"
 #include "model/fieldstyle.h"
+#include "pagefixtures.h"
 #include "platform/drawing.h"
+#include "render/pagecomposer.h"
 #include "render/textfit.h"
 
+#include <QPainter>
 #include <QSize>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -123,4 +127,66 @@ TEST(TextFit, TheSearchFindsTheLargestHeightForAnyMeasure)
     const FittedFont both = fitFont(24, {0, true}, 30, 50, along, across);
     EXPECT_EQ(both.height, 20);
     EXPECT_EQ(both.stretch, MinCondense);
+}
+
+namespace {
+
+// The page (200 x 80) with the current row 1, on the screen (bai 0) or on a printer of that
+// scale, as an image of the device's pixels from the page's corner.
+QImage drawnPage(const Model& model, double bai, const PrinterScale& scale = {})
+{
+    const QSize size = bai > 0 ? QSize(int(200 * bai), int(80 * bai)) : QSize(200, 80);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const CompositionState state{false, 1, 200, 80};
+    if (bai > 0) {
+        painter.translate(scale.poffset);
+        PageCanvas canvas(painter, scale);
+        composePage(model, canvas, state);
+    } else {
+        PageCanvas canvas(painter);
+        composePage(model, canvas, state);
+    }
+    return image;
+}
+
+} // namespace
+
+TEST(TextFit, ACondensedListFieldFillsItsBoxOnScreenAndPaper)
+{
+    Model model;
+    fillRoster(model, 2, 1);
+    model.roster.setText(1, 1, QStringLiteral("東京都千代田区丸の内一丁目2番3号"));
+    const QRect box(20, 20, 150, 30);
+    RPaperData e = listField(box.x(), box.y(), box.width(), box.height(), 1, 1, 1);
+    e.FontHeight = 20;
+    field::Style style;
+    style.fit = true;
+    style.condense = true;
+    field::applyStyle(e, style);
+    model.document.setElements({e});
+
+    const QRect screen = inkWithin(drawnPage(model, 0));
+    ASSERT_FALSE(screen.isEmpty());
+    EXPECT_TRUE(box.contains(screen)) << testing::PrintToString(screen);
+    // Condensed rather than shrunk: as wide as the box and as tall as the font.
+    EXPECT_GE(screen.width(), box.width() * 9 / 10) << testing::PrintToString(screen);
+    EXPECT_GE(screen.height(), 14) << testing::PrintToString(screen);
+    // Centred across the box's height.
+    EXPECT_NEAR(screen.center().y(), box.center().y(), 3.0) << testing::PrintToString(screen);
+
+    PrinterScale printer;
+    printer.PrinterBai = Decimal::fromRaw(62522); // 6.2522, A4 at 600 dpi
+    printer.poffset = QPoint(100, 120);
+    const double bai = printer.PrinterBai.toDouble();
+    const QRect paper = inkWithin(drawnPage(model, bai, printer));
+    ASSERT_FALSE(paper.isEmpty());
+    // A condensed text is drawn from its outlines rather than the screen's glyph cache, and its
+    // antialiased edges may grey one more screen pixel than the paper's finer ones.
+    const double pixel = 1.5;
+    EXPECT_NEAR(paper.left() / bai, screen.left(), pixel);
+    EXPECT_NEAR((paper.right() + 1) / bai, screen.right() + 1, pixel);
+    EXPECT_NEAR(paper.top() / bai, screen.top(), pixel);
+    EXPECT_NEAR((paper.bottom() + 1) / bai, screen.bottom() + 1, pixel);
 }

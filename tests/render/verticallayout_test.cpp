@@ -244,7 +244,7 @@ TEST(VerticalLayout, ComposedInkLandsWhereTheLayoutPutsItOnScreenAndPaper)
         ASSERT_FALSE(all.isEmpty());
         EXPECT_TRUE(
             scaledRect(layout.extent, scale).adjusted(-slack, -slack, slack, slack).contains(all))
-            << "ink " << all.x() << "," << all.y() << " " << all.width() << "x" << all.height();
+            << testing::PrintToString(all);
         for (const VerticalRun& r : layout.runs) {
             SCOPED_TRACE(r.text.toStdString());
             const QRect cell = scaledRect(r.cell, scale);
