@@ -97,6 +97,83 @@ bool PageCanvas::FDrawText(int x1, int y1, int x2, int y2, int allH, const QStri
     return true;
 }
 
+QPointF PageCanvas::devicePoint(const QRect& box, QPointF p) const
+{
+    if (!m_printer)
+        return p;
+    const double bai = m_scale.PrinterBai.toDouble();
+    return {dx(box.x()) + (p.x() - box.x()) * bai, dy(box.y()) + (p.y() - box.y()) * bai};
+}
+
+platform::CellFont PageCanvas::deviceFont(const TextPaint& paint) const
+{
+    const platform::CellFont screenFont(paint.fontName, truncScaled(paint.fontHeight, GamenBai),
+                                        paint.style);
+    return m_printer ? screenFont.scaled(m_scale.PrinterBai.toDouble()) : screenFont;
+}
+
+bool PageCanvas::FDrawFittedText(const QRect& box, int x, int y, int w, int allH, const QString& t,
+                                 const TextPaint& paint, double stretch, int page)
+{
+    if (!pageInRange(page))
+        return true;
+    const QRect clip =
+        deviceRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+    const platform::CellFont font = deviceFont(paint);
+    const int step = platform::CellFont(paint.fontName, paint.fontHeight, paint.style).lineHeight();
+
+    m_painter.save();
+    m_painter.setClipRect(clip, Qt::IntersectClip);
+    if (paint.fillBack)
+        m_painter.fillRect(platform::ltrb(dx(x), dy(y), dx(x + w), dy(y + allH)),
+                           platform::toQColor(paint.backColor));
+    m_painter.setPen(platform::toQColor(paint.foreColor));
+    m_painter.setBrush(Qt::NoBrush);
+    const QStringList lines = textLines(t);
+    for (int k = 0; k < int(lines.size()); ++k) {
+        // Each line's corner is mapped as FDrawText maps its line rectangles; the narrowing
+        // is a scale about that corner, so a line keeps its start.
+        m_painter.save();
+        m_painter.translate(dx(x), dy(y + k * step));
+        m_painter.scale(stretch, 1.0);
+        font.drawLine(m_painter, 0, 0, lines[k]);
+        m_painter.restore();
+    }
+    m_painter.restore();
+    return true;
+}
+
+bool PageCanvas::FDrawVerticalText(const QRect& box, const VerticalLayout& layout,
+                                   const TextPaint& paint, int page)
+{
+    if (!pageInRange(page))
+        return true;
+    const QRect clip =
+        deviceRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+    const platform::CellFont font = deviceFont(paint);
+
+    m_painter.save();
+    m_painter.setClipRect(clip, Qt::IntersectClip);
+    if (paint.fillBack && !layout.extent.isEmpty()) {
+        const QRectF extent(devicePoint(box, layout.extent.topLeft()),
+                            devicePoint(box, layout.extent.bottomRight()));
+        m_painter.fillRect(extent.toAlignedRect(), platform::toQColor(paint.backColor));
+    }
+    m_painter.setPen(platform::toQColor(paint.foreColor));
+    m_painter.setBrush(Qt::NoBrush);
+    for (const VerticalRun& run : layout.runs) {
+        m_painter.save();
+        m_painter.translate(devicePoint(box, run.origin));
+        if (run.rotated)
+            m_painter.rotate(90);
+        m_painter.scale(run.scaleX, run.scaleY);
+        font.drawLine(m_painter, 0, 0, run.text);
+        m_painter.restore();
+    }
+    m_painter.restore();
+    return true;
+}
+
 bool PageCanvas::FDrawLine(int x1, int y1, int x2, int y2, int lineColor, int /*lineSyu*/,
                            int lineSize, int /*syu*/, int page)
 {

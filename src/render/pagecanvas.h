@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "platform/drawing.h"
+#include "render/verticallayout.h"
 
 #include <QImage>
 #include <QPainter>
@@ -24,6 +26,17 @@ struct PrinterScale
     int ToPg = 0;                             // pages FromPg..ToPg
 };
 
+// What a text is drawn with, for the drawing calls that take it whole.
+struct TextPaint
+{
+    QString fontName;
+    int fontHeight = 0;
+    platform::FontStyle style;
+    int foreColor = 0;
+    int backColor = 0;
+    bool fillBack = false; // fill what the text covers with backColor
+};
+
 class PageCanvas
 {
 public:
@@ -44,6 +57,17 @@ public:
                    const QString& fontName, int fontHeight, unsigned flgDT, int foreColor,
                    int backColor, int backColorB, int fontB, int fontI, int fontU, int fontS,
                    int page);
+    // A text fitted into `box`: its lines, one cell of the paint's height apart, start at
+    // (x, y), each narrowed to `stretch` of its width, and nothing leaves the box. The
+    // background covers w x allH from (x, y) within the box. At stretch 1 the glyphs stand
+    // where FDrawText puts them.
+    bool FDrawFittedText(const QRect& box, int x, int y, int w, int allH, const QString& t,
+                         const TextPaint& paint, double stretch, int page);
+    // A vertical text as layOutVertical placed it in `box`, clipped to the box. Each run is
+    // placed relative to the box's corner and scaled with the font, as the glyphs inside one
+    // line of FDrawText are, so the printer draws the screen's layout.
+    bool FDrawVerticalText(const QRect& box, const VerticalLayout& layout, const TextPaint& paint,
+                           int page);
     // A solid line; lineSyu and syu are carried for other line styles and are always 0.
     bool FDrawLine(int x1, int y1, int x2, int y2, int lineColor, int lineSyu, int lineSize,
                    int syu, int page);
@@ -70,6 +94,8 @@ public:
 
 private:
     int dx(int v) const;
+    QPointF devicePoint(const QRect& box, QPointF p) const;
+    platform::CellFont deviceFont(const TextPaint& paint) const;
     int dy(int v) const;
     int scaled(int v) const;
     bool pageInRange(int page) const;

@@ -1,9 +1,12 @@
 #include "render/pagecomposer.h"
 
+#include "model/fieldstyle.h"
 #include "platform/colors.h"
 #include "platform/drawing.h"
 #include "render/barcode.h"
 #include "render/picturefit.h"
+#include "render/textfit.h"
+#include "render/verticallayout.h"
 
 #include <QSize>
 #include <optional>
@@ -28,6 +31,48 @@ bool drawTextElement(PageCanvas& canvas, const RPaperData& e, int x1, int y1, in
     return canvas.FDrawText(x1, y1, x2, y2, allH, text, e.FontName, e.FontHeight,
                             platform::DT_SINGLELINE, foreColor, backColor, backColorB, e.FontBold,
                             e.FontItalic, e.FontUnderLine, e.FontStrike, 0);
+}
+
+// A fixed text with fit or vertical writing is set in its W x H box; without one it is drawn
+// as any fixed text.
+bool hasOwnBox(const RPaperData& e, const field::Style& style)
+{
+    return (style.fit || style.vertical) && e.W >= 1 && e.H >= 1;
+}
+
+// A text shrunk to its box or written vertically in it. lcr and tcb place it as a list field's
+// value is placed; for vertical writing lcr places the block of columns and tcb each column.
+void drawBoxedText(PageCanvas& canvas, const RPaperData& e, const field::Style& style,
+                   const QRect& box, const QString& text, int lcr, int tcb)
+{
+    const platform::FontStyle font = styleOf(e);
+    const FitLimits limits{style.minFontHeight, style.condense};
+    TextPaint paint{e.FontName, e.FontHeight, font, e.ForeColor, e.BackColor, e.BackColorB == 1};
+    if (style.vertical) {
+        VerticalOptions options;
+        options.lcr = lcr;
+        options.tcb = tcb;
+        if (style.fit) {
+            const FittedFont fitted =
+                fitVerticalText(text, e.FontName, e.FontHeight, font, box.size(), limits);
+            paint.fontHeight = fitted.height;
+            options.squeeze = fitted.stretch;
+            // A fitted line keeps to one column; what cannot fit even at the smallest height
+            // runs past the box's bottom and is clipped, never into a column of its own.
+            options.wrap = false;
+        }
+        const VerticalLayout layout =
+            layOutVertical(text, verticalMetrics(e.FontName, paint.fontHeight, font), box, options);
+        canvas.FDrawVerticalText(box, layout, paint, 0);
+        return;
+    }
+    const FittedText fitted = fitText(text, e.FontName, e.FontHeight, font, box.size(), limits);
+    paint.fontHeight = fitted.font.height;
+    // The whole block is placed, so a centred block of several lines stays inside the box.
+    const Ltrb at = listFieldTextRect(box.x(), box.y(), box.width(), box.height(), fitted.metrics.W,
+                                      fitted.metrics.AllH, lcr, tcb);
+    canvas.FDrawFittedText(box, at.left, at.top, fitted.metrics.W, fitted.metrics.AllH, text, paint,
+                           fitted.font.stretch, 0);
 }
 
 // In edit mode a list field is a solid caption-coloured box with its column's name at the
@@ -118,10 +163,8 @@ TextMetrics GetTextWidthHeight(const Model& model, int r, bool byName, int curre
         return {};
     const RPaperData& e = model.document.element(r);
     if (e.Syu == ElementKind::Text) {
-        // A text set in a box (shrunk to fit, or vertical) takes the box wherever it is
-        // picked or framed.
-        const field::Style style = field::styleOf(e);
-        if ((style.fit || style.vertical) && e.W > 0 && e.H > 0)
+        // A text set in its own box takes the whole box, whatever size it is drawn at.
+        if (hasOwnBox(e, field::styleOf(e)))
             return {e.W, e.H, e.H};
         return measureElement(e, e.Text);
     }
@@ -141,6 +184,14 @@ TextMetrics GetTextWidthHeight(const Model& model, int r, bool byName, int curre
 void drawFixedText(const Model& model, int r, PageCanvas& canvas)
 {
     const RPaperData& e = model.document.element(r);
+    const field::Style style = field::styleOf(e);
+    if (hasOwnBox(e, style)) {
+        // A fixed text has no alignment of its own: it starts where reading starts, the top
+        // left of a horizontal box and the top right of a vertical one.
+        drawBoxedText(canvas, e, style, QRect(e.X1, e.Y1, e.W, e.H), e.Text, style.vertical ? 2 : 0,
+                      0);
+        return;
+    }
     const TextMetrics m = measureElement(e, e.Text);
     drawTextElement(canvas, e, e.X1, e.Y1, e.X1 + m.W, e.Y1 + m.H, e.Y1 + m.AllH, e.Text,
                     e.ForeColor, e.BackColor, e.BackColorB);
@@ -171,10 +222,16 @@ void drawListField(const Model& model, int r, PageCanvas& canvas, const Composit
         drawNameTag(canvas, e, w, h, header->TextData, state);
         return;
     }
-    const TextMetrics value = measureElement(e, cell->TextData);
+    const QString& text = cell->TextData;
+    const field::Style style = field::styleOf(e);
+    if (style.fit || style.vertical) {
+        drawBoxedText(canvas, e, style, QRect(e.X1, e.Y1, w, h), text, e.ListLCR, e.ListTCB);
+        return;
+    }
+    const TextMetrics value = measureElement(e, text);
     const Ltrb at = listFieldTextRect(e.X1, e.Y1, w, h, value.W, value.H, e.ListLCR, e.ListTCB);
-    drawTextElement(canvas, e, at.left, at.top, at.right, at.bottom, at.top + value.AllH,
-                    cell->TextData, e.ForeColor, e.BackColor, e.BackColorB);
+    drawTextElement(canvas, e, at.left, at.top, at.right, at.bottom, at.top + value.AllH, text,
+                    e.ForeColor, e.BackColor, e.BackColorB);
 }
 
 void drawPictureElement(const Model& model, int r, PageCanvas& canvas)

@@ -25,7 +25,8 @@ struct CompositionState
 // The roster cell behind a list field, or none when its column or the row is missing.
 std::optional<RListCell> rosterCell(const Model& model, int row, int column);
 
-// Measures element r at scale 1: kind "1" its text, kind "18" its column's name (byName) or the
+// Measures element r at scale 1: kind "1" its text (its whole W x H box when it is fitted to it
+// or written vertically in it), kind "18" its column's name (byName) or the
 // current row's value; any other kind, or a missing cell, measures 0 x 0.
 TextMetrics GetTextWidthHeight(const Model& model, int r, bool byName, int currentRow);
 
