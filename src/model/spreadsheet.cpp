@@ -1,0 +1,1052 @@
+#include "model/spreadsheet.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTime>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace spreadsheet {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// Both formats stop at 16384 columns; a reference or a repeat past it is not a cell a sheet
+// can show, and would only make a row of empty fields.
+constexpr qint64 MaxColumns = 16384;
+
+const QString OfficeNs = u"urn:oasis:names:tc:opendocument:xmlns:office:1.0"_s;
+const QString TableNs = u"urn:oasis:names:tc:opendocument:xmlns:table:1.0"_s;
+const QString TextNs = u"urn:oasis:names:tc:opendocument:xmlns:text:1.0"_s;
+
+QString notWorkbookMessage()
+{
+    return QStringLiteral("表計算のファイル（.xlsx または .ods）として読めません。");
+}
+
+QString xmlErrorMessage(const QString& part, const QXmlStreamReader& xml)
+{
+    return QStringLiteral("ファイルが壊れています（%1 の %2 行目が読めません）。")
+        .arg(part)
+        .arg(xml.lineNumber());
+}
+
+// ------------------------------------------------------------------------------ cell texts
+
+// The roster holds line breaks as CR LF; sheets store LF, and a lone CR now and then.
+void toCrLf(QString& text)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            out += CRLF;
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    text = std::move(out);
+}
+
+int hexValue(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - '0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - 'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - 'A' + 10;
+    return -1;
+}
+
+// Office Open XML writes characters XML cannot hold (a CR among them) as _xHHHH_.
+void decodeEscapes(QString& text)
+{
+    if (!text.contains(u"_x"))
+        return;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            int code = 0;
+            bool hex = true;
+            for (int k = 2; k < 6 && hex; ++k) {
+                const int v = hexValue(text[i + k]);
+                hex = v >= 0;
+                code = code * 16 + v;
+            }
+            if (hex) {
+                out += QChar(char16_t(code));
+                i += 6;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    text = std::move(out);
+}
+
+// ------------------------------------------------------------------------------ numbers, dates
+
+QString dateText(QDate date)
+{
+    return u"%1/%2/%3"_s.arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+QString timeText(qint64 seconds, bool withSeconds)
+{
+    const QString hm =
+        u"%1:%2"_s.arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+    return withSeconds ? hm + u":%1"_s.arg(seconds % 60, 2, 10, QLatin1Char('0')) : hm;
+}
+
+// What a cell's number format makes of its number.
+enum class Shown : quint8 { Number, Date, Time, TimeSeconds, DateTime, DateTimeSeconds };
+
+bool showsDate(Shown s)
+{
+    return s == Shown::Date || s == Shown::DateTime || s == Shown::DateTimeSeconds;
+}
+bool showsTime(Shown s)
+{
+    return s != Shown::Number && s != Shown::Date;
+}
+bool showsSeconds(Shown s)
+{
+    return s == Shown::TimeSeconds || s == Shown::DateTimeSeconds;
+}
+
+Shown builtInFormat(int id)
+{
+    // The international ones, then those a Japanese installation numbers itself (eras, 年月日).
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) ||
+        (id >= 50 && id <= 58))
+        return Shown::Date;
+    if (id == 18 || id == 20 || id == 32)
+        return Shown::Time;
+    if (id == 19 || id == 21 || id == 33 || (id >= 45 && id <= 47))
+        return Shown::TimeSeconds;
+    if (id == 22)
+        return Shown::DateTime;
+    return Shown::Number;
+}
+
+// A custom format shows a date or time when it has y, m, d, h or s outside quoted text,
+// brackets (colours, locales, elapsed hours) and escaped characters.
+Shown customFormat(QStringView code)
+{
+    bool y = false, m = false, d = false, h = false, s = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const char16_t c = QChar::toLower(code[i].unicode());
+        if (c == u'"') {
+            i = code.indexOf(u'"', i + 1);
+            if (i < 0)
+                break;
+        } else if (c == u'[') {
+            i = code.indexOf(u']', i + 1);
+            if (i < 0)
+                break;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else {
+            y |= c == u'y';
+            m |= c == u'm';
+            d |= c == u'd';
+            h |= c == u'h';
+            s |= c == u's';
+        }
+    }
+    // "m" next to hours or seconds is minutes.
+    const bool date = y || d || (m && !h && !s);
+    const bool time = h || s;
+    if (date && time)
+        return s ? Shown::DateTimeSeconds : Shown::DateTime;
+    if (time)
+        return s ? Shown::TimeSeconds : Shown::Time;
+    return date ? Shown::Date : Shown::Number;
+}
+
+// A serial day number as the sheet shows it. The 1900 system counts a 29 February 1900 that
+// never was (day 60), as the first spreadsheets did, so days before it are one off.
+QString serialText(double serial, Shown shown, bool date1904)
+{
+    if (!(serial >= 0 && serial < 2958466))
+        return numberText(serial);
+    // A time shown carries into the next day when it rounds up to midnight; a date alone is
+    // the day the moment falls in.
+    const qint64 total =
+        showsTime(shown) ? std::llround(serial * 86400) : qint64(std::floor(serial)) * 86400;
+    const qint64 days = total / 86400;
+    const qint64 seconds = total % 86400;
+    QString out;
+    if (showsDate(shown)) {
+        if (date1904)
+            out = dateText(QDate(1904, 1, 1).addDays(days));
+        else if (days == 0)
+            out = u"1900/1/0"_s;
+        else if (days == 60)
+            out = u"1900/2/29"_s;
+        else
+            out = dateText(QDate(1899, 12, days < 60 ? 31 : 30).addDays(days));
+    }
+    if (showsTime(shown)) {
+        if (!out.isEmpty())
+            out += u' ';
+        out += timeText(seconds, showsSeconds(shown));
+    }
+    return out;
+}
+
+// An ISO 8601 date and time (an .ods date-value, an .xlsx t="d" cell): the date, and the time
+// when there is one.
+QString isoDateText(QStringView value)
+{
+    const QDate date = QDate::fromString(value.left(10).toString(), Qt::ISODate);
+    if (!date.isValid())
+        return value.toString();
+    QString out = dateText(date);
+    if (value.size() > 11 && value.at(10) == u'T') {
+        const QTime time = QTime::fromString(value.mid(11, 8).toString(), Qt::ISODate);
+        if (time.isValid() && time.msecsSinceStartOfDay() != 0)
+            out += u' ' + timeText(time.msecsSinceStartOfDay() / 1000, time.second() != 0);
+    }
+    return out;
+}
+
+// An ISO 8601 duration as .ods writes a time: PT10H30M00S.
+QString durationText(QStringView value)
+{
+    if (!value.startsWith(u"PT"))
+        return value.toString();
+    double hours = 0, minutes = 0, seconds = 0;
+    qsizetype from = 2;
+    for (qsizetype i = 2; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c != u'H' && c != u'M' && c != u'S')
+            continue;
+        bool ok = false;
+        const double v = value.mid(from, i - from).toDouble(&ok);
+        if (!ok)
+            return value.toString();
+        (c == u'H' ? hours : c == u'M' ? minutes : seconds) = v;
+        from = i + 1;
+    }
+    const qint64 total = std::llround(hours * 3600 + minutes * 60 + seconds);
+    return timeText(total, total % 60 != 0);
+}
+
+// ------------------------------------------------------------------------------ rows
+
+struct Span
+{
+    qint64 first;
+    qint64 last;
+};
+
+// Puts a cell's text in its column of the row being read, padding the gap before it.
+void place(QStringList& cells, qint64 col, QString text)
+{
+    if (text.isEmpty() || col >= MaxColumns)
+        return;
+    if (col < cells.size()) {
+        cells[col] = std::move(text);
+        return;
+    }
+    cells.resize(col);
+    cells.append(std::move(text));
+}
+
+// Takes the rows a sheet holds, in order, and hands the records on: the first row with text
+// as the header, then every row after it, holding back empty rows until a row with text shows
+// they are not the sheet's end.
+class RowFeed
+{
+public:
+    explicit RowFeed(const csv::RecordSink& sink) : m_sink(sink) {}
+
+    bool stopped() const { return m_stopped; }
+    bool headerDone() const { return m_headerDone; }
+
+    void empty(qint64 rows)
+    {
+        if (m_headerDone)
+            m_pendingEmpty += rows;
+    }
+
+    // False once the sink has stopped.
+    bool row(QStringList cells, int line, const std::vector<Span>& headerSpans)
+    {
+        if (m_stopped)
+            return false;
+        while (!cells.isEmpty() && cells.constLast().isEmpty())
+            cells.removeLast();
+        if (cells.isEmpty()) {
+            empty(1);
+            return true;
+        }
+        if (!m_headerDone) {
+            m_headerDone = true;
+            nameMergedHeader(cells, headerSpans);
+            return give(std::move(cells), line);
+        }
+        for (; m_pendingEmpty > 0; --m_pendingEmpty)
+            if (!give({}, int(line - m_pendingEmpty)))
+                return false;
+        return give(std::move(cells), line);
+    }
+
+private:
+    bool give(QStringList&& cells, int line)
+    {
+        m_stopped = !m_sink(std::move(cells), line);
+        return !m_stopped;
+    }
+
+    static void nameMergedHeader(QStringList& header, std::vector<Span> spans)
+    {
+        std::sort(spans.begin(), spans.end(),
+                  [](const Span& a, const Span& b) { return a.first < b.first; });
+        QSet<QString> taken;
+        for (const Span& span : spans) {
+            if (span.first >= header.size() || header[span.first].isEmpty() ||
+                span.last <= span.first)
+                continue;
+            if (taken.isEmpty())
+                taken = QSet<QString>(header.cbegin(), header.cend());
+            const QString base = header[span.first];
+            const qint64 last = std::min(span.last, MaxColumns - 1);
+            if (header.size() <= last)
+                header.resize(last + 1);
+            int n = 2;
+            for (qint64 c = span.first + 1; c <= last; ++c) {
+                if (!header[c].isEmpty())
+                    continue;
+                QString name;
+                do
+                    name = base + QString::number(n++);
+                while (taken.contains(name));
+                taken.insert(name);
+                header[c] = name;
+            }
+        }
+    }
+
+    const csv::RecordSink& m_sink;
+    qint64 m_pendingEmpty = 0;
+    bool m_headerDone = false;
+    bool m_stopped = false;
+};
+
+// ------------------------------------------------------------------------------ .xlsx
+
+// The 0-based column and 1-based row of a reference such as "C5"; -1 for a part that is not
+// there or is out of range.
+std::pair<qint64, qint64> cellReference(QStringView ref)
+{
+    qsizetype i = ref.startsWith(u'$') ? 1 : 0;
+    const qsizetype letters = i;
+    qint64 col = 0;
+    for (; i < ref.size() && i - letters < 4; ++i) {
+        char16_t c = ref[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+        if (c < u'A' || c > u'Z')
+            break;
+        col = col * 26 + (c - u'A' + 1);
+    }
+    const bool hasColumn = i > letters;
+    if (i < ref.size() && ref[i] == u'$')
+        ++i;
+    bool ok = false;
+    const qint64 row = ref.mid(i).toLongLong(&ok);
+    return {hasColumn && col <= MaxColumns ? col - 1 : -1, ok && row > 0 ? row : -1};
+}
+
+// The text of a string item (<si>, <is>): its <t>, or the <t> of each run, leaving out the
+// reading aids (<rPh>) that Japanese workbooks add above kanji.
+QString stringItem(QXmlStreamReader& xml)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (xml.name() == u"t")
+                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            else if (xml.name() == u"rPh" || xml.name() == u"phoneticPr")
+                xml.skipCurrentElement();
+            else
+                ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    decodeEscapes(text);
+    toCrLf(text);
+    return text;
+}
+
+// A relationships part: each Id's target, resolved against the folder of the part it belongs to.
+struct Relationship
+{
+    QString id;
+    QString type;
+    QString target;
+};
+
+std::vector<Relationship> relationships(const QByteArray& bytes, const QString& baseFolder)
+{
+    std::vector<Relationship> out;
+    QXmlStreamReader xml(bytes);
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"Relationships")
+            continue;
+        if (xml.name() == u"Relationship") {
+            const QXmlStreamAttributes a = xml.attributes();
+            if (a.value("TargetMode"_L1) != u"External") {
+                const QString target = a.value("Target"_L1).toString();
+                out.push_back({a.value("Id"_L1).toString(), a.value("Type"_L1).toString(),
+                               target.startsWith(u'/') ? QDir::cleanPath(target.mid(1))
+                                                       : QDir::cleanPath(baseFolder + target)});
+            }
+        }
+        xml.skipCurrentElement();
+    }
+    return out;
+}
+
+QString folderOf(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return slash < 0 ? QString() : part.left(slash + 1);
+}
+
+QString relsOf(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return part.left(slash + 1) + u"_rels/"_s + part.mid(slash + 1) + u".rels"_s;
+}
+
+// What each cell style (the s of a cell) makes of a number.
+std::vector<Shown> cellFormats(const QByteArray& bytes)
+{
+    std::vector<Shown> out;
+    QHash<int, Shown> custom;
+    QXmlStreamReader xml(bytes);
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs")
+            inCellXfs = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.name();
+        if (name == u"numFmt") {
+            const QXmlStreamAttributes a = xml.attributes();
+            custom.insert(a.value("numFmtId"_L1).toInt(), customFormat(a.value("formatCode"_L1)));
+        } else if (name == u"cellXfs") {
+            inCellXfs = true;
+        } else if (name == u"xf" && inCellXfs) {
+            const int id = xml.attributes().value("numFmtId"_L1).toInt();
+            out.push_back(custom.contains(id) ? custom.value(id) : builtInFormat(id));
+        }
+    }
+    return out;
+}
+
+std::vector<QString> sharedStrings(const QByteArray& bytes, QString* error, const QString& part)
+{
+    std::vector<QString> out;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"sst") {
+            // A count written by the program that saved the file; bounded, as it may lie.
+            out.reserve(std::min<size_t>(xml.attributes().value("uniqueCount"_L1).toUInt(),
+                                         size_t(bytes.size() / 8)));
+        } else if (xml.name() == u"si") {
+            out.push_back(stringItem(xml));
+        }
+    }
+    if (xml.hasError())
+        *error = xmlErrorMessage(part, xml);
+    return out;
+}
+
+// The merged ranges of a worksheet, which it lists after all its rows. They are found first so
+// that the header, the first row read, can be named before any row is handed on.
+std::vector<std::pair<Span, Span>> mergedRanges(const QByteArray& sheet)
+{
+    std::vector<std::pair<Span, Span>> out;
+    const qsizetype end = sheet.lastIndexOf("sheetData");
+    const qsizetype from = end < 0 ? -1 : sheet.indexOf('>', end);
+    const qsizetype to = sheet.lastIndexOf("</");
+    if (from < 0 || to <= from || sheet.indexOf("mergeCell", from) < 0)
+        return out;
+    // The elements after the rows, wrapped as a document of their own; their prefixes are not
+    // declared in it, so names are taken as written.
+    QByteArray tail = "<t>" + sheet.mid(from + 1, to - from - 1) + "</t>";
+    QXmlStreamReader xml(tail);
+    xml.setNamespaceProcessing(false);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.qualifiedName();
+        if (name != u"mergeCell" && !name.endsWith(u":mergeCell"))
+            continue;
+        const QStringView ref = xml.attributes().value("ref"_L1);
+        const qsizetype colon = ref.indexOf(u':');
+        if (colon < 0)
+            continue;
+        const auto [c1, r1] = cellReference(ref.left(colon));
+        const auto [c2, r2] = cellReference(ref.mid(colon + 1));
+        if (c1 >= 0 && r1 > 0 && c2 >= c1 && r2 >= r1)
+            out.push_back({Span{r1, r2}, Span{c1, c2}});
+    }
+    return out;
+}
+
+class XlsxSheet
+{
+public:
+    XlsxSheet(const std::vector<QString>& strings, const std::vector<Shown>& formats, bool date1904)
+        : m_strings(strings), m_formats(formats), m_date1904(date1904)
+    {
+    }
+
+    // Stops at the end of the rows, at an error (left in the reader) or when the feed stops.
+    void read(QXmlStreamReader& xml, RowFeed& feed,
+              const std::vector<std::pair<Span, Span>>& merges)
+    {
+        qint64 nextRow = 1;
+        while (!xml.atEnd() && !feed.stopped()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement && xml.name() == u"sheetData")
+                return;
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            const QStringView name = xml.name();
+            if (name == u"worksheet" || name == u"sheetData")
+                continue;
+            if (name != u"row") {
+                xml.skipCurrentElement();
+                continue;
+            }
+            bool ok = false;
+            const qint64 r = xml.attributes().value("r"_L1).toLongLong(&ok);
+            // Rows the sheet leaves out are empty; one out of order is taken where it stands.
+            if (ok && r > nextRow)
+                feed.empty(r - nextRow);
+            const qint64 row = ok && r > nextRow ? r : nextRow;
+            nextRow = row + 1;
+            QStringList cells = readRow(xml);
+            std::vector<Span> spans;
+            if (!feed.headerDone())
+                for (const auto& [rows, cols] : merges)
+                    if (rows.first <= row && row <= rows.last)
+                        spans.push_back(cols);
+            feed.row(std::move(cells), int(std::min<qint64>(row, INT_MAX)), spans);
+        }
+    }
+
+private:
+    QStringList readRow(QXmlStreamReader& xml)
+    {
+        QStringList cells;
+        qint64 nextCol = 0;
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement)
+                break;
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() != u"c") {
+                xml.skipCurrentElement();
+                continue;
+            }
+            const QXmlStreamAttributes a = xml.attributes();
+            const qint64 col = a.hasAttribute("r"_L1) ? cellReference(a.value("r"_L1)).first : -1;
+            const qint64 at = col >= 0 ? col : nextCol;
+            nextCol = at + 1;
+            place(cells, at, readCell(xml, a.value("t"_L1), a.value("s"_L1)));
+        }
+        return cells;
+    }
+
+    QString readCell(QXmlStreamReader& xml, QStringView type, QStringView style)
+    {
+        QString value;
+        bool inlineText = false;
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement)
+                break;
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"v") {
+                value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else if (xml.name() == u"is") {
+                value = stringItem(xml);
+                inlineText = true;
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        if (value.isEmpty() || inlineText)
+            return value;
+        if (type == u"s") {
+            bool ok = false;
+            const qulonglong i = value.toULongLong(&ok);
+            return ok && i < m_strings.size() ? m_strings[i] : QString();
+        }
+        if (type == u"b")
+            return value == u"1" || value == u"true" ? u"TRUE"_s : u"FALSE"_s;
+        if (type == u"str" || type == u"inlineStr") {
+            decodeEscapes(value);
+            toCrLf(value);
+            return value;
+        }
+        if (type == u"e")
+            return value;
+        if (type == u"d")
+            return isoDateText(value);
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok)
+            return value;
+        const qulonglong s = style.isEmpty() ? 0 : style.toULongLong();
+        const Shown shown = s < m_formats.size() ? m_formats[s] : Shown::Number;
+        return shown == Shown::Number ? numberText(number) : serialText(number, shown, m_date1904);
+    }
+
+    const std::vector<QString>& m_strings;
+    const std::vector<Shown>& m_formats;
+    const bool m_date1904;
+};
+
+// ------------------------------------------------------------------------------ .ods
+
+qint64 repeat(const QXmlStreamAttributes& a, QLatin1StringView name)
+{
+    bool ok = false;
+    const qint64 n = a.value(TableNs, name).toLongLong(&ok);
+    return ok && n > 0 ? n : 1;
+}
+
+// The text of a paragraph, its spans and links, with spaces, tabs and line breaks.
+void paragraphText(QXmlStreamReader& xml, QString& out)
+{
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+            out += xml.text();
+            break;
+        case QXmlStreamReader::StartElement: {
+            const QStringView name = xml.name();
+            if (name == u"s") {
+                bool ok = false;
+                const int n = xml.attributes().value(TextNs, "c"_L1).toInt(&ok);
+                out += QString(ok ? std::clamp(n, 1, 1000) : 1, u' ');
+                xml.skipCurrentElement();
+            } else if (name == u"tab") {
+                out += u'\t';
+                xml.skipCurrentElement();
+            } else if (name == u"line-break") {
+                out += CRLF;
+                xml.skipCurrentElement();
+            } else if (name == u"annotation" || name == u"note" || name == u"ruby-text" ||
+                       name == u"frame") {
+                // Comments, notes, reading aids and drawings are not the cell's text.
+                xml.skipCurrentElement();
+            } else {
+                ++depth;
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The paragraphs of a cell joined by line breaks; the reader is left at the cell's end.
+QString cellText(QXmlStreamReader& xml)
+{
+    QString out;
+    bool first = true;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            break;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"p" || xml.name() == u"h") {
+            if (!first)
+                out += CRLF;
+            first = false;
+            paragraphText(xml, out);
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return out;
+}
+
+QString odsCell(QXmlStreamReader& xml)
+{
+    const QXmlStreamAttributes a = xml.attributes();
+    const QStringView type = a.value(OfficeNs, "value-type"_L1);
+    QString shown;
+    if (type == u"float" || type == u"percentage" || type == u"currency") {
+        bool ok = false;
+        const double v = a.value(OfficeNs, "value"_L1).toDouble(&ok);
+        if (ok)
+            shown = numberText(v);
+    } else if (type == u"date" && a.hasAttribute(OfficeNs, QStringLiteral("date-value"))) {
+        shown = isoDateText(a.value(OfficeNs, "date-value"_L1));
+    } else if (type == u"time" && a.hasAttribute(OfficeNs, QStringLiteral("time-value"))) {
+        shown = durationText(a.value(OfficeNs, "time-value"_L1));
+    } else if (type == u"boolean" && a.hasAttribute(OfficeNs, QStringLiteral("boolean-value"))) {
+        const QStringView v = a.value(OfficeNs, "boolean-value"_L1);
+        shown = v == u"true" || v == u"1" ? u"TRUE"_s : u"FALSE"_s;
+    } else if (type == u"string" && a.hasAttribute(OfficeNs, QStringLiteral("string-value"))) {
+        shown = a.value(OfficeNs, "string-value"_L1).toString();
+        toCrLf(shown);
+    }
+    if (!shown.isEmpty()) {
+        xml.skipCurrentElement();
+        return shown;
+    }
+    return cellText(xml);
+}
+
+// Reads the rows of the table the reader is at the start of.
+void readOdsTable(QXmlStreamReader& xml, RowFeed& feed)
+{
+    qint64 nextRow = 1;
+    while (!xml.atEnd() && !feed.stopped()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"table")
+            return;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.name();
+        // Groups of rows hold rows like the table itself.
+        if (name == u"table-header-rows" || name == u"table-row-group" || name == u"table-rows")
+            continue;
+        if (name != u"table-row") {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const qint64 rows = repeat(xml.attributes(), "number-rows-repeated"_L1);
+        QStringList cells;
+        std::vector<Span> spans;
+        qint64 col = 0;
+        while (!xml.atEnd()) {
+            const auto t = xml.readNext();
+            if (t == QXmlStreamReader::EndElement)
+                break;
+            if (t != QXmlStreamReader::StartElement)
+                continue;
+            const QStringView cell = xml.name();
+            if (cell != u"table-cell" && cell != u"covered-table-cell") {
+                xml.skipCurrentElement();
+                continue;
+            }
+            const QXmlStreamAttributes a = xml.attributes();
+            const qint64 columns = repeat(a, "number-columns-repeated"_L1);
+            // A covered cell is hidden under a merged one: the sheet shows nothing of it.
+            QString text;
+            if (cell == u"table-cell")
+                text = odsCell(xml);
+            else
+                xml.skipCurrentElement();
+            // Trailing empty cells repeated to the sheet's last column cost nothing.
+            if (!text.isEmpty())
+                for (qint64 i = 0; i < columns && col + i < MaxColumns; ++i)
+                    place(cells, col + i, text);
+            const qint64 spanned = repeat(a, "number-columns-spanned"_L1);
+            if (spanned > 1 && cell == u"table-cell")
+                spans.push_back({col, col + spanned - 1});
+            col += columns;
+        }
+        if (xml.hasError())
+            return;
+        const bool empty =
+            std::all_of(cells.cbegin(), cells.cend(), [](const QString& s) { return s.isEmpty(); });
+        if (empty) {
+            feed.empty(rows);
+        } else {
+            for (qint64 i = 0; i < rows && !feed.stopped(); ++i)
+                feed.row(cells, int(std::min<qint64>(nextRow + i, INT_MAX)), spans);
+        }
+        nextRow += rows;
+    }
+}
+
+// Lists the tables of content.xml, or reads the one at `wanted` into the feed.
+void walkOds(QXmlStreamReader& xml, QStringList* names, int wanted, RowFeed* feed)
+{
+    int index = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() != u"table" || xml.namespaceUri() != TableNs)
+            continue;
+        if (names)
+            names->append(xml.attributes().value(TableNs, "name"_L1).toString());
+        if (feed && index == wanted) {
+            readOdsTable(xml, *feed);
+            return;
+        }
+        ++index;
+        xml.skipCurrentElement();
+    }
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------ public
+
+QString numberText(double value)
+{
+    if (!std::isfinite(value))
+        return value != value ? u"NaN"_s : value > 0 ? u"INF"_s : u"-INF"_s;
+    if (value == 0)
+        return u"0"_s;
+    // As the sheet shows it: 15 significant digits, so 0.1 + 0.2 is 0.3.
+    char rounded[32];
+    std::snprintf(rounded, sizeof rounded, "%.15g", value);
+    value = std::strtod(rounded, nullptr);
+    char buf[64];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    // d.ddde±xx: the digits and where the point goes.
+    std::string_view sci(buf, size_t(result.ptr - buf));
+    const bool negative = sci.front() == '-';
+    if (negative)
+        sci.remove_prefix(1);
+    const size_t e = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, e))
+        if (c != '.')
+            digits += c;
+    const int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
+    const int k = int(digits.size());
+    const int n = exponent + 1;
+    std::string out = negative ? "-" : "";
+    if (k <= n && n <= 21) {
+        out += digits + std::string(size_t(n - k), '0');
+    } else if (0 < n && n <= 21) {
+        out += digits.substr(0, size_t(n)) + '.' + digits.substr(size_t(n));
+    } else if (-6 < n && n <= 0) {
+        out += "0." + std::string(size_t(-n), '0') + digits;
+    } else {
+        out += digits.substr(0, 1);
+        if (k > 1)
+            out += '.' + digits.substr(1);
+        out += (exponent < 0 ? "E-" : "E+") + std::to_string(std::abs(exponent));
+    }
+    return QString::fromLatin1(out);
+}
+
+bool isSpreadsheetPath(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == u"xlsx" || suffix == u"xlsm" || suffix == u"ods";
+}
+
+Workbook::~Workbook() = default;
+
+std::unique_ptr<Workbook> Workbook::open(const QString& path, QString* error)
+{
+    std::unique_ptr<Workbook> book(new Workbook);
+    *error = book->m_zip.open(path);
+    if (error->isEmpty())
+        *error = book->start();
+    return error->isEmpty() ? std::move(book) : nullptr;
+}
+
+std::unique_ptr<Workbook> Workbook::fromBytes(QByteArray bytes, QString* error)
+{
+    std::unique_ptr<Workbook> book(new Workbook);
+    *error = book->m_zip.openBytes(std::move(bytes));
+    if (error->isEmpty())
+        *error = book->start();
+    return error->isEmpty() ? std::move(book) : nullptr;
+}
+
+QString Workbook::start()
+{
+    if (m_zip.contains(u"content.xml"_s)) {
+        m_kind = Kind::Ods;
+        QString error;
+        if (m_zip.contains(u"mimetype"_s)) {
+            const std::optional<QByteArray> mime = m_zip.read(u"mimetype"_s, &error);
+            if (!mime)
+                return error;
+            if (!mime->trimmed().startsWith("application/vnd.oasis.opendocument.spreadsheet"))
+                return notWorkbookMessage();
+        }
+        std::optional<QByteArray> content = m_zip.read(u"content.xml"_s, &error);
+        if (!content)
+            return error;
+        m_content = std::move(*content);
+        QXmlStreamReader xml(m_content);
+        walkOds(xml, &m_names, -1, nullptr);
+        if (xml.hasError())
+            return xmlErrorMessage(u"content.xml"_s, xml);
+        return m_names.isEmpty() ? notWorkbookMessage() : QString();
+    }
+    m_kind = Kind::Xlsx;
+    return startXlsx();
+}
+
+QString Workbook::startXlsx()
+{
+    QString error;
+    // The package names its workbook part; xl/workbook.xml is where every writer puts it.
+    QString workbookPart = u"xl/workbook.xml"_s;
+    if (m_zip.contains(u"_rels/.rels"_s)) {
+        const std::optional<QByteArray> rels = m_zip.read(u"_rels/.rels"_s, &error);
+        if (!rels)
+            return error;
+        for (const Relationship& r : relationships(*rels, QString()))
+            if (r.type.endsWith(u"/officeDocument"))
+                workbookPart = r.target;
+    }
+    if (!m_zip.contains(workbookPart))
+        return notWorkbookMessage();
+    const std::optional<QByteArray> workbook = m_zip.read(workbookPart, &error);
+    if (!workbook)
+        return error;
+    std::vector<Relationship> rels;
+    if (m_zip.contains(relsOf(workbookPart))) {
+        const std::optional<QByteArray> bytes = m_zip.read(relsOf(workbookPart), &error);
+        if (!bytes)
+            return error;
+        rels = relationships(*bytes, folderOf(workbookPart));
+    }
+    const QString folder = folderOf(workbookPart);
+    m_sharedStringsPart = folder + u"sharedStrings.xml"_s;
+    m_stylesPart = folder + u"styles.xml"_s;
+    for (const Relationship& r : rels) {
+        if (r.type.endsWith(u"/sharedStrings"))
+            m_sharedStringsPart = r.target;
+        else if (r.type.endsWith(u"/styles"))
+            m_stylesPart = r.target;
+    }
+
+    QXmlStreamReader xml(*workbook);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"workbookPr") {
+            const QStringView v = a.value("date1904"_L1);
+            m_date1904 = v == u"1" || v == u"true";
+        } else if (xml.name() == u"sheet") {
+            // The relationship id is r:id, under a namespace that the strict variant changes.
+            QString id;
+            for (const QXmlStreamAttribute& attr : a)
+                if (attr.name() == u"id" && !attr.namespaceUri().isEmpty())
+                    id = attr.value().toString();
+            const auto it = std::find_if(rels.cbegin(), rels.cend(),
+                                         [&id](const Relationship& r) { return r.id == id; });
+            // Chart sheets and dialog sheets hold no cells.
+            if (it == rels.cend() || !it->type.endsWith(u"/worksheet"))
+                continue;
+            m_names.append(a.value("name"_L1).toString());
+            m_sheetParts.append(it->target);
+        }
+    }
+    if (xml.hasError())
+        return xmlErrorMessage(workbookPart, xml);
+    return m_names.isEmpty() ? notWorkbookMessage() : QString();
+}
+
+QString Workbook::read(const SheetChoice& which, const csv::RecordSink& sink)
+{
+    int index = which.index;
+    if (!which.name.isEmpty()) {
+        index = int(m_names.indexOf(which.name));
+        if (index < 0)
+            return QStringLiteral("シート \"%1\" がありません。").arg(which.name);
+    }
+    if (index < 0 || index >= m_names.size())
+        return QStringLiteral("%1 番目のシートがありません。").arg(index + 1);
+    if (m_kind == Kind::Xlsx)
+        return readXlsx(index, sink);
+    RowFeed feed(sink);
+    QXmlStreamReader xml(m_content);
+    walkOds(xml, nullptr, index, &feed);
+    if (xml.hasError() && !feed.stopped())
+        return xmlErrorMessage(u"content.xml"_s, xml);
+    return {};
+}
+
+QString Workbook::readXlsx(int sheet, const csv::RecordSink& sink)
+{
+    QString error;
+    std::vector<QString> strings;
+    if (m_zip.contains(m_sharedStringsPart)) {
+        const std::optional<QByteArray> bytes = m_zip.read(m_sharedStringsPart, &error);
+        if (!bytes)
+            return error;
+        strings = sharedStrings(*bytes, &error, m_sharedStringsPart);
+        if (!error.isEmpty())
+            return error;
+    }
+    std::vector<Shown> formats;
+    if (m_zip.contains(m_stylesPart)) {
+        const std::optional<QByteArray> bytes = m_zip.read(m_stylesPart, &error);
+        if (!bytes)
+            return error;
+        formats = cellFormats(*bytes);
+    }
+    const QString& part = m_sheetParts[sheet];
+    const std::optional<QByteArray> bytes = m_zip.read(part, &error);
+    if (!bytes)
+        return error;
+    RowFeed feed(sink);
+    QXmlStreamReader xml(*bytes);
+    XlsxSheet(strings, formats, m_date1904).read(xml, feed, mergedRanges(*bytes));
+    if (xml.hasError() && !feed.stopped())
+        return xmlErrorMessage(part, xml);
+    return {};
+}
+
+QString read(const QString& path, csv::RosterRecords& records, const SheetChoice& which)
+{
+    QString error;
+    const std::unique_ptr<Workbook> book = Workbook::open(path, &error);
+    if (!book)
+        return error;
+    return book->read(
+        which, [&records](QStringList&& record, int) { return records.add(std::move(record)); });
+}
+
+} // namespace spreadsheet
