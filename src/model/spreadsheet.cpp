@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace spreadsheet {
 
@@ -103,16 +104,48 @@ void decodeEscapes(QString& text)
 
 // ------------------------------------------------------------------------------ numbers, dates
 
+// Appends n in decimal; a whole column of dates is formatted, so no QString::arg.
+void appendNumber(QString& out, qint64 n, int width = 1)
+{
+    char16_t digits[24];
+    int count = 0;
+    const bool negative = n < 0;
+    quint64 v = negative ? quint64(-(n + 1)) + 1 : quint64(n);
+    do {
+        digits[count++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0 || count < width);
+    if (negative)
+        out += u'-';
+    while (count > 0)
+        out += QChar(digits[--count]);
+}
+
 QString dateText(QDate date)
 {
-    return u"%1/%2/%3"_s.arg(date.year()).arg(date.month()).arg(date.day());
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    QString out;
+    out.reserve(10);
+    appendNumber(out, y);
+    out += u'/';
+    appendNumber(out, m);
+    out += u'/';
+    appendNumber(out, d);
+    return out;
 }
 
 QString timeText(qint64 seconds, bool withSeconds)
 {
-    const QString hm =
-        u"%1:%2"_s.arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
-    return withSeconds ? hm + u":%1"_s.arg(seconds % 60, 2, 10, QLatin1Char('0')) : hm;
+    QString out;
+    appendNumber(out, seconds / 3600);
+    out += u':';
+    appendNumber(out, seconds / 60 % 60, 2);
+    if (withSeconds) {
+        out += u':';
+        appendNumber(out, seconds % 60, 2);
+    }
+    return out;
 }
 
 // What a cell's number format makes of its number.
@@ -354,50 +387,390 @@ private:
 
 // ------------------------------------------------------------------------------ .xlsx
 
+// Whether the bytes are the literal; inline, as the sheet's scanner asks it of every name.
+template <size_t N> bool is(QByteArrayView bytes, const char (&literal)[N])
+{
+    return bytes.size() == qsizetype(N - 1) && std::memcmp(bytes.data(), literal, N - 1) == 0;
+}
+
+qsizetype findByte(QByteArrayView bytes, char c, qsizetype from = 0)
+{
+    if (from >= bytes.size())
+        return -1;
+    const void* at = std::memchr(bytes.data() + from, c, size_t(bytes.size() - from));
+    return at ? static_cast<const char*>(at) - bytes.data() : -1;
+}
+
 // The 0-based column and 1-based row of a reference such as "C5"; -1 for a part that is not
 // there or is out of range.
-std::pair<qint64, qint64> cellReference(QStringView ref)
+std::pair<qint64, qint64> cellReference(QByteArrayView ref)
 {
-    qsizetype i = ref.startsWith(u'$') ? 1 : 0;
+    qsizetype i = ref.startsWith('$') ? 1 : 0;
     const qsizetype letters = i;
     qint64 col = 0;
     for (; i < ref.size() && i - letters < 4; ++i) {
-        char16_t c = ref[i].unicode();
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - u'a' + u'A');
-        if (c < u'A' || c > u'Z')
+        char c = ref[i];
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z')
             break;
-        col = col * 26 + (c - u'A' + 1);
+        col = col * 26 + (c - 'A' + 1);
     }
     const bool hasColumn = i > letters;
-    if (i < ref.size() && ref[i] == u'$')
+    if (i < ref.size() && ref[i] == '$')
         ++i;
-    bool ok = false;
-    const qint64 row = ref.mid(i).toLongLong(&ok);
-    return {hasColumn && col <= MaxColumns ? col - 1 : -1, ok && row > 0 ? row : -1};
+    qint64 row = -1;
+    const char* end = ref.data() + ref.size();
+    if (std::from_chars(ref.data() + i, end, row).ptr != end || i == ref.size())
+        row = -1;
+    return {hasColumn && col <= MaxColumns ? col - 1 : -1, row > 0 ? row : -1};
+}
+
+// A pull reader of the XML of a worksheet and its shared strings, the two parts of a workbook
+// that grow with its rows. QXmlStreamReader takes over ten times as long to tokenize a
+// 100,000-row sheet as csv::read takes to read the same rows; this one reads the UTF-8 in place
+// and makes text only of what a cell holds. It checks what reading a sheet depends on (tags
+// nested and closed, quoted attributes, known entities) and refuses a document type, so no
+// entity is ever defined. Names are compared without their prefix: the parts are in one
+// namespace either way. The small parts (workbook, relationships, styles) and .ods, whose
+// namespaces matter, stay with QXmlStreamReader.
+class XmlScan
+{
+public:
+    enum Token { Start, End, Text, Done, Error };
+
+    explicit XmlScan(QByteArrayView xml)
+        : m_begin(xml.data()), m_p(xml.data()), m_end(xml.data() + xml.size())
+    {
+    }
+
+    Token next()
+    {
+        if (m_pendingEnd) {
+            m_pendingEnd = false;
+            m_name = localName(m_open.back());
+            m_open.pop_back();
+            return End;
+        }
+        while (m_p < m_end) {
+            if (*m_p != '<') {
+                const char* lt = find(m_p, '<');
+                m_text = QByteArrayView(m_p, lt);
+                m_p = lt;
+                m_cdata = false;
+                if (!m_open.empty())
+                    return Text;
+                if (!isSpace(m_text))
+                    return fail();
+                continue;
+            }
+            if (m_end - m_p < 2)
+                return fail();
+            if (m_p[1] == '/')
+                return endTag();
+            if (m_p[1] == '?') {
+                if (!skipPast("?>"))
+                    return fail();
+                continue;
+            }
+            if (m_p[1] == '!') {
+                if (startsWith("<!--")) {
+                    if (!skipPast("-->"))
+                        return fail();
+                    continue;
+                }
+                if (startsWith("<![CDATA[") && !m_open.empty()) {
+                    const char* from = m_p + 9;
+                    if (!skipPast("]]>"))
+                        return fail();
+                    m_text = QByteArrayView(from, m_p - 3);
+                    m_cdata = true;
+                    return Text;
+                }
+                // A document type could define entities: a sheet never has one.
+                return fail();
+            }
+            return startTag();
+        }
+        return m_open.empty() && m_sawRoot && !m_failed ? Done : fail();
+    }
+
+    QByteArrayView name() const { return m_name; }
+    // The run of text just read, as it is in the document.
+    QByteArrayView text() const { return m_text; }
+    // Whether text() is the text itself, with no entity to replace.
+    bool plainText() const { return m_cdata || findByte(m_text, '&') < 0; }
+
+    // An attribute of the element just started, by its name without prefix; null when absent.
+    QByteArrayView attribute(QByteArrayView name) const
+    {
+        for (const auto& [n, v] : m_attributes)
+            if (n.size() >= name.size() &&
+                std::memcmp(n.data() + n.size() - name.size(), name.data(), size_t(name.size())) ==
+                    0 &&
+                (n.size() == name.size() || n[n.size() - name.size() - 1] == ':'))
+                return v;
+        return {};
+    }
+
+    // The text of the element just started, its children's included; the scanner is left after
+    // its end.
+    void elementText(QString& out)
+    {
+        int depth = 1;
+        while (depth > 0) {
+            switch (next()) {
+            case Start:
+                ++depth;
+                break;
+            case End:
+                --depth;
+                break;
+            case Text:
+                appendText(out);
+                break;
+            default:
+                return;
+            }
+        }
+    }
+
+    // Leaves the scanner after the end of the element just started.
+    void skip()
+    {
+        int depth = 1;
+        while (depth > 0) {
+            const Token t = next();
+            if (t == Start)
+                ++depth;
+            else if (t == End)
+                --depth;
+            else if (t != Text)
+                return;
+        }
+    }
+
+    void appendText(QString& out)
+    {
+        if (m_cdata || findByte(m_text, '&') < 0) {
+            appendUtf8(out, m_text);
+            return;
+        }
+        qsizetype from = 0;
+        while (from < m_text.size()) {
+            const qsizetype amp = findByte(m_text, '&', from);
+            if (amp < 0) {
+                appendUtf8(out, m_text.sliced(from));
+                break;
+            }
+            appendUtf8(out, m_text.sliced(from, amp - from));
+            const qsizetype semi = findByte(m_text, ';', amp);
+            if (semi < 0) {
+                fail();
+                return;
+            }
+            const QByteArrayView entity = m_text.sliced(amp + 1, semi - amp - 1);
+            if (is(entity, "lt"))
+                out += u'<';
+            else if (is(entity, "gt"))
+                out += u'>';
+            else if (is(entity, "amp"))
+                out += u'&';
+            else if (is(entity, "quot"))
+                out += u'"';
+            else if (is(entity, "apos"))
+                out += u'\'';
+            else if (!appendCharacter(out, entity))
+                return;
+            from = semi + 1;
+        }
+    }
+
+    bool failed() const { return m_failed; }
+    int line() const { return int(std::count(m_begin, std::min(m_p, m_end), '\n')) + 1; }
+
+private:
+    static void appendUtf8(QString& out, QByteArrayView bytes)
+    {
+        if (out.isEmpty())
+            out = QString::fromUtf8(bytes);
+        else
+            out += QString::fromUtf8(bytes);
+    }
+    static bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    static bool isSpace(QByteArrayView text)
+    {
+        return std::all_of(text.begin(), text.end(), [](char c) { return isSpace(c); });
+    }
+    static QByteArrayView localName(QByteArrayView name)
+    {
+        const qsizetype colon = findByte(name, ':');
+        return colon < 0 ? name : name.sliced(colon + 1);
+    }
+
+    const char* find(const char* from, char c) const
+    {
+        const void* at = std::memchr(from, c, size_t(m_end - from));
+        return at ? static_cast<const char*>(at) : m_end;
+    }
+    bool startsWith(const char* s) const
+    {
+        const size_t n = std::strlen(s);
+        return size_t(m_end - m_p) >= n && std::memcmp(m_p, s, n) == 0;
+    }
+    bool skipPast(const char* s)
+    {
+        const QByteArrayView rest(m_p, m_end);
+        const qsizetype at = rest.indexOf(QByteArrayView(s));
+        if (at < 0)
+            return false;
+        m_p += at + qsizetype(std::strlen(s));
+        return true;
+    }
+    Token fail()
+    {
+        m_failed = true;
+        m_p = m_end;
+        m_open.clear();
+        m_pendingEnd = false;
+        return Error;
+    }
+
+    const char* nameEnd(const char* p) const
+    {
+        while (p < m_end && !isSpace(*p) && *p != '>' && *p != '/' && *p != '=')
+            ++p;
+        return p;
+    }
+
+    Token endTag()
+    {
+        const char* from = m_p + 2;
+        const char* to = nameEnd(from);
+        const char* close = to;
+        while (close < m_end && isSpace(*close))
+            ++close;
+        if (close >= m_end || *close != '>' || m_open.empty() ||
+            m_open.back().size() != to - from ||
+            std::memcmp(m_open.back().data(), from, size_t(to - from)) != 0)
+            return fail();
+        m_name = localName(m_open.back());
+        m_open.pop_back();
+        m_p = close + 1;
+        return End;
+    }
+
+    Token startTag()
+    {
+        const char* from = m_p + 1;
+        const char* p = nameEnd(from);
+        if (p == from || (m_open.empty() && m_sawRoot))
+            return fail();
+        const QByteArrayView name(from, p);
+        m_attributes.clear();
+        for (;;) {
+            while (p < m_end && isSpace(*p))
+                ++p;
+            if (p >= m_end)
+                return fail();
+            if (*p == '>') {
+                ++p;
+                break;
+            }
+            if (*p == '/') {
+                if (p + 1 >= m_end || p[1] != '>')
+                    return fail();
+                p += 2;
+                m_pendingEnd = true;
+                break;
+            }
+            const char* attrFrom = p;
+            p = nameEnd(p);
+            const QByteArrayView attr(attrFrom, p);
+            while (p < m_end && isSpace(*p))
+                ++p;
+            if (attr.isEmpty() || p >= m_end || *p != '=')
+                return fail();
+            ++p;
+            while (p < m_end && isSpace(*p))
+                ++p;
+            if (p >= m_end || (*p != '"' && *p != '\''))
+                return fail();
+            const char* valueFrom = p + 1;
+            const char* valueTo = find(valueFrom, *p);
+            if (valueTo >= m_end || std::memchr(valueFrom, '<', size_t(valueTo - valueFrom)))
+                return fail();
+            m_attributes.push_back({attr, QByteArrayView(valueFrom, valueTo)});
+            p = valueTo + 1;
+        }
+        m_p = p;
+        m_sawRoot = true;
+        m_open.push_back(name);
+        m_name = localName(name);
+        return Start;
+    }
+
+    bool appendCharacter(QString& out, QByteArrayView entity)
+    {
+        uint code = 0;
+        std::from_chars_result r{};
+        if (entity.startsWith("#x"))
+            r = std::from_chars(entity.data() + 2, entity.data() + entity.size(), code, 16);
+        else if (entity.startsWith("#"))
+            r = std::from_chars(entity.data() + 1, entity.data() + entity.size(), code, 10);
+        if (entity.size() < 2 || r.ptr != entity.data() + entity.size() || code == 0 ||
+            code > 0x10FFFF) {
+            fail();
+            return false;
+        }
+        const char32_t c = code;
+        out += QStringView(QString::fromUcs4(&c, 1));
+        return true;
+    }
+
+    const char* const m_begin;
+    const char* m_p;
+    const char* const m_end;
+    QByteArrayView m_name;
+    QByteArrayView m_text;
+    bool m_cdata = false;
+    bool m_pendingEnd = false;
+    bool m_sawRoot = false;
+    bool m_failed = false;
+    std::vector<QByteArrayView> m_open;
+    std::vector<std::pair<QByteArrayView, QByteArrayView>> m_attributes;
+};
+
+QString scanErrorMessage(const QString& part, const XmlScan& xml)
+{
+    return QStringLiteral("ファイルが壊れています（%1 の %2 行目が読めません）。")
+        .arg(part)
+        .arg(xml.line());
 }
 
 // The text of a string item (<si>, <is>): its <t>, or the <t> of each run, leaving out the
 // reading aids (<rPh>) that Japanese workbooks add above kanji.
-QString stringItem(QXmlStreamReader& xml)
+QString stringItem(XmlScan& xml)
 {
     QString text;
     int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (xml.name() == u"t")
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            else if (xml.name() == u"rPh" || xml.name() == u"phoneticPr")
-                xml.skipCurrentElement();
+    while (depth > 0) {
+        switch (xml.next()) {
+        case XmlScan::Start:
+            if (is(xml.name(), "t"))
+                xml.elementText(text);
+            else if (is(xml.name(), "rPh") || is(xml.name(), "phoneticPr"))
+                xml.skip();
             else
                 ++depth;
             break;
-        case QXmlStreamReader::EndElement:
+        case XmlScan::End:
             --depth;
             break;
-        default:
+        case XmlScan::Text:
             break;
+        default:
+            return text;
         }
     }
     decodeEscapes(text);
@@ -476,20 +849,22 @@ std::vector<Shown> cellFormats(const QByteArray& bytes)
 std::vector<QString> sharedStrings(const QByteArray& bytes, QString* error, const QString& part)
 {
     std::vector<QString> out;
-    QXmlStreamReader xml(bytes);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+    XmlScan xml(bytes);
+    for (XmlScan::Token t = xml.next(); t != XmlScan::Done && t != XmlScan::Error; t = xml.next()) {
+        if (t != XmlScan::Start)
             continue;
-        if (xml.name() == u"sst") {
+        if (is(xml.name(), "sst")) {
             // A count written by the program that saved the file; bounded, as it may lie.
-            out.reserve(std::min<size_t>(xml.attributes().value("uniqueCount"_L1).toUInt(),
-                                         size_t(bytes.size() / 8)));
-        } else if (xml.name() == u"si") {
+            size_t count = 0;
+            const QByteArrayView n = xml.attribute("uniqueCount");
+            std::from_chars(n.data(), n.data() + n.size(), count);
+            out.reserve(std::min(count, size_t(bytes.size() / 8)));
+        } else if (is(xml.name(), "si")) {
             out.push_back(stringItem(xml));
         }
     }
-    if (xml.hasError())
-        *error = xmlErrorMessage(part, xml);
+    if (xml.failed())
+        *error = scanErrorMessage(part, xml);
     return out;
 }
 
@@ -503,27 +878,39 @@ std::vector<std::pair<Span, Span>> mergedRanges(const QByteArray& sheet)
     const qsizetype to = sheet.lastIndexOf("</");
     if (from < 0 || to <= from || sheet.indexOf("mergeCell", from) < 0)
         return out;
-    // The elements after the rows, wrapped as a document of their own; their prefixes are not
-    // declared in it, so names are taken as written.
-    QByteArray tail = "<t>" + sheet.mid(from + 1, to - from - 1) + "</t>";
-    QXmlStreamReader xml(tail);
-    xml.setNamespaceProcessing(false);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+    // The elements after the rows, wrapped as a document of their own.
+    const QByteArray tail = "<t>" + sheet.mid(from + 1, to - from - 1) + "</t>";
+    XmlScan xml(tail);
+    for (XmlScan::Token t = xml.next(); t != XmlScan::Done && t != XmlScan::Error; t = xml.next()) {
+        if (t != XmlScan::Start || !is(xml.name(), "mergeCell"))
             continue;
-        const QStringView name = xml.qualifiedName();
-        if (name != u"mergeCell" && !name.endsWith(u":mergeCell"))
-            continue;
-        const QStringView ref = xml.attributes().value("ref"_L1);
-        const qsizetype colon = ref.indexOf(u':');
+        const QByteArrayView ref = xml.attribute("ref");
+        const qsizetype colon = ref.indexOf(':');
         if (colon < 0)
             continue;
-        const auto [c1, r1] = cellReference(ref.left(colon));
-        const auto [c2, r2] = cellReference(ref.mid(colon + 1));
+        const auto [c1, r1] = cellReference(ref.first(colon));
+        const auto [c2, r2] = cellReference(ref.sliced(colon + 1));
         if (c1 >= 0 && r1 > 0 && c2 >= c1 && r2 >= r1)
             out.push_back({Span{r1, r2}, Span{c1, c2}});
     }
     return out;
+}
+
+// A plain integer of up to 15 digits is already the text the sheet shows for it; anything else
+// goes through the double.
+QString numberFromXml(QByteArrayView raw)
+{
+    const qsizetype sign = raw.startsWith('-') ? 1 : 0;
+    const qsizetype digits = raw.size() - sign;
+    if (digits >= 1 && digits <= 15 && (raw[sign] != '0' || digits == 1) &&
+        std::all_of(raw.begin() + sign, raw.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        !is(raw, "-0"))
+        return QString::fromLatin1(raw);
+    double value = 0;
+    const auto r = std::from_chars(raw.data(), raw.data() + raw.size(), value);
+    if (r.ec != std::errc() || r.ptr != raw.data() + raw.size())
+        return QString::fromUtf8(raw);
+    return numberText(value);
 }
 
 class XlsxSheet
@@ -534,32 +921,37 @@ public:
     {
     }
 
-    // Stops at the end of the rows, at an error (left in the reader) or when the feed stops.
-    void read(QXmlStreamReader& xml, RowFeed& feed,
-              const std::vector<std::pair<Span, Span>>& merges)
+    // Stops at the end of the rows, at an error (left in the scanner) or when the feed stops.
+    void read(XmlScan& xml, RowFeed& feed, const std::vector<std::pair<Span, Span>>& merges)
     {
         qint64 nextRow = 1;
-        while (!xml.atEnd() && !feed.stopped()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement && xml.name() == u"sheetData")
+        while (!feed.stopped()) {
+            const XmlScan::Token token = xml.next();
+            if (token == XmlScan::Done || token == XmlScan::Error ||
+                (token == XmlScan::End && is(xml.name(), "sheetData")))
                 return;
-            if (token != QXmlStreamReader::StartElement)
+            if (token != XmlScan::Start)
                 continue;
-            const QStringView name = xml.name();
-            if (name == u"worksheet" || name == u"sheetData")
+            const QByteArrayView name = xml.name();
+            if (is(name, "worksheet") || is(name, "sheetData"))
                 continue;
-            if (name != u"row") {
-                xml.skipCurrentElement();
+            if (!is(name, "row")) {
+                xml.skip();
                 continue;
             }
-            bool ok = false;
-            const qint64 r = xml.attributes().value("r"_L1).toLongLong(&ok);
+            qint64 r = 0;
+            const QByteArrayView number = xml.attribute("r");
+            const bool ok = std::from_chars(number.data(), number.data() + number.size(), r).ptr ==
+                                number.data() + number.size() &&
+                            !number.isEmpty();
             // Rows the sheet leaves out are empty; one out of order is taken where it stands.
             if (ok && r > nextRow)
                 feed.empty(r - nextRow);
             const qint64 row = ok && r > nextRow ? r : nextRow;
             nextRow = row + 1;
             QStringList cells = readRow(xml);
+            if (xml.failed())
+                return;
             std::vector<Span> spans;
             if (!feed.headerDone())
                 for (const auto& [rows, cols] : merges)
@@ -570,73 +962,114 @@ public:
     }
 
 private:
-    QStringList readRow(QXmlStreamReader& xml)
+    QStringList readRow(XmlScan& xml)
     {
         QStringList cells;
         qint64 nextCol = 0;
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement)
+        for (;;) {
+            const XmlScan::Token token = xml.next();
+            if (token == XmlScan::End || token == XmlScan::Done || token == XmlScan::Error)
                 break;
-            if (token != QXmlStreamReader::StartElement)
+            if (token != XmlScan::Start)
                 continue;
-            if (xml.name() != u"c") {
-                xml.skipCurrentElement();
+            if (!is(xml.name(), "c")) {
+                xml.skip();
                 continue;
             }
-            const QXmlStreamAttributes a = xml.attributes();
-            const qint64 col = a.hasAttribute("r"_L1) ? cellReference(a.value("r"_L1)).first : -1;
+            const QByteArrayView ref = xml.attribute("r");
+            const qint64 col = ref.isNull() ? -1 : cellReference(ref).first;
             const qint64 at = col >= 0 ? col : nextCol;
             nextCol = at + 1;
-            place(cells, at, readCell(xml, a.value("t"_L1), a.value("s"_L1)));
+            const QByteArrayView type = xml.attribute("t");
+            const QByteArrayView style = xml.attribute("s");
+            place(cells, at, readCell(xml, type, style));
         }
         return cells;
     }
 
-    QString readCell(QXmlStreamReader& xml, QStringView type, QStringView style)
+    QString readCell(XmlScan& xml, QByteArrayView type, QByteArrayView style)
     {
+        // A value is kept as the bytes of the sheet while it is one run of plain text, as it
+        // nearly always is, so that a shared string's index or a number makes no QString.
+        QByteArrayView raw;
         QString value;
+        bool rawText = true;
         bool inlineText = false;
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement)
+        for (;;) {
+            const XmlScan::Token token = xml.next();
+            if (token == XmlScan::End || token == XmlScan::Done || token == XmlScan::Error)
                 break;
-            if (token != QXmlStreamReader::StartElement)
+            if (token != XmlScan::Start)
                 continue;
-            if (xml.name() == u"v") {
-                value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            } else if (xml.name() == u"is") {
+            if (is(xml.name(), "is")) {
                 value = stringItem(xml);
                 inlineText = true;
-            } else {
-                xml.skipCurrentElement();
+                continue;
+            }
+            if (!is(xml.name(), "v")) {
+                xml.skip();
+                continue;
+            }
+            raw = {};
+            value.clear();
+            rawText = true;
+            for (int depth = 1; depth > 0;) {
+                const XmlScan::Token t = xml.next();
+                if (t == XmlScan::Start) {
+                    ++depth;
+                } else if (t == XmlScan::End) {
+                    --depth;
+                } else if (t == XmlScan::Text) {
+                    if (rawText && raw.isNull() && xml.plainText()) {
+                        raw = xml.text();
+                    } else {
+                        if (rawText)
+                            value = QString::fromUtf8(raw);
+                        rawText = false;
+                        xml.appendText(value);
+                    }
+                } else {
+                    break;
+                }
             }
         }
-        if (value.isEmpty() || inlineText)
+        if (inlineText)
             return value;
-        if (type == u"s") {
-            bool ok = false;
-            const qulonglong i = value.toULongLong(&ok);
-            return ok && i < m_strings.size() ? m_strings[i] : QString();
+        if (rawText)
+            value = QString::fromUtf8(raw);
+        if (value.isEmpty())
+            return value;
+        if (is(type, "s")) {
+            size_t i = 0;
+            const QByteArray bytes = rawText ? QByteArray() : value.toUtf8();
+            const QByteArrayView index = rawText ? raw : QByteArrayView(bytes);
+            const auto r = std::from_chars(index.data(), index.data() + index.size(), i);
+            return r.ptr == index.data() + index.size() && i < m_strings.size() ? m_strings[i]
+                                                                                : QString();
         }
-        if (type == u"b")
+        if (is(type, "b"))
             return value == u"1" || value == u"true" ? u"TRUE"_s : u"FALSE"_s;
-        if (type == u"str" || type == u"inlineStr") {
+        if (is(type, "str") || is(type, "inlineStr")) {
             decodeEscapes(value);
             toCrLf(value);
             return value;
         }
-        if (type == u"e")
+        if (is(type, "e"))
             return value;
-        if (type == u"d")
+        if (is(type, "d"))
             return isoDateText(value);
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        if (!ok)
-            return value;
-        const qulonglong s = style.isEmpty() ? 0 : style.toULongLong();
+        const QByteArray bytes = rawText ? QByteArray() : value.toUtf8();
+        const QByteArrayView number = rawText ? raw : QByteArrayView(bytes);
+        size_t s = 0;
+        std::from_chars(style.data(), style.data() + style.size(), s);
         const Shown shown = s < m_formats.size() ? m_formats[s] : Shown::Number;
-        return shown == Shown::Number ? numberText(number) : serialText(number, shown, m_date1904);
+        if (shown == Shown::Number)
+            return numberFromXml(number);
+        double serial = 0;
+        const auto r = std::from_chars(number.data(), number.data() + number.size(), serial);
+        if (r.ec != std::errc() || r.ptr != number.data() + number.size())
+            return value;
+        return serialText(serial, shown, m_date1904);
     }
 
     const std::vector<QString>& m_strings;
@@ -1032,10 +1465,10 @@ QString Workbook::readXlsx(int sheet, const csv::RecordSink& sink)
     if (!bytes)
         return error;
     RowFeed feed(sink);
-    QXmlStreamReader xml(*bytes);
+    XmlScan xml(*bytes);
     XlsxSheet(strings, formats, m_date1904).read(xml, feed, mergedRanges(*bytes));
-    if (xml.hasError() && !feed.stopped())
-        return xmlErrorMessage(part, xml);
+    if (xml.failed() && !feed.stopped())
+        return scanErrorMessage(part, xml);
     return {};
 }
 

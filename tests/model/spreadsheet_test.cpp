@@ -307,6 +307,48 @@ TEST(Spreadsheet, XlsxNumbersAndDatesAsShown)
     EXPECT_EQ(recordsOf(xlsxOf({{"S", sheet}})), Records({{"値"}, {"2026/12/15"}}));
 }
 
+// The sheet's XML as different writers lay it out, and XML that is not well-formed.
+TEST(Spreadsheet, XlsxSheetXmlAsWritten)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray sheet;
+        Records records;
+    } read[] = {
+        {"entities and character references",
+         worksheet(
+             R"(<row><c t="inlineStr"><is><t>a&amp;b&lt;&#x41;&#12354;&quot;</t></is></c></row>)"),
+         {{"a&b<Aあ\""}}},
+        {"CDATA, comments and processing instructions",
+         worksheet(
+             R"(<!-- rows --><row><?pi x?><c t="inlineStr"><is><t><![CDATA[<x>&amp;]]></t></is></c></row>)"),
+         {{"<x>&amp;"}}},
+        {"prefixed names and single quotes",
+         R"(<?xml version="1.0"?>
+<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>
+<x:row r='1'><x:c r='B1' t='inlineStr'><x:is><x:t>p</x:t></x:is></x:c></x:row></x:sheetData></x:worksheet>)",
+         {{"", "p"}}},
+    };
+    for (const auto& c : read)
+        EXPECT_EQ(recordsOf(xlsxOf({{"S", c.sheet}})), c.records) << c.what;
+
+    const struct
+    {
+        const char* what;
+        QByteArray sheet;
+    } refused[] = {
+        {"tags crossed", worksheet("<row><c><v>1</c></v></row>")},
+        {"cut short", worksheet("<row><c><v>1</v></c></row>").chopped(40)},
+        {"an entity defined", R"(<!DOCTYPE worksheet [<!ENTITY e "x">]>)" + worksheet("<row/>")},
+        {"an unknown entity", worksheet(R"(<row><c t="inlineStr"><is><t>&e;</t></is></c></row>)")},
+        {"an attribute without quotes", worksheet("<row r=1><c><v>1</v></c></row>")},
+    };
+    for (const auto& c : refused)
+        EXPECT_TRUE(errorOf(xlsxOf({{"S", c.sheet}})).contains(u"xl/worksheets/sheet1.xml の"))
+            << c.what;
+}
+
 // Decided for merged headers: every column under a merged header cell is named after it with a
 // number, so that the columns can be told apart and bound; merges elsewhere leave the first
 // column with the text, as the sheet stores it.
