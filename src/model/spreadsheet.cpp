@@ -442,6 +442,9 @@ public:
     explicit XmlScan(QByteArrayView xml)
         : m_begin(xml.data()), m_p(xml.data()), m_end(xml.data() + xml.size())
     {
+        // Some writers put a byte-order mark before the declaration.
+        if (xml.startsWith("\xEF\xBB\xBF"))
+            m_p += 3;
     }
 
     Token next()

@@ -324,7 +324,8 @@ TEST(Spreadsheet, XlsxSheetXmlAsWritten)
          worksheet(
              R"(<!-- rows --><row><?pi x?><c t="inlineStr"><is><t><![CDATA[<x>&amp;]]></t></is></c></row>)"),
          {{"<x>&amp;"}}},
-        {"prefixed names and single quotes",
+        {"a byte-order mark, prefixed names and single quotes",
+         "\xEF\xBB\xBF"
          R"(<?xml version="1.0"?>
 <x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>
 <x:row r='1'><x:c r='B1' t='inlineStr'><x:is><x:t>p</x:t></x:is></x:c></x:row></x:sheetData></x:worksheet>)",
