@@ -35,10 +35,10 @@ QString notWorkbookMessage()
     return QStringLiteral("表計算のファイル（.xlsx または .ods）として読めません。");
 }
 
-QString xmlErrorMessage(const QString& part, const QXmlStreamReader& xml)
+QString xmlErrorMessage(const QString& entry, const QXmlStreamReader& xml)
 {
     return QStringLiteral("ファイルが壊れています（%1 の %2 行目が読めません）。")
-        .arg(part)
+        .arg(entry)
         .arg(xml.lineNumber());
 }
 
@@ -401,7 +401,7 @@ qsizetype findByte(QByteArrayView bytes, char c, qsizetype from = 0)
     return at ? static_cast<const char*>(at) - bytes.data() : -1;
 }
 
-// The 0-based column and 1-based row of a reference such as "C5"; -1 for a part that is not
+// The 0-based column and 1-based row of a reference such as "C5"; -1 for a piece that is not
 // there or is out of range.
 std::pair<qint64, qint64> cellReference(QByteArrayView ref)
 {
@@ -426,13 +426,13 @@ std::pair<qint64, qint64> cellReference(QByteArrayView ref)
     return {hasColumn && col <= MaxColumns ? col - 1 : -1, row > 0 ? row : -1};
 }
 
-// A pull reader of the XML of a worksheet and its shared strings, the two parts of a workbook
+// A pull reader of the XML of a worksheet and its shared strings, the two entries of a workbook
 // that grow with its rows. QXmlStreamReader takes over ten times as long to tokenize a
 // 100,000-row sheet as csv::read takes to read the same rows; this one reads the UTF-8 in place
 // and makes text only of what a cell holds. It checks what reading a sheet depends on (tags
 // nested and closed, quoted attributes, known entities) and refuses a document type, so no
-// entity is ever defined. Names are compared without their prefix: the parts are in one
-// namespace either way. The small parts (workbook, relationships, styles) and .ods, whose
+// entity is ever defined. Names are compared without their prefix: the entries are in one
+// namespace either way. The small entries (workbook, relationships, styles) and .ods, whose
 // namespaces matter, stay with QXmlStreamReader.
 class XmlScan
 {
@@ -744,10 +744,10 @@ private:
     std::vector<std::pair<QByteArrayView, QByteArrayView>> m_attributes;
 };
 
-QString scanErrorMessage(const QString& part, const XmlScan& xml)
+QString scanErrorMessage(const QString& entry, const XmlScan& xml)
 {
     return QStringLiteral("ファイルが壊れています（%1 の %2 行目が読めません）。")
-        .arg(part)
+        .arg(entry)
         .arg(xml.line());
 }
 
@@ -781,7 +781,7 @@ QString stringItem(XmlScan& xml)
     return text;
 }
 
-// A relationships part: each Id's target, resolved against the folder of the part it belongs to.
+// A relationships entry: each Id's target, resolved against the folder of the entry it belongs to.
 struct Relationship
 {
     QString id;
@@ -810,16 +810,16 @@ std::vector<Relationship> relationships(const QByteArray& bytes, const QString& 
     return out;
 }
 
-QString folderOf(const QString& part)
+QString folderOf(const QString& entry)
 {
-    const qsizetype slash = part.lastIndexOf(u'/');
-    return slash < 0 ? QString() : part.left(slash + 1);
+    const qsizetype slash = entry.lastIndexOf(u'/');
+    return slash < 0 ? QString() : entry.left(slash + 1);
 }
 
-QString relsOf(const QString& part)
+QString relsOf(const QString& entry)
 {
-    const qsizetype slash = part.lastIndexOf(u'/');
-    return part.left(slash + 1) + u"_rels/"_s + part.mid(slash + 1) + u".rels"_s;
+    const qsizetype slash = entry.lastIndexOf(u'/');
+    return entry.left(slash + 1) + u"_rels/"_s + entry.mid(slash + 1) + u".rels"_s;
 }
 
 // What each cell style (the s of a cell) makes of a number.
@@ -849,7 +849,7 @@ std::vector<Shown> cellFormats(const QByteArray& bytes)
     return out;
 }
 
-std::vector<QString> sharedStrings(const QByteArray& bytes, QString* error, const QString& part)
+std::vector<QString> sharedStrings(const QByteArray& bytes, QString* error, const QString& entry)
 {
     std::vector<QString> out;
     XmlScan xml(bytes);
@@ -867,7 +867,7 @@ std::vector<QString> sharedStrings(const QByteArray& bytes, QString* error, cons
         }
     }
     if (xml.failed())
-        *error = scanErrorMessage(part, xml);
+        *error = scanErrorMessage(entry, xml);
     return out;
 }
 
@@ -1364,36 +1364,36 @@ QString Workbook::start()
 QString Workbook::startXlsx()
 {
     QString error;
-    // The package names its workbook part; xl/workbook.xml is where every writer puts it.
-    QString workbookPart = u"xl/workbook.xml"_s;
+    // The package names its workbook entry; xl/workbook.xml is where every writer puts it.
+    QString workbookEntry = u"xl/workbook.xml"_s;
     if (m_zip.contains(u"_rels/.rels"_s)) {
         const std::optional<QByteArray> rels = m_zip.read(u"_rels/.rels"_s, &error);
         if (!rels)
             return error;
         for (const Relationship& r : relationships(*rels, QString()))
             if (r.type.endsWith(u"/officeDocument"))
-                workbookPart = r.target;
+                workbookEntry = r.target;
     }
-    if (!m_zip.contains(workbookPart))
+    if (!m_zip.contains(workbookEntry))
         return notWorkbookMessage();
-    const std::optional<QByteArray> workbook = m_zip.read(workbookPart, &error);
+    const std::optional<QByteArray> workbook = m_zip.read(workbookEntry, &error);
     if (!workbook)
         return error;
     std::vector<Relationship> rels;
-    if (m_zip.contains(relsOf(workbookPart))) {
-        const std::optional<QByteArray> bytes = m_zip.read(relsOf(workbookPart), &error);
+    if (m_zip.contains(relsOf(workbookEntry))) {
+        const std::optional<QByteArray> bytes = m_zip.read(relsOf(workbookEntry), &error);
         if (!bytes)
             return error;
-        rels = relationships(*bytes, folderOf(workbookPart));
+        rels = relationships(*bytes, folderOf(workbookEntry));
     }
-    const QString folder = folderOf(workbookPart);
-    m_sharedStringsPart = folder + u"sharedStrings.xml"_s;
-    m_stylesPart = folder + u"styles.xml"_s;
+    const QString folder = folderOf(workbookEntry);
+    m_sharedStringsEntry = folder + u"sharedStrings.xml"_s;
+    m_stylesEntry = folder + u"styles.xml"_s;
     for (const Relationship& r : rels) {
         if (r.type.endsWith(u"/sharedStrings"))
-            m_sharedStringsPart = r.target;
+            m_sharedStringsEntry = r.target;
         else if (r.type.endsWith(u"/styles"))
-            m_stylesPart = r.target;
+            m_stylesEntry = r.target;
     }
 
     QXmlStreamReader xml(*workbook);
@@ -1416,11 +1416,11 @@ QString Workbook::startXlsx()
             if (it == rels.cend() || !it->type.endsWith(u"/worksheet"))
                 continue;
             m_names.append(a.value("name"_L1).toString());
-            m_sheetParts.append(it->target);
+            m_sheetEntries.append(it->target);
         }
     }
     if (xml.hasError())
-        return xmlErrorMessage(workbookPart, xml);
+        return xmlErrorMessage(workbookEntry, xml);
     return m_names.isEmpty() ? notWorkbookMessage() : QString();
 }
 
@@ -1448,30 +1448,30 @@ QString Workbook::readXlsx(int sheet, const csv::RecordSink& sink)
 {
     QString error;
     std::vector<QString> strings;
-    if (m_zip.contains(m_sharedStringsPart)) {
-        const std::optional<QByteArray> bytes = m_zip.read(m_sharedStringsPart, &error);
+    if (m_zip.contains(m_sharedStringsEntry)) {
+        const std::optional<QByteArray> bytes = m_zip.read(m_sharedStringsEntry, &error);
         if (!bytes)
             return error;
-        strings = sharedStrings(*bytes, &error, m_sharedStringsPart);
+        strings = sharedStrings(*bytes, &error, m_sharedStringsEntry);
         if (!error.isEmpty())
             return error;
     }
     std::vector<Shown> formats;
-    if (m_zip.contains(m_stylesPart)) {
-        const std::optional<QByteArray> bytes = m_zip.read(m_stylesPart, &error);
+    if (m_zip.contains(m_stylesEntry)) {
+        const std::optional<QByteArray> bytes = m_zip.read(m_stylesEntry, &error);
         if (!bytes)
             return error;
         formats = cellFormats(*bytes);
     }
-    const QString& part = m_sheetParts[sheet];
-    const std::optional<QByteArray> bytes = m_zip.read(part, &error);
+    const QString& entry = m_sheetEntries[sheet];
+    const std::optional<QByteArray> bytes = m_zip.read(entry, &error);
     if (!bytes)
         return error;
     RowFeed feed(sink);
     XmlScan xml(*bytes);
     XlsxSheet(strings, formats, m_date1904).read(xml, feed, mergedRanges(*bytes));
     if (xml.failed() && !feed.stopped())
-        return scanErrorMessage(part, xml);
+        return scanErrorMessage(entry, xml);
     return {};
 }
 

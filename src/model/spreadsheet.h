@@ -59,12 +59,12 @@ private:
     ZipArchive m_zip;
     Kind m_kind = Kind::Xlsx;
     QStringList m_names;
-    // .xlsx: each sheet's part, and the parts every sheet shares.
-    QStringList m_sheetParts;
-    QString m_sharedStringsPart;
-    QString m_stylesPart;
+    // .xlsx: each sheet's entry, and the entries every sheet shares.
+    QStringList m_sheetEntries;
+    QString m_sharedStringsEntry;
+    QString m_stylesEntry;
     bool m_date1904 = false;
-    // .ods: the whole workbook is one part, kept from listing the sheets to reading one.
+    // .ods: the whole workbook is one entry, kept from listing the sheets to reading one.
     QByteArray m_content;
 };
 

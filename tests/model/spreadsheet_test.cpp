@@ -136,7 +136,7 @@ QByteArray styles(const QStringList& extraFormats = {})
            xfs + "</cellXfs></styleSheet>";
 }
 
-// A workbook of the given sheets, named in the workbook in that order; their parts are numbered
+// A workbook of the given sheets, named in the workbook in that order; their entries are numbered
 // the other way round, so that the order can only come from following the relationships.
 QByteArray xlsxOf(const std::vector<std::pair<QString, QByteArray>>& sheets,
                   const QByteArray& sharedStrings = {}, const QByteArray& styleSheet = styles(),
@@ -156,7 +156,7 @@ QByteArray xlsxOf(const std::vector<std::pair<QString, QByteArray>>& sheets,
                                {"xl/styles.xml", styleSheet}};
     const int n = int(sheets.size());
     for (int i = 0; i < n; ++i) {
-        const QByteArray part = "sheet" + QByteArray::number(n - i) + ".xml";
+        const QByteArray entry = "sheet" + QByteArray::number(n - i) + ".xml";
         workbook += QStringLiteral(R"(<sheet name="%1" sheetId="%2" r:id="rId%2"/>)")
                         .arg(sheets[size_t(i)].first)
                         .arg(i + 1)
@@ -164,9 +164,9 @@ QByteArray xlsxOf(const std::vector<std::pair<QString, QByteArray>>& sheets,
         rels +=
             R"(<Relationship Id="rId)" + QByteArray::number(i + 1) +
             R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/)" +
-            part + R"("/>)";
+            entry + R"("/>)";
         entries.push_back(
-            {"xl/worksheets/" + QString::fromLatin1(part), sheets[size_t(i)].second, storeSheets});
+            {"xl/worksheets/" + QString::fromLatin1(entry), sheets[size_t(i)].second, storeSheets});
     }
     entries.push_back({"xl/workbook.xml", workbook + "</sheets></workbook>"});
     entries.push_back({"xl/_rels/workbook.xml.rels", rels + "</Relationships>"});
@@ -284,7 +284,7 @@ TEST(Spreadsheet, XlsxNumbersAndDatesAsShown)
         {"0.5", "h:mm:ss", false, "12:00:00"},
         {"46371", "yyyy/m/d;@", false, "2026/12/15"},
         {"46371", "[$-411]ggge\"年\"m\"月\"d\"日\"", false, "2026/12/15"},
-        // Letters inside quotes, brackets or after a backslash are not date parts.
+        // Letters inside quotes, brackets or after a backslash do not make a date.
         {"1.5", "0.0\" days\"", false, "1.5"},
         {"2", "[Red]0", false, "2"},
         {"3", "0\\d", false, "3"},
@@ -573,8 +573,8 @@ zip_int64_t zeros(void* state, void* data, zip_uint64_t length, zip_source_cmd_t
 // A workbook whose one sheet is 256 MB of zeros, about 250 KB deflated.
 QByteArray zipBomb(const QString& path)
 {
-    const QByteArray parts = xlsxOf({{"S", worksheet("")}});
-    writeAll(path, parts);
+    const QByteArray workbook = xlsxOf({{"S", worksheet("")}});
+    writeAll(path, workbook);
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), 0, &error);
     Zeros state{256ULL * 1024 * 1024};
