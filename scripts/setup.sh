@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  libzint-dev libzxing-dev
+  libzint-dev libzxing-dev libzip-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   clang-format ccache
