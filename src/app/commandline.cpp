@@ -7,6 +7,7 @@
 #include "model/fieldformat.h"
 #include "model/filenamepattern.h"
 #include "model/sheetlayout.h"
+#include "model/spreadsheet.h"
 #include "model/tformdata.h"
 #include "model/tvdformat.h"
 #include "platform/desktop.h"
@@ -78,8 +79,9 @@ QString helpText(const QString& program)
                "  --pdf <出力.pdf>          差し込んだ書類を PDF に出力します。\n"
                "  --rows <A-B>              出力する行の範囲（1 から数えます）。例: 1-10、5、20-\n"
                "  --include-empty           空の行も出力します（既定では出力しません）。\n"
-               "  --data <入力.csv>         名簿の代わりに CSV のデータを差し込みます。CSV の 1 "
-               "行目の\n"
+               "  --data <入力.csv>         名簿の代わりに CSV（.xlsx、.ods "
+               "の最初のシートも可）の\n"
+               "                            データを差し込みます。CSV の 1 行目の\n"
                "                            項目名が書類の項目名をすべて含むときは項目名で、\n"
                "                            そうでないときは列の順番で対応させます。\n"
                "  --layout <面付け>         用紙 1 枚に並べる面付けの名前、または面付けを 1 行で\n"
@@ -101,7 +103,8 @@ QString helpText(const QString& program)
                "                            標準エラー出力に一覧します）。\n"
                "  --print-roster <出力.pdf> 名簿を表として PDF に出力します。\n"
                "  --export-csv <出力.csv>   名簿を CSV に書き出します。\n"
-               "  --import-csv <入力.csv>   CSV を名簿として読み込みます。\n"
+               "  --import-csv <入力.csv>   CSV（.xlsx、.ods の最初のシートも可）を名簿として\n"
+               "                            読み込みます。\n"
                "  --into <元.tvd>           --import-csv "
                "で、書類と用紙をこのファイルから引き継ぎます。\n"
                "  -h, --help                この説明を表示します。\n"
@@ -155,6 +158,20 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
 // file is never held whole, as bytes, as text and as cells at once.
 std::optional<csv::RosterRecords> readCsv(const QString& path, QString* error, QString* warning)
 {
+    if (spreadsheet::isSpreadsheetPath(path)) {
+        // A workbook's first sheet, taken in as its CSV would be.
+        csv::RosterRecords records;
+        const QString reason = spreadsheet::read(path, records);
+        if (!reason.isEmpty()) {
+            *error = QStringLiteral("\"%1\": %2").arg(path, reason);
+            return std::nullopt;
+        }
+        if (records.tooMany()) {
+            *error = QStringLiteral("\"%1\": %2").arg(path, csv::tooManyCellsMessage());
+            return std::nullopt;
+        }
+        return records;
+    }
     QFile file(path);
     if (!file.exists()) {
         *error = QStringLiteral("ファイル \"%1\" が見つかりません。").arg(path);

@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "model/csv.h"
+#include "model/spreadsheet.h"
 #include "platform/dialogs.h"
 #include "roster/rostergrid.h"
 
@@ -15,6 +16,10 @@ namespace roster {
 namespace {
 
 const QString CsvFilter = QStringLiteral("CSV (*.csv)|*.csv");
+// A list kept in a spreadsheet is taken in as it is, without saving it as CSV first.
+const QString DataFilter =
+    QStringLiteral("名簿のデータ (*.csv;*.xlsx;*.ods)|*.csv;*.xlsx;*.ods|CSV (*.csv)|*.csv|"
+                   "Excel ブック (*.xlsx)|*.xlsx|OpenDocument スプレッドシート (*.ods)|*.ods");
 
 // A title may hold characters that no file name can.
 QString csvNameFor(const QString& title)
@@ -41,7 +46,7 @@ void CsvFlows::ImportCsvClick()
     if (!m_data.AskSaveChanges())
         return;
     platform::FileRequest request;
-    request.filter = CsvFilter;
+    request.filter = DataFilter;
     request.folder = m_csvFolder.isEmpty() ? m_model.MyDir : m_csvFolder;
     const std::optional<QString> chosen = m_dialogs.openFile(request);
     if (!chosen || chosen->isEmpty())
@@ -49,11 +54,28 @@ void CsvFlows::ImportCsvClick()
     const QString& path = *chosen;
     m_csvFolder = QFileInfo(path).absolutePath();
 
+    csv::RosterRecords records;
+    std::variant<csv::ReadInfo, csv::ParseError> read = csv::ReadInfo{};
+    if (spreadsheet::isSpreadsheetPath(path)) {
+        // The first sheet, as a user who keeps one list per workbook expects.
+        const QString error = spreadsheet::read(path, records);
+        if (!error.isEmpty()) {
+            m_dialogs.message(error, platform::Buttons::Ok, platform::Icon::Error);
+            return;
+        }
+    } else if (!readCsvFile(path, records, read)) {
+        return;
+    }
+    takeRecords(path, std::move(records), std::get<csv::ReadInfo>(read).warning);
+}
+
+bool CsvFlows::readCsvFile(const QString& path, csv::RosterRecords& records,
+                           std::variant<csv::ReadInfo, csv::ParseError>& read)
+{
     QFile file(path);
     // Read straight into the roster's cells, a block at a time, within the bound of a new
     // roster (every cell costs memory).
-    csv::RosterRecords records;
-    std::variant<csv::ReadInfo, csv::ParseError> read = csv::ParseError{};
+    read = csv::ParseError{};
     if (file.open(QIODevice::ReadOnly))
         read = csv::read(
             file, [&records](QStringList&& record, int) { return records.add(std::move(record)); });
@@ -61,14 +83,20 @@ void CsvFlows::ImportCsvClick()
         m_dialogs.message(QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path) +
                               QStringLiteral("\r\n") + file.errorString(),
                           platform::Buttons::Ok, platform::Icon::Error);
-        return;
+        return false;
     }
     if (const auto* error = std::get_if<csv::ParseError>(&read)) {
         m_dialogs.message(QStringLiteral("CSVファイルの%1行目を読み込めません。").arg(error->line) +
                               QStringLiteral("\r\n") + error->message,
                           platform::Buttons::Ok, platform::Icon::Error);
-        return;
+        return false;
     }
+    return true;
+}
+
+void CsvFlows::takeRecords(const QString& path, csv::RosterRecords&& records,
+                           const QString& warning)
+{
     if (records.tooMany()) {
         m_dialogs.message(csv::tooManyCellsMessage(), platform::Buttons::Ok,
                           platform::Icon::Warning);
@@ -80,7 +108,6 @@ void CsvFlows::ImportCsvClick()
         return;
     }
     // Said before the roster changes, so that the user knows what the cells will show.
-    const QString warning = std::get<csv::ReadInfo>(read).warning;
     if (!warning.isEmpty())
         m_dialogs.message(warning, platform::Buttons::Ok, platform::Icon::Warning);
 

@@ -230,7 +230,7 @@ void TFormList::buildMenus()
     // The frame adds its own commands: new, open, save and end around these, and the window
     // and help menus.
     auto* file = new QMenu(QStringLiteral("ファイル"), this);
-    addItem(file, QStringLiteral("CSVを読み込む..."), [this] { m_csv->ImportCsvClick(); });
+    addItem(file, QStringLiteral("データを読み込む..."), [this] { m_csv->ImportCsvClick(); });
     addItem(file, QStringLiteral("CSVに書き出す..."), [this] { m_csv->ExportCsvClick(); });
     file->addSeparator();
     hookItem(file, QStringLiteral("印刷プレビュー"), &Hooks::startPreView,

@@ -5,6 +5,7 @@
 #include "roster/gridgeometry.h"
 #include "roster/tformlist.h"
 
+#include "zipfixture.h"
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,9 @@ namespace {
 using Records = std::vector<QStringList>;
 
 const QString Filter = QStringLiteral("CSV (*.csv)|*.csv");
+const QString DataFilter =
+    QStringLiteral("名簿のデータ (*.csv;*.xlsx;*.ods)|*.csv;*.xlsx;*.ods|CSV (*.csv)|*.csv|"
+                   "Excel ブック (*.xlsx)|*.xlsx|OpenDocument スプレッドシート (*.ods)|*.ods");
 const QString SaveQuestion = QStringLiteral("変更内容を保存しますか？");
 
 class RosterCsv : public ::testing::Test
@@ -81,7 +85,7 @@ protected:
     void import(const QString& path)
     {
         dialogs.expectOpenFile(path);
-        choose(QStringLiteral("CSVを読み込む..."));
+        choose(QStringLiteral("データを読み込む..."));
     }
 
     QTemporaryDir dir;
@@ -106,7 +110,7 @@ TEST_F(RosterCsv, ImportReplacesTheCellsKeepsWidthsAndMakesANewFile)
                                 {"1", "山田", "東京都\r\n千代田区", ""},
                                 {"2", "鈴木", "", ""}}));
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_EQ(dialogs.fileRequests[0].filter, Filter);
+    EXPECT_EQ(dialogs.fileRequests[0].filter, DataFilter);
     // The user's column stays as shaped; the rows take the window's heights.
     EXPECT_EQ(table().column(1).Width, 150);
     EXPECT_EQ(table().column(1).Align, 2);
@@ -134,7 +138,7 @@ TEST_F(RosterCsv, BrokenBytesInUtfEightAreToldByLineAndTheRestIsRead)
     ASSERT_TRUE(warning.contains(QStringLiteral("4 行目"))) << warning.toStdString();
     dialogs.expectOpenFile(writeFile("lossy.csv", bytes));
     dialogs.expectMessage(warning, platform::Answer::Ok);
-    choose(QStringLiteral("CSVを読み込む..."));
+    choose(QStringLiteral("データを読み込む..."));
     EXPECT_EQ(texts(), (Records{{"No", "氏名", "住所"},
                                 {"1", "山田", "東京都"},
                                 {"2", "佐藤", "大阪府"},
@@ -166,7 +170,7 @@ TEST_F(RosterCsv, AMalformedFileIsNamedByLineAndChangesNothing)
         // The reason reading gave, on a line of its own.
         dialogs.expectMessage(c.firstLine + "\r\n" + std::get<csv::ParseError>(parsed).message,
                               platform::Answer::Ok);
-        choose(QStringLiteral("CSVを読み込む..."));
+        choose(QStringLiteral("データを読み込む..."));
         EXPECT_EQ(texts(), before);
         EXPECT_EQ(table().columns().size(), columns.size());
         EXPECT_FALSE(model.FileData.HensyuB);
@@ -180,12 +184,12 @@ TEST_F(RosterCsv, CancellingTheSaveQuestionOrTheFileDialogChangesNothing)
     const Records before = texts();
 
     dialogs.expectMessage(SaveQuestion, platform::Answer::Cancel);
-    choose(QStringLiteral("CSVを読み込む..."));
+    choose(QStringLiteral("データを読み込む..."));
     EXPECT_TRUE(dialogs.fileRequests.empty()); // no file dialog after a cancel
 
     dialogs.expectMessage(SaveQuestion, platform::Answer::No);
     dialogs.expectOpenFile(std::nullopt);
-    choose(QStringLiteral("CSVを読み込む..."));
+    choose(QStringLiteral("データを読み込む..."));
 
     EXPECT_EQ(texts(), before);
     EXPECT_TRUE(model.FileData.HensyuB);
@@ -261,3 +265,38 @@ TEST_F(RosterCsv, ExportToAnUnwritableFolderSaysSoAndLeavesNoFile)
 }
 
 } // namespace
+
+TEST_F(RosterCsv, ASpreadsheetsFirstSheetIsTakenInAsACsvWouldBe)
+{
+    const QByteArray sheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="1"><c r="A1" t="inlineStr"><is><t>氏名</t></is></c><c r="B1" t="inlineStr"><is><t>会員番号</t></is></c></row>
+<row r="2"><c r="A2" t="inlineStr"><is><t>山田 太郎</t></is></c><c r="B2"><v>101</v></c></row>
+</sheetData></worksheet>)";
+    const QByteArray xlsx = zipOf({
+        {"[Content_Types].xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="xml" ContentType="application/xml"/></Types>)"},
+        {"_rels/.rels", R"(<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+        {"xl/workbook.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="会員" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", R"(<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {"xl/worksheets/sheet1.xml", sheet},
+    });
+    import(writeFile("会員.xlsx", xlsx));
+    EXPECT_EQ(texts(), (Records{{"No", "氏名", "会員番号"}, {"1", "山田 太郎", "101"}}));
+    EXPECT_EQ(data.SaveDialogPath, dir.filePath("会員.tvd"));
+
+    // A file that is no workbook is refused with the reader's reason, and nothing changes.
+    const QString broken = writeFile("壊れた.xlsx", "not a zip");
+    dialogs.expectMessage(SaveQuestion, platform::Answer::No);
+    dialogs.expectOpenFile(broken);
+    dialogs.expectMessage(
+        QStringLiteral(
+            "ファイルが壊れているか、表計算のファイルではありません（ZIP として読めません）。"),
+        platform::Answer::Ok);
+    choose(QStringLiteral("データを読み込む..."));
+    EXPECT_EQ(texts(), (Records{{"No", "氏名", "会員番号"}, {"1", "山田 太郎", "101"}}));
+    EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+}

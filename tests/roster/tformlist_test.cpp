@@ -881,7 +881,7 @@ TEST_F(RosterWindow, PrintPreviewIsOfferedOnceWiredIn)
     setHook(&TFormList::Hooks::startPreView, [&] { ++previews; });
     list->SyokiForm();
     EXPECT_EQ(visibleItems(),
-              QStringList({"CSVを読み込む...", "CSVに書き出す...", "-", "印刷プレビュー"}));
+              QStringList({"データを読み込む...", "CSVに書き出す...", "-", "印刷プレビュー"}));
     EXPECT_TRUE(list->previewButton()->isVisible());
     list->previewButton()->trigger();
     for (QAction* a : file->actions())
