@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/barcodeelement.h"
 #include "model/model.h"
 
 #include <QColor>
@@ -93,6 +94,26 @@ inline RPaperData listField(int x1, int y1, int w, int h, int col, int lcr = 0, 
     e.ListTCB = uint8_t(tcb);
     e.FontHeight = 20;
     e.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+    return e;
+}
+
+// A barcode element in the box (x1, y1)-(x2, y2) whose data comes from roster column `column`.
+inline RPaperData columnBarcode(int x1, int y1, int x2, int y2, int column,
+                                barcode::Symbology symbology = barcode::Symbology::QrCode)
+{
+    RPaperData e;
+    e.Syu = ElementKind::Barcode;
+    e.X1 = x1;
+    e.Y1 = y1;
+    e.X2 = x2;
+    e.Y2 = y2;
+    e.W = x2 - x1;
+    e.H = y2 - y1;
+    barcode::Settings s;
+    s.symbology = symbology;
+    s.fromColumn = true;
+    s.column = column;
+    barcode::applySettings(e, s);
     return e;
 }
 

@@ -507,18 +507,7 @@ TEST_F(CommandLine, RowsWhoseBarcodesCannotBeEncodedAreListedAndStopAStrictRun)
     // An EAN-13 of the 電話 column: only member 3 has a number it can take.
     Model model = members();
     model.roster.setText(3, 3, QStringLiteral("490123456789"));
-    RPaperData code;
-    code.Syu = ElementKind::Barcode;
-    code.X1 = 10;
-    code.Y1 = 140;
-    code.X2 = 250;
-    code.Y2 = 220;
-    barcode::Settings settings;
-    settings.symbology = barcode::Symbology::Ean13;
-    settings.fromColumn = true;
-    settings.column = 3;
-    barcode::applySettings(code, settings);
-    model.document.addElement(code);
+    model.document.addElement(columnBarcode(10, 140, 250, 220, 3, barcode::Symbology::Ean13));
     writeAll(tvd, WriteTvd(model));
 
     const QString pdf = path("cards.pdf");

@@ -415,17 +415,7 @@ TEST_F(FillRowsCommands, RowsWhoseBarcodesCannotBeEncodedAreListedAfterTheRun)
 {
     // A JAN code of the first column: only row 3 holds a number it can take.
     model.roster.setText(3, 1, QStringLiteral("490123456789"));
-    RPaperData code;
-    code.Syu = ElementKind::Barcode;
-    code.X1 = 10;
-    code.Y1 = 100;
-    code.X2 = 250;
-    code.Y2 = 180;
-    barcode::Settings settings;
-    settings.symbology = barcode::Symbology::Ean13;
-    settings.fromColumn = true;
-    barcode::applySettings(code, settings);
-    model.document.addElement(code);
+    model.document.addElement(columnBarcode(10, 100, 250, 180, 1, barcode::Symbology::Ean13));
 
     const QString pdf = dir.filePath(QStringLiteral("members.pdf"));
     dialogs.expectSaveFile(pdf);

@@ -57,23 +57,6 @@ QStringList qrTexts(const QImage& image)
     return texts;
 }
 
-RPaperData qrOf(int column, int x1, int y1, int x2, int y2)
-{
-    RPaperData e;
-    e.Syu = ElementKind::Barcode;
-    e.X1 = x1;
-    e.Y1 = y1;
-    e.X2 = x2;
-    e.Y2 = y2;
-    e.W = x2 - x1;
-    e.H = y2 - y1;
-    barcode::Settings s;
-    s.fromColumn = true;
-    s.column = column;
-    barcode::applySettings(e, s);
-    return e;
-}
-
 } // namespace
 
 TEST(BarcodePdf, EachPageOfARunScansToItsOwnMembersNumber)
@@ -83,7 +66,8 @@ TEST(BarcodePdf, EachPageOfARunScansToItsOwnMembersNumber)
     fillRoster(model, 3, 20);
     for (int r = 1; r <= 20; ++r)
         model.roster.setText(r, 2, QStringLiteral("M-%1").arg(r, 4, 10, QLatin1Char('0')));
-    model.document.setElements({listField(40, 40, 300, 30, 2), qrOf(2, 40, 100, 240, 300)});
+    model.document.setElements(
+        {listField(40, 40, 300, 30, 2), columnBarcode(40, 100, 240, 300, 2)});
     fillListFieldSizes(model, {});
     std::vector<int> rows(20);
     std::iota(rows.begin(), rows.end(), 1);
