@@ -158,6 +158,15 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
 // file is never held whole, as bytes, as text and as cells at once.
 std::optional<csv::RosterRecords> readCsv(const QString& path, QString* error, QString* warning)
 {
+    QFile file(path);
+    if (!file.exists()) {
+        *error = QStringLiteral("ファイル \"%1\" が見つかりません。").arg(path);
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path);
+        return std::nullopt;
+    }
     if (spreadsheet::isSpreadsheetPath(path)) {
         // A workbook's first sheet, taken in as its CSV would be.
         csv::RosterRecords records;
@@ -171,15 +180,6 @@ std::optional<csv::RosterRecords> readCsv(const QString& path, QString* error, Q
             return std::nullopt;
         }
         return records;
-    }
-    QFile file(path);
-    if (!file.exists()) {
-        *error = QStringLiteral("ファイル \"%1\" が見つかりません。").arg(path);
-        return std::nullopt;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path);
-        return std::nullopt;
     }
     csv::RosterRecords records;
     const auto read = csv::read(

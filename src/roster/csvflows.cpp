@@ -103,8 +103,10 @@ void CsvFlows::takeRecords(const QString& path, csv::RosterRecords&& records,
         return;
     }
     if (records.empty()) {
-        m_dialogs.message(QStringLiteral("CSVファイルに項目がありません。"), platform::Buttons::Ok,
-                          platform::Icon::Error);
+        m_dialogs.message(spreadsheet::isSpreadsheetPath(path)
+                              ? QStringLiteral("シートに項目がありません。")
+                              : QStringLiteral("CSVファイルに項目がありません。"),
+                          platform::Buttons::Ok, platform::Icon::Error);
         return;
     }
     // Said before the roster changes, so that the user knows what the cells will show.

@@ -210,6 +210,7 @@ TEST_F(CommandLine, EveryErrorIsOneLineAndLeavesNoFile)
 {
     writeAll(path("damaged.tvd"), readAll(tvd).left(100));
     writeAll(path("open.csv"), "氏名\r\n\"unclosed\r\n");
+    writeAll(path("broken.xlsx"), "not a zip");
     writeAll(path("empty.tvd"), WriteTvd(Model()));
     const QString pdf = path("out.pdf");
     const QString csvOut = path("out.csv");
@@ -228,6 +229,8 @@ TEST_F(CommandLine, EveryErrorIsOneLineAndLeavesNoFile)
         {{"--pdf", pdf, "--rows", "2", tvd}, pdf}, // only an empty row
         {{"--pdf", pdf, "--data", path("open.csv"), tvd}, pdf},
         {{"--pdf", pdf, "--data", path("missing.csv"), tvd}, pdf},
+        {{"--pdf", pdf, "--data", path("missing.xlsx"), tvd}, pdf},
+        {{"--import-csv", path("broken.xlsx"), tvdOut}, tvdOut},
         {{"--pdf", path("no/such/folder/out.pdf"), tvd}, path("no/such/folder/out.pdf")},
         {{"--pdf", pdf, path("empty.tvd")}, pdf},
         {{"--pdf", pdf}, pdf},
@@ -261,7 +264,12 @@ TEST_F(CommandLine, EveryErrorIsOneLineAndLeavesNoFile)
     }
     // Nothing else was left in the folder: no temporary files either.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
-              QStringList({"damaged.tvd", "empty.tvd", "members.tvd", "open.csv"}));
+              QStringList({"broken.xlsx", "damaged.tvd", "empty.tvd", "members.tvd", "open.csv"}));
+    // A missing workbook is named once, as a missing CSV is.
+    run({"--pdf", pdf, "--data", path("missing.xlsx"), tvd});
+    EXPECT_EQ(err,
+              QStringList{
+                  QStringLiteral("ファイル \"%1\" が見つかりません。").arg(path("missing.xlsx"))});
 }
 
 TEST_F(CommandLine, AMistypedOptionIsRefusedInJapaneseWithStatusTwo)
