@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libzint-dev libzxing-dev
+  libheif-dev qt6-image-formats-plugins
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   clang-format ccache
