@@ -315,21 +315,22 @@ DecodedImage takeInImage(const QByteArray& bytes)
     // whose size is in the file's own orientation). The JPEG we store carries no tag, so what
     // is drawn later is never turned a second time.
     reader.setAutoTransform(true);
+    // A reader that recognises the content names its format: then a size it cannot read is a
+    // damaged picture, not a kind we do not know.
+    const QByteArray format = reader.format();
+    if (!takenInFormat(format))
+        return refused(ImageFailure::UnknownFormat);
     const QSize own = reader.size();
     if (!own.isValid() || own.isEmpty())
-        return refused(reader.error() == QImageReader::InvalidDataError
-                           ? ImageFailure::Damaged
-                           : ImageFailure::UnknownFormat);
-    if (!takenInFormat(reader.format()))
-        return refused(ImageFailure::UnknownFormat);
+        return refused(ImageFailure::Damaged);
     const QSize target = fittedWithin(own, TakenInMaxSide);
     QSize decoded = own;
     if (target != own) {
-        decoded = reader.format() == "jpeg" ? jpegDecodedSize(own, target) : target;
+        decoded = format == "jpeg" ? jpegDecodedSize(own, target) : target;
         reader.setScaledSize(decoded);
     }
     // Formats other than JPEG are decoded whole before scaling: the budget is for that.
-    if (tooLargeToDecode(reader.format() == "jpeg" ? decoded : own))
+    if (tooLargeToDecode(format == "jpeg" ? decoded : own))
         return refused(ImageFailure::TooLarge, own);
     QImage image;
     if (!reader.read(&image))

@@ -63,13 +63,15 @@ TEST_F(PictureFiles, APanoramaWiderThanJpegCanHoldIsStoredScaledNotLost)
     const PictureRef taken =
         widgets::GetBMP(pictureFile(QStringLiteral("panorama.png"), wide), dialogs);
     ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->size(), QSize(platform::JpegMaxSide, 7));
+    // Taken in at the longest side a sheet prints; 7 rows of 70000 become one of 3508.
+    const QSize stored(platform::TakenInMaxSide, 1);
+    EXPECT_EQ(taken->size(), stored);
 
     const PictureRef reopened = savedAndReopened(taken);
     ASSERT_TRUE(reopened);
     const QImage shown = reopened->image();
-    ASSERT_EQ(shown.size(), QSize(platform::JpegMaxSide, 7));
-    EXPECT_TRUE(near(shown.pixel(40000, 3), qRgb(0, 0, 255), 12));
+    ASSERT_EQ(shown.size(), stored);
+    EXPECT_TRUE(near(shown.pixel(2000, 0), qRgb(0, 0, 255), 12));
 }
 
 TEST_F(PictureFiles, ATransparentPictureLooksTheSameBeforeAndAfterSaving)
