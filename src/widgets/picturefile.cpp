@@ -33,7 +33,7 @@ QString pictureFilter(const QList<FilterEntry>& entries)
     for (const FilterEntry& entry : entries)
         all << entry.extensions;
     QStringList parts;
-    parts << QStringLiteral("すべての画像 (%1)").arg(patterns(all, false)) << patterns(all, true);
+    parts << QStringLiteral("すべて (%1)").arg(patterns(all, false)) << patterns(all, true);
     for (const FilterEntry& entry : entries)
         parts << QStringLiteral("%1 (%2)").arg(entry.description, patterns(entry.extensions, false))
               << patterns(entry.extensions, true);
