@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  qt6-image-formats-plugins libheif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libzint-dev libzxing-dev libzip-dev
   fonts-ipafont-gothic fonts-ipafont-mincho

@@ -552,7 +552,7 @@ void TFormPaper::HensyuPicture(const QString& FN)
 {
     platform::DecodedImage decoded = platform::readImageFile(FN);
     if (decoded.image.isNull() || decoded.image.width() <= 0 || decoded.image.height() <= 0) {
-        m_dialogs.message(widgets::PictureLoadFailedMessage, platform::Buttons::Ok,
+        m_dialogs.message(widgets::pictureLoadFailedText(decoded.error), platform::Buttons::Ok,
                           platform::Icon::Warning);
         return;
     }

@@ -1,5 +1,7 @@
 #include "platform/imagecodec.h"
 
+#include "platform/heifcodec.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -7,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -195,6 +198,39 @@ std::optional<ImageProbe> probeImageStart(const QByteArray& head, qint64 length,
     return found;
 }
 
+QSize fittedWithin(QSize size, int maxSide)
+{
+    const int longest = std::max(size.width(), size.height());
+    if (longest <= maxSide || maxSide <= 0)
+        return size;
+    const auto side = [&](int s) {
+        return std::clamp(int(std::lround(double(s) * maxSide / longest)), 1, maxSide);
+    };
+    return QSize(side(size.width()), side(size.height()));
+}
+
+QString imageFailureMessage(ImageFailure failure, QSize size)
+{
+    switch (failure) {
+    case ImageFailure::None:
+        return QString();
+    case ImageFailure::CannotOpen:
+        return QStringLiteral("ファイルを開けませんでした。");
+    case ImageFailure::Damaged:
+        return QStringLiteral("画像ファイルが壊れているか、途中で切れています。");
+    case ImageFailure::UnknownFormat:
+        return QStringLiteral("対応していない形式のファイルです。読み込める画像は BMP, JPEG, "
+                              "PNG, GIF, WebP, TIFF, HEIC です。");
+    case ImageFailure::TooLarge:
+        if (size.isValid())
+            return QStringLiteral("画像が大きすぎて読み込めません（%1 × %2 ピクセル）。")
+                .arg(size.width())
+                .arg(size.height());
+        return QStringLiteral("画像が大きすぎて読み込めません。");
+    }
+    return QString();
+}
+
 DecodedImage decodeImage(const QByteArray& bytes, QSize scaledTo)
 {
     const ImageProbe checked = probe(bytes);
@@ -220,12 +256,90 @@ DecodedImage readImageFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {QImage(), file.errorString()};
+        return {QImage(), imageFailureMessage(ImageFailure::CannotOpen), ImageFailure::CannotOpen};
     // A picture file larger than any picture we would decode is not read into memory.
     if (file.size() > qint64(ImageAllocationLimitMB) * 1024 * 1024)
-        return {QImage(), TooLargeMessage};
+        return {QImage(), imageFailureMessage(ImageFailure::TooLarge), ImageFailure::TooLarge};
     // Read whole, so that a cut-off JPEG file is recognised as such.
-    return decodeImage(file.readAll());
+    return takeInImage(file.readAll());
+}
+
+namespace {
+
+DecodedImage refused(ImageFailure failure, QSize size = QSize())
+{
+    return {QImage(), imageFailureMessage(failure, size), failure};
+}
+
+// What Qt's readers give for the formats we name in the message; its other plugins (icons,
+// Targa, WAP bitmaps) recognise too little of a file to tell a picture from chance bytes.
+bool takenInFormat(const QByteArray& format)
+{
+    static const QByteArray formats[] = {"bmp", "jpeg", "png", "gif", "webp", "tiff"};
+    return std::find(std::begin(formats), std::end(formats), format) != std::end(formats);
+}
+
+// The JPEG decoder shrinks by 1/2, 1/4 or 1/8 while decoding. The smallest of those still at
+// least target is asked for; our smooth scaling then makes the exact size, where the decoder's
+// own would only drop pixels. Qt picks the shrink from the integer ratio of the sides, which a
+// side rounded down keeps at the intended one.
+QSize jpegDecodedSize(QSize own, QSize target)
+{
+    for (const int d : {8, 4, 2}) {
+        const QSize reduced(own.width() / d, own.height() / d);
+        if (reduced.width() >= target.width() && reduced.height() >= target.height())
+            return reduced;
+    }
+    return own;
+}
+
+} // namespace
+
+DecodedImage takeInImage(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return refused(ImageFailure::Damaged);
+    if (looksLikeHeif(bytes))
+        return decodeHeif(bytes, TakenInMaxSide);
+    if (bytes.startsWith("\xFF\xD8")) {
+        const JpegLayout layout = scanJpeg(bytes);
+        if (!layout.complete || !jpegHoldsItsPicture(layout))
+            return refused(ImageFailure::Damaged);
+    }
+    QImageReader::setAllocationLimit(ImageAllocationLimitMB);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // Qt turns the picture by the camera's orientation tag after decoding (and after scaling,
+    // whose size is in the file's own orientation). The JPEG we store carries no tag, so what
+    // is drawn later is never turned a second time.
+    reader.setAutoTransform(true);
+    // A reader that recognises the content names its format: then a size it cannot read is a
+    // damaged picture, not a kind we do not know.
+    const QByteArray format = reader.format();
+    if (!takenInFormat(format))
+        return refused(ImageFailure::UnknownFormat);
+    const QSize own = reader.size();
+    if (!own.isValid() || own.isEmpty())
+        return refused(ImageFailure::Damaged);
+    const QSize target = fittedWithin(own, TakenInMaxSide);
+    QSize decoded = own;
+    if (target != own) {
+        decoded = format == "jpeg" ? jpegDecodedSize(own, target) : target;
+        reader.setScaledSize(decoded);
+    }
+    // Formats other than JPEG are decoded whole before scaling: the budget is for that.
+    if (tooLargeToDecode(format == "jpeg" ? decoded : own))
+        return refused(ImageFailure::TooLarge, own);
+    QImage image;
+    if (!reader.read(&image))
+        return refused(ImageFailure::Damaged);
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize upright = turned ? target.transposed() : target;
+    if (image.size() != upright)
+        image = image.scaled(upright, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return {image, QString(), ImageFailure::None};
 }
 
 QImage flattenOnWhite(const QImage& image)

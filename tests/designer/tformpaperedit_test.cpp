@@ -675,7 +675,10 @@ TEST_F(Editing, UnreadablePictureFileIsReported)
     }
     form.ToolButtonPicture->click();
     dialogs.expectOpenFile(bad);
-    dialogs.expectMessage(QStringLiteral("この画像ファイルをよみこむことができませんでした。"),
+    // Why, under the first line: the designer reads by content, which is no picture here.
+    dialogs.expectMessage(QStringLiteral("この画像ファイルをよみこむことができませんでした。\n"
+                                         "対応していない形式のファイルです。読み込める画像は "
+                                         "BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC です。"),
                           platform::Answer::Ok);
     click(30, 30);
     EXPECT_TRUE(model.document.elements().empty());

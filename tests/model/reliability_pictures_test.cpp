@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -134,4 +136,87 @@ TEST(PictureBombs, CostLittleMemory)
     const long peakMB = usage.ru_maxrss / 1024;
     RecordProperty("peak_resident_mb", int(peakMB));
     EXPECT_LT(peakMB, 300) << "peak resident size " << peakMB << " MB";
+}
+
+namespace {
+
+// A 108-megapixel photo as the largest phone cameras take: sky over a field with a red mark at
+// the top left, flat enough to write quickly and compress to a few megabytes. Its full-size
+// pixels would be 432 MB, over the decoding budget; decoded at half scale they are a quarter.
+QString writeLargePhoto(const QString& dir)
+{
+    const QString path = dir + QStringLiteral("/IMG_0001.JPG");
+    // A palette picture holds a byte a pixel, so writing it costs the test a quarter as much.
+    QImage photo(12000, 9000, QImage::Format_Indexed8);
+    photo.setColorTable({qRgb(90, 150, 230), qRgb(40, 120, 40), qRgb(220, 30, 30)});
+    for (int y = 0; y < photo.height(); ++y) {
+        uchar* line = photo.scanLine(y);
+        memset(line, y < 6000 ? 0 : 1, size_t(photo.width()));
+        if (y < 1500)
+            memset(line, 2, 2000);
+    }
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(90);
+    return writer.write(photo) ? path : QString();
+}
+
+bool near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 24;
+}
+
+// Takes the photo in as a chosen file is, then draws what was stored; what went wrong.
+std::string takeInLargePhoto(const QString& path)
+{
+    platform::DecodedImage taken = platform::readImageFile(path);
+    if (taken.image.isNull())
+        return "refused: " + taken.error.toStdString();
+    const PictureRef picture = Picture::fromImage(std::move(taken.image));
+    std::string wrong;
+    // 9000 x 3508 / 12000 is 2631 exactly.
+    if (picture->size() != QSize(3508, 2631))
+        wrong += "stored at " + std::to_string(picture->width()) + " x " +
+                 std::to_string(picture->height()) + "\n";
+    const QByteArray stored = picture->jpegBytes();
+    const QImage shown = platform::decodeImage(stored).image;
+    if (shown.size() != picture->size())
+        wrong += "the stored bytes do not decode at the stored size\n";
+    else if (!near(shown.pixel(100, 100), qRgb(220, 30, 30)) ||
+             !near(shown.pixel(3400, 100), qRgb(90, 150, 230)) ||
+             !near(shown.pixel(3400, 2500), qRgb(40, 120, 40)))
+        wrong += "the stored picture is not the photo, upright\n";
+    return wrong;
+}
+
+} // namespace
+
+TEST(LargePhoto, IsTakenInScaledWithoutItsFullSizePixels)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeLargePhoto(dir.path());
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(takeInLargePhoto(path), "");
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory makes the resident size meaningless";
+#endif
+    // Again in a child, whose peak resident size is the taking in alone. Qt scales and converts
+    // large images on its global thread pool; a child would inherit the pool's idle threads
+    // as bookkeeping only and wait for them forever, so the pool is emptied first.
+    QThreadPool::globalInstance()->waitForDone();
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(takeInLargePhoto(path).empty() ? 0 : 1);
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const long peakMB = usage.ru_maxrss / 1024;
+    RecordProperty("peak_resident_mb", int(peakMB));
+    // The full-size pixels alone would be 432 MB.
+    EXPECT_LT(peakMB, 250) << "peak resident size " << peakMB << " MB";
 }

@@ -1,11 +1,14 @@
 #include "platform/imagecodec.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <libheif/heif.h>
 
 namespace {
 
@@ -17,15 +20,11 @@ using platform::readImageFile;
 QImage quadrants(int w = 32, int h = 24)
 {
     QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const bool right = x >= w / 2, bottom = y >= h / 2;
-            image.setPixel(x, y,
-                           !right && !bottom  ? qRgb(255, 0, 0)
-                           : right && !bottom ? qRgb(0, 255, 0)
-                           : !right           ? qRgb(0, 0, 255)
-                                              : qRgb(255, 255, 255));
-        }
+    QPainter painter(&image);
+    painter.fillRect(0, 0, w / 2, h / 2, QColor(255, 0, 0));
+    painter.fillRect(w / 2, 0, w - w / 2, h / 2, QColor(0, 255, 0));
+    painter.fillRect(0, h / 2, w / 2, h - h / 2, QColor(0, 0, 255));
+    painter.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, QColor(255, 255, 255));
     return image;
 }
 
@@ -360,6 +359,230 @@ TEST(ImageCodec, DecodesAtTheSizeItIsDrawn)
             EXPECT_TRUE(near(image.pixel(w / 4, h * 3 / 4), qRgb(0, 0, 255), 16));
             EXPECT_TRUE(near(image.pixel(w * 3 / 4, h * 3 / 4), qRgb(255, 255, 255), 16));
         }
+    }
+}
+
+// ---------------------------------------------------------------- pictures taken in
+
+// The four corners of a picture as the quadrant colours they show (R, G, B, W), top-left,
+// top-right, bottom-left, bottom-right; '?' for a corner near none of them.
+std::string corners(const QImage& image)
+{
+    if (image.isNull())
+        return "null";
+    const int w = image.width(), h = image.height();
+    const int m = std::min(w, h) / 16;
+    std::string seen;
+    for (const QPoint at :
+         {QPoint(m, m), QPoint(w - 1 - m, m), QPoint(m, h - 1 - m), QPoint(w - 1 - m, h - 1 - m)}) {
+        const QRgb c = image.pixel(at);
+        char name = '?';
+        for (const auto& [letter, colour] :
+             {std::pair{'R', qRgb(255, 0, 0)}, std::pair{'G', qRgb(0, 255, 0)},
+              std::pair{'B', qRgb(0, 0, 255)}, std::pair{'W', qRgb(255, 255, 255)}})
+            if (near(c, colour, 40))
+                name = letter;
+        seen += name;
+    }
+    return seen;
+}
+
+// The picture as a camera stores it when held other than upright: the pixels as the sensor
+// read them, and an Exif segment (a big-endian TIFF header with one IFD entry, Orientation)
+// right after the start-of-image marker, where cameras put it.
+QByteArray withOrientation(const QByteArray& jpeg, int orientation)
+{
+    QByteArray tiff("MM\0*\0\0\0\x08", 8);
+    tiff.append("\0\x01", 2);                   // one entry
+    tiff.append("\x01\x12\0\x03\0\0\0\x01", 8); // Orientation, SHORT, count 1
+    tiff.append(char(0)).append(char(orientation)).append(2, '\0');
+    tiff.append(4, '\0'); // no next IFD
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF));
+    return jpeg.left(2) + segment + payload + jpeg.mid(2);
+}
+
+// A HEIC as a phone writes one, encoded by libheif; orientation is recorded as a rotation box.
+QByteArray heicOf(const QImage& picture, heif_orientation orientation = heif_orientation_normal)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 90);
+    heif_image* image = nullptr;
+    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                      &image);
+    heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y)
+        memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->image_orientation = orientation;
+    const heif_error encoded = heif_context_encode_image(context, image, encoder, options, nullptr);
+    EXPECT_EQ(encoded.code, heif_error_Ok) << encoded.message;
+    heif_encoding_options_free(options);
+    heif_image_release(image);
+    heif_encoder_release(encoder);
+
+    QByteArray bytes;
+    heif_writer writer{};
+    writer.writer_api_version = 1;
+    writer.write = [](heif_context*, const void* data, size_t size, void* userdata) {
+        static_cast<QByteArray*>(userdata)->append(static_cast<const char*>(data), qsizetype(size));
+        return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+    };
+    heif_context_write(context, &writer, &bytes);
+    heif_context_free(context);
+    return bytes;
+}
+
+QByteArray turnedTiff(const QImage& picture, QImageIOHandler::Transformations transformation)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    writer.setTransformation(transformation);
+    EXPECT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
+    return bytes;
+}
+
+TEST(TakeIn, ACamerasOrientationIsAppliedOnceAndNotStored)
+{
+    const QByteArray jpeg = encodeJpeg(quadrants(64, 48));
+    // The stored quadrants are red, green / blue, white; each corner string is what an upright
+    // view shows, worked out from the orientation's definition (mirror, then turn clockwise).
+    const struct
+    {
+        int orientation;
+        const char* upright;
+    } cases[] = {
+        {1, "RGBW"}, {2, "GRWB"}, {3, "WBGR"}, {4, "BWRG"},
+        {5, "RBGW"}, {6, "BRWG"}, {7, "WGBR"}, {8, "GWRB"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.orientation);
+        const QByteArray tagged = withOrientation(jpeg, tc.orientation);
+        const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(tc.orientation));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(tagged);
+        file.close();
+        const platform::DecodedImage taken = readImageFile(path);
+        ASSERT_FALSE(taken.image.isNull()) << taken.error.toStdString();
+        EXPECT_EQ(taken.image.size(), tc.orientation >= 5 ? QSize(48, 64) : QSize(64, 48));
+        EXPECT_EQ(corners(taken.image), tc.upright);
+
+        // What is stored carries no tag of its own, and drawing it later turns nothing again.
+        const QByteArray stored = encodeJpeg(taken.image);
+        EXPECT_FALSE(stored.contains("Exif"));
+        EXPECT_EQ(corners(decodeImage(stored).image), tc.upright);
+    }
+    // Stored pictures are drawn as their bytes lie, at the size their header gives: even one
+    // that carries a tag (the program never wrote such) is not turned out of that size.
+    EXPECT_EQ(corners(decodeImage(withOrientation(jpeg, 6)).image), "RGBW");
+}
+
+TEST(TakeIn, WebPTiffAndHeicArriveUpright)
+{
+    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    // The test command installs Qt's extra image plugins and libheif with its encoder: a
+    // missing one is a broken setup, not a reason to pass.
+    ASSERT_TRUE(writable.contains("webp")) << "Qt's WebP plugin is missing";
+    ASSERT_TRUE(writable.contains("tiff")) << "Qt's TIFF plugin is missing";
+    ASSERT_TRUE(heif_have_encoder_for_format(heif_compression_HEVC)) << "no HEVC encoder";
+    const QImage picture = quadrants(64, 48);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* upright;
+    } cases[] = {
+        {"webp", written(picture, "webp"), "RGBW"},
+        {"tiff", written(picture, "tiff"), "RGBW"},
+        {"tiff turned clockwise", turnedTiff(picture, QImageIOHandler::TransformationRotate90),
+         "BRWG"},
+        {"heic", heicOf(picture), "RGBW"},
+        {"heic turned clockwise", heicOf(picture, heif_orientation_rotate_90_cw), "BRWG"},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const platform::DecodedImage taken = platform::takeInImage(tc.bytes);
+        ASSERT_FALSE(taken.image.isNull()) << taken.error.toStdString();
+        EXPECT_EQ(corners(taken.image), tc.upright);
+    }
+}
+
+TEST(TakeIn, LargePicturesAreScaledToA4At300DpiKeepingProportions)
+{
+    const auto jpeg = [](QSize size, int orientation = 1) {
+        return withOrientation(encodeJpeg(quadrants(size.width(), size.height())), orientation);
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QSize taken;
+        const char* upright;
+    } cases[] = {
+        // Decoded at half size by the JPEG decoder, then scaled the rest of the way.
+        {"jpeg 4000 x 3000", jpeg(QSize(4000, 3000)), QSize(3508, 2631), "RGBW"},
+        // Scaled in the file's own orientation, then turned: upright and the same size.
+        {"jpeg 4000 x 3000 held upright", jpeg(QSize(4000, 3000), 6), QSize(2631, 3508), "BRWG"},
+        // Too small to shrink while decoding.
+        {"jpeg 5000 x 3333", jpeg(QSize(5000, 3333)), QSize(3508, 2338), "RGBW"},
+        // 101 x 3508 / 7016 is 50.5: rounded, not cut.
+        {"png 7016 x 101", written(quadrants(7016, 101), "png"), QSize(3508, 51), "RGBW"},
+        {"jpeg that fits", jpeg(QSize(3508, 200)), QSize(3508, 200), "RGBW"},
+        {"heic 3600 x 400", heicOf(quadrants(3600, 400)), QSize(3508, 390), "RGBW"},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const platform::DecodedImage taken = platform::takeInImage(tc.bytes);
+        ASSERT_FALSE(taken.image.isNull()) << taken.error.toStdString();
+        EXPECT_EQ(taken.image.size(), tc.taken);
+        EXPECT_EQ(corners(taken.image), tc.upright);
+    }
+}
+
+TEST(TakeIn, ARefusalSaysWhy)
+{
+    using platform::ImageFailure;
+    QFile bomb(QStringLiteral(TAVELIN_SOURCE_DIR "/tests/model/reliability/png30000.png"));
+    ASSERT_TRUE(bomb.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = encodeJpeg(noise(256, 256));
+    const QByteArray png = written(quadrants(256, 256), "png");
+    const QByteArray heic = heicOf(noise(256, 256));
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        ImageFailure failure;
+        const char* saying;
+    } cases[] = {
+        {"empty", QByteArray(), ImageFailure::Damaged, "壊れて"},
+        {"cut JPEG", jpeg.left(jpeg.size() / 2), ImageFailure::Damaged, "途中で切れて"},
+        {"cut PNG", png.left(png.size() / 2), ImageFailure::Damaged, "壊れて"},
+        {"cut HEIC", heic.left(heic.size() / 2), ImageFailure::Damaged, "壊れて"},
+        {"text", QByteArray("氏名,住所\r\n"), ImageFailure::UnknownFormat,
+         "BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC"},
+        // Qt reads icons, but they are no photos and not in the list the message gives.
+        {"icon", written(quadrants(), "ico"), ImageFailure::UnknownFormat, "対応していない"},
+        // PNG cannot be decoded scaled: its whole pixels would be 3.6 GB.
+        {"30000 x 30000 PNG", bomb.readAll(), ImageFailure::TooLarge, "30000 × 30000"},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const platform::DecodedImage taken = platform::takeInImage(tc.bytes);
+        EXPECT_TRUE(taken.image.isNull());
+        EXPECT_EQ(taken.failure, tc.failure);
+        EXPECT_TRUE(taken.error.contains(QString::fromUtf8(tc.saying)))
+            << taken.error.toStdString();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "widgets/picturefile.h"
 
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,13 +64,15 @@ TEST_F(PictureFiles, APanoramaWiderThanJpegCanHoldIsStoredScaledNotLost)
     const PictureRef taken =
         widgets::GetBMP(pictureFile(QStringLiteral("panorama.png"), wide), dialogs);
     ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->size(), QSize(platform::JpegMaxSide, 7));
+    // Taken in at the longest side a sheet prints; 7 rows of 70000 become one of 3508.
+    const QSize stored(platform::TakenInMaxSide, 1);
+    EXPECT_EQ(taken->size(), stored);
 
     const PictureRef reopened = savedAndReopened(taken);
     ASSERT_TRUE(reopened);
     const QImage shown = reopened->image();
-    ASSERT_EQ(shown.size(), QSize(platform::JpegMaxSide, 7));
-    EXPECT_TRUE(near(shown.pixel(40000, 3), qRgb(0, 0, 255), 12));
+    ASSERT_EQ(shown.size(), stored);
+    EXPECT_TRUE(near(shown.pixel(2000, 0), qRgb(0, 0, 255), 12));
 }
 
 TEST_F(PictureFiles, ATransparentPictureLooksTheSameBeforeAndAfterSaving)
@@ -91,6 +94,53 @@ TEST_F(PictureFiles, ATransparentPictureLooksTheSameBeforeAndAfterSaving)
         EXPECT_TRUE(near(before.pixel(at), after.pixel(at), 12)) << at.x() << "," << at.y();
     }
     EXPECT_TRUE(near(before.pixel(2, 2), qRgb(255, 255, 255), 0));
+}
+
+TEST_F(PictureFiles, APhotoTakenHeldUprightIsStoredUpright)
+{
+    // As the sensor read it: wide, red on the left, blue on the right, with a tag that says
+    // to turn it clockwise. The extension is in capitals, as cameras write it.
+    QImage sensor(60, 40, QImage::Format_RGB32);
+    sensor.fill(Qt::blue);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 30; ++x)
+            sensor.setPixel(x, y, qRgb(255, 0, 0));
+    const QString path = dir.filePath(QStringLiteral("SCAN0001.TIF"));
+    QImageWriter writer(path, "tiff");
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(sensor)) << writer.errorString().toStdString();
+
+    const PictureRef taken = widgets::GetBMP(path, dialogs);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->size(), QSize(40, 60));
+    EXPECT_FALSE(taken->jpegBytes().contains("Exif"));
+    // Decoded from the saved file, not from the pixels kept since taking it in: turned once.
+    const PictureRef reopened = savedAndReopened(taken);
+    ASSERT_TRUE(reopened);
+    const QImage shown = reopened->image();
+    ASSERT_EQ(shown.size(), QSize(40, 60));
+    EXPECT_TRUE(near(shown.pixel(20, 5), qRgb(255, 0, 0), 24));
+    EXPECT_TRUE(near(shown.pixel(20, 54), qRgb(0, 0, 255), 24));
+}
+
+TEST(PictureFilters, ListPhotoFilesNamedInEitherCase)
+{
+    // The file dialog matches each pattern case-sensitively on Linux.
+    const auto lists = [](const QString& filter, const QString& name) {
+        const QStringList patterns =
+            filter.split(QLatin1Char('|')).value(1).split(QLatin1Char(';'));
+        return std::any_of(patterns.begin(), patterns.end(), [&](const QString& p) {
+            return QRegularExpression(QRegularExpression::wildcardToRegularExpression(p))
+                .match(name)
+                .hasMatch();
+        });
+    };
+    for (const QString& filter : {widgets::RosterPictureFilter, widgets::ListPicPictureFilter}) {
+        for (const char* name : {"IMG_0001.HEIC", "img_0001.heif", "photo.webp", "SCAN.TIF",
+                                 "scan.tiff", "DSC0001.JPG", "logo.png", "old.BMP", "anim.gif"})
+            EXPECT_TRUE(lists(filter, QLatin1String(name))) << name;
+        EXPECT_FALSE(lists(filter, QStringLiteral("notes.txt")));
+    }
 }
 
 namespace {

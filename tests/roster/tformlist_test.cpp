@@ -3,6 +3,7 @@
 #include "model/tvdformat.h"
 #include "platform/clipboard.h"
 #include "platform/colors.h"
+#include "platform/imagecodec.h"
 #include "platform/scripteddialogs.h"
 #include "platform/widgets/vclscrollbar.h"
 #include "roster/tformcellset.h"
@@ -600,7 +601,9 @@ TEST_F(RosterWindow, DroppedPictureFiles)
     table().setText(5, 4, u"old");
     list->commands()->ReceiveDropFiles({a});
     list->commands()->ReceiveDropFiles({b});
-    dialogs.expectMessage(widgets::PictureLoadFailedMessage, platform::Answer::Ok);
+    dialogs.expectMessage(widgets::pictureLoadFailedText(
+                              platform::imageFailureMessage(platform::ImageFailure::Damaged)),
+                          platform::Answer::Ok);
     list->commands()->ReceiveDropFiles({tiff.fileName()});
     EXPECT_EQ(table().kind(5, 2), 1);
     EXPECT_EQ(table().kind(5, 3), 1);
@@ -627,19 +630,25 @@ TEST_F(RosterWindow, AFailedPictureLoadOrDropChangesNothing)
         QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
         QApplication::sendEvent(list.get(), &drop);
     };
+    // A file says why it was refused; pasted bytes have no file to speak of.
+    const QString notAPictureMessage = widgets::pictureLoadFailedText(
+        platform::imageFailureMessage(platform::ImageFailure::UnknownFormat));
+    const QString cannotOpenMessage = widgets::pictureLoadFailedText(
+        platform::imageFailureMessage(platform::ImageFailure::CannotOpen));
     const struct
     {
         const char* name;
+        QString message;
         std::function<void()> attempt;
         QString chosenInOpenDialog = {};
     } attempts[] = {
-        {"a text file named .jpg dropped",
+        {"a text file named .jpg dropped", notAPictureMessage,
          [&] { dropThroughWindow(QUrl::fromLocalFile(notAPicture.fileName())); }},
-        {"a web address dragged from a browser",
+        {"a web address dragged from a browser", cannotOpenMessage,
          [&] { dropThroughWindow(QUrl("https://example.com/photo.jpg")); }},
-        {"a text file named .jpg through the picture button",
+        {"a text file named .jpg through the picture button", notAPictureMessage,
          [&] { clickWidget(list->pictureButton()); }, notAPicture.fileName()},
-        {"damaged picture bytes pasted",
+        {"damaged picture bytes pasted", widgets::PictureLoadFailedMessage,
          [&] {
              auto* mime = new QMimeData; // the clipboard takes it over
              const QByteArray cut("\xFF\xD8 cut short");
@@ -661,7 +670,7 @@ TEST_F(RosterWindow, AFailedPictureLoadOrDropChangesNothing)
         model.FileData.HensyuB = false;
         if (!attempt.chosenInOpenDialog.isEmpty())
             dialogs.expectOpenFile(attempt.chosenInOpenDialog);
-        dialogs.expectMessage(widgets::PictureLoadFailedMessage, platform::Answer::Ok);
+        dialogs.expectMessage(attempt.message, platform::Answer::Ok);
         attempt.attempt();
         EXPECT_EQ(dialogs.verify(), QString());
         EXPECT_EQ(text(2, 5), "keep");
@@ -679,10 +688,17 @@ TEST_F(RosterWindow, PictureLoadingFailures)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("\x89PNG\r\n\x1a\n garbage");
     broken.close();
-    dialogs.expectMessage(widgets::PictureLoadFailedMessage, platform::Answer::Ok);
+    // The first line as before, then why.
+    const auto failed = [](platform::ImageFailure why) {
+        return widgets::PictureLoadFailedMessage + QLatin1Char('\n') +
+               platform::imageFailureMessage(why);
+    };
+    dialogs.expectMessage(failed(platform::ImageFailure::Damaged), platform::Answer::Ok);
     EXPECT_FALSE(widgets::GetBMP(broken.fileName(), dialogs));
-    dialogs.expectMessage(widgets::PictureLoadFailedMessage, platform::Answer::Ok);
+    dialogs.expectMessage(failed(platform::ImageFailure::CannotOpen), platform::Answer::Ok);
     EXPECT_FALSE(widgets::GetBMP(dir.filePath("missing.gif"), dialogs));
+    dialogs.expectMessage(failed(platform::ImageFailure::UnknownFormat), platform::Answer::Ok);
+    EXPECT_FALSE(widgets::GetBMP(dir.filePath("drawing.svg"), dialogs));
     EXPECT_TRUE(widgets::GetBMP(writeJpeg("ok.jpeg"), dialogs));
 }
 

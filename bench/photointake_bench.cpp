@@ -1,0 +1,95 @@
+#include "platform/imagecodec.h"
+#include "platform/scripteddialogs.h"
+#include "widgets/picturefile.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+// Taking in the photos of a class trip, as the picture button does: 40 phone photos of 12
+// megapixels (4000 x 3000), a quarter of them taken with the phone held upright (an orientation
+// tag). Each is decoded at half scale, scaled to the A4 limit, turned and encoded again.
+// stored_MB is what the roster would hold; peak_RSS_MB the process's high-water mark.
+namespace {
+
+constexpr int Photos = 40;
+
+// Smooth gradients with a fine check, so the JPEG is of a usual size for a photo; seed varies
+// the picture so that the files are not one another's copies.
+QByteArray photoJpeg(int seed)
+{
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            line[x] = qRgb((x + seed * 97) * 255 / 4400 % 256, y * 255 / 3000,
+                           (x / (30 + seed) + y / 30) % 2 ? 200 : 60);
+    }
+    return platform::encodeJpeg(photo);
+}
+
+// The Exif segment a phone writes for a picture taken held upright (orientation 6).
+QByteArray heldUpright(const QByteArray& jpeg)
+{
+    QByteArray payload("Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0",
+                       32);
+    QByteArray segment("\xFF\xE1", 2);
+    segment.append(char(0)).append(char(payload.size() + 2));
+    return jpeg.left(2) + segment + payload + jpeg.mid(2);
+}
+
+// The photo files, made once for every run of the benchmark.
+const QStringList& photoFiles()
+{
+    static QTemporaryDir dir;
+    static const QStringList files = [] {
+        QStringList made;
+        // Eight different photos, each written five times under its own name.
+        QList<QByteArray> photos;
+        for (int i = 0; i < 8; ++i)
+            photos << (i % 4 == 3 ? heldUpright(photoJpeg(i)) : photoJpeg(i));
+        for (int i = 0; i < Photos; ++i) {
+            const QString path =
+                dir.filePath(QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) ||
+                file.write(photos[i % 8]) != photos[i % 8].size())
+                return QStringList();
+            made << path;
+        }
+        return made;
+    }();
+    return files;
+}
+
+void BM_TakeInPhotos(benchmark::State& state)
+{
+    const QStringList& files = photoFiles();
+    if (files.size() != Photos) {
+        state.SkipWithError("the photo files could not be written");
+        return;
+    }
+    qint64 storedBytes = 0;
+    for (auto _ : state) {
+        storedBytes = 0;
+        platform::ScriptedDialogs dialogs;
+        for (const QString& path : files) {
+            const PictureRef picture = widgets::GetBMP(path, dialogs);
+            if (!picture) {
+                state.SkipWithError("a photo was refused");
+                return;
+            }
+            storedBytes += picture->jpegBytes().size();
+        }
+    }
+    state.counters["stored_MB"] = double(storedBytes) / (1024 * 1024);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_RSS_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_TakeInPhotos)->Unit(benchmark::kMillisecond)->Iterations(3);
