@@ -252,7 +252,7 @@ DecodedImage decodeImage(const QByteArray& bytes, QSize scaledTo)
     return result;
 }
 
-DecodedImage readImageFile(const QString& path)
+DecodedImage readImageFile(const QString& path, int maxSide)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -261,7 +261,7 @@ DecodedImage readImageFile(const QString& path)
     if (file.size() > qint64(ImageAllocationLimitMB) * 1024 * 1024)
         return {QImage(), imageFailureMessage(ImageFailure::TooLarge), ImageFailure::TooLarge};
     // Read whole, so that a cut-off JPEG file is recognised as such.
-    return takeInImage(file.readAll());
+    return takeInImage(file.readAll(), maxSide);
 }
 
 namespace {
@@ -295,12 +295,12 @@ QSize jpegDecodedSize(QSize own, QSize target)
 
 } // namespace
 
-DecodedImage takeInImage(const QByteArray& bytes)
+DecodedImage takeInImage(const QByteArray& bytes, int maxSide)
 {
     if (bytes.isEmpty())
         return refused(ImageFailure::Damaged);
     if (looksLikeHeif(bytes))
-        return decodeHeif(bytes, TakenInMaxSide);
+        return decodeHeif(bytes, maxSide);
     if (bytes.startsWith("\xFF\xD8")) {
         const JpegLayout layout = scanJpeg(bytes);
         if (!layout.complete || !jpegHoldsItsPicture(layout))
@@ -323,7 +323,7 @@ DecodedImage takeInImage(const QByteArray& bytes)
     const QSize own = reader.size();
     if (!own.isValid() || own.isEmpty())
         return refused(ImageFailure::Damaged);
-    const QSize target = fittedWithin(own, TakenInMaxSide);
+    const QSize target = fittedWithin(own, maxSide);
     QSize decoded = own;
     if (target != own) {
         decoded = format == "jpeg" ? jpegDecodedSize(own, target) : target;

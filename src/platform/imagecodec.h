@@ -68,11 +68,11 @@ std::optional<ImageProbe> probeImageStart(const QByteArray& head, qint64 length,
 DecodedImage decodeImage(const QByteArray& bytes, QSize scaledTo = QSize());
 // Decodes a picture being taken in (a file chosen or dropped, bytes pasted): BMP, JPEG, PNG, GIF,
 // WebP, TIFF or HEIC, sniffed from the content. The result is upright (a camera's orientation
-// tag applied) and its longer side at most TakenInMaxSide, proportions kept; a large JPEG is
+// tag applied) and its longer side at most maxSide, proportions kept; a large JPEG is
 // decoded at a reduced scale, so its full-size pixels are never needed. On failure the reason.
-DecodedImage takeInImage(const QByteArray& bytes);
+DecodedImage takeInImage(const QByteArray& bytes, int maxSide = TakenInMaxSide);
 // Reads a picture file and takes it in as takeInImage does; the format is sniffed from the content.
-DecodedImage readImageFile(const QString& path);
+DecodedImage readImageFile(const QString& path, int maxSide = TakenInMaxSide);
 // JPEG has no alpha: transparency is laid onto white, as the desktop's bitmaps would look.
 QImage flattenOnWhite(const QImage& image);
 // JPEG at quality 90, flattened onto white; empty with *error set when the image cannot be encoded.

@@ -2,12 +2,18 @@
 
 #include "common/helpers.h"
 #include "model/csv.h"
+#include "model/dataimport.h"
 #include "model/spreadsheet.h"
 #include "platform/dialogs.h"
+#include "platform/widgets/modalguard.h"
+#include "roster/dataimportdialog.h"
 #include "roster/rostergrid.h"
+#include "widgets/runprogress.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -15,6 +21,7 @@ namespace roster {
 
 namespace {
 
+const QString CRLF = QStringLiteral("\r\n");
 const QString CsvFilter = QStringLiteral("CSV (*.csv)|*.csv");
 // A list kept in a spreadsheet is taken in as it is, without saving it as CSV first.
 const QString DataFilter =
@@ -43,8 +50,6 @@ CsvFlows::CsvFlows(Model& model, TFormData& data, platform::Dialogs& dialogs, Ro
 
 void CsvFlows::ImportCsvClick()
 {
-    if (!m_data.AskSaveChanges())
-        return;
     platform::FileRequest request;
     request.filter = DataFilter;
     request.folder = m_csvFolder.isEmpty() ? m_model.MyDir : m_csvFolder;
@@ -52,21 +57,109 @@ void CsvFlows::ImportCsvClick()
     if (!chosen || chosen->isEmpty())
         return;
     const QString& path = *chosen;
-    m_csvFolder = QFileInfo(path).absolutePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    m_csvFolder = folder;
 
-    csv::RosterRecords records;
-    std::variant<csv::ReadInfo, csv::ParseError> read = csv::ReadInfo{};
+    // A workbook stays open while a sheet is chosen; a CSV file is read once.
+    std::unique_ptr<spreadsheet::Workbook> book;
+    QString warning;
+    const auto readSheet = [&](int sheet) -> std::optional<Roster> {
+        csv::RosterRecords records;
+        if (book) {
+            const QString error = book->read({sheet, {}}, [&records](QStringList&& r, int) {
+                return records.add(std::move(r));
+            });
+            if (!error.isEmpty()) {
+                m_dialogs.message(error, platform::Buttons::Ok, platform::Icon::Error);
+                return std::nullopt;
+            }
+        } else {
+            std::variant<csv::ReadInfo, csv::ParseError> read = csv::ReadInfo{};
+            if (!readCsvFile(path, records, read))
+                return std::nullopt;
+            warning = std::get<csv::ReadInfo>(read).warning;
+        }
+        return rosterOf(path, std::move(records));
+    };
     if (spreadsheet::isSpreadsheetPath(path)) {
-        // The first sheet, as a user who keeps one list per workbook expects.
-        const QString error = spreadsheet::read(path, records);
-        if (!error.isEmpty()) {
+        QString error;
+        book = spreadsheet::Workbook::open(path, &error);
+        if (!book) {
             m_dialogs.message(error, platform::Buttons::Ok, platform::Icon::Error);
             return;
         }
-    } else if (!readCsvFile(path, records, read)) {
-        return;
     }
-    takeRecords(path, std::move(records), std::get<csv::ReadInfo>(read).warning);
+    std::optional<Roster> fresh = readSheet(0);
+    if (!fresh)
+        return;
+
+    // Pictures of the roster being replaced can only stay when there are some.
+    const Roster& old = m_model.roster;
+    bool oldPictures = false;
+    for (const auto& [r, c] : old.nonTextCells())
+        oldPictures = oldPictures || (r > 0 && old.picture(r, c));
+
+    std::vector<int> photos;
+    int key = -1;
+    const QStringList sheets = book ? book->sheetNames() : QStringList();
+    DataImportDialog dialog(QFileInfo(path).fileName(),
+                            platform::ModalGuard::dialogParent(m_grid->window()));
+    const auto offer = [&](const Roster& table) {
+        QList<DataImportDialog::PhotoOffer> photoOffers;
+        for (const dataimport::PhotoColumn& p : dataimport::photoColumns(table, folder))
+            photoOffers.push_back(
+                {p.column, table.columnName(p.column).trimmed().toString(), p.filled, p.found});
+        QList<QPair<int, QString>> keys;
+        if (oldPictures)
+            for (const int c : dataimport::keyColumns(old, table))
+                keys.push_back({c, table.columnName(c).trimmed().toString()});
+        dialog.setColumns(photoOffers, keys, keys.isEmpty() ? -1 : keys.front().first);
+        return !photoOffers.isEmpty() || !keys.isEmpty();
+    };
+    const bool asks = offer(*fresh) || sheets.size() > 1;
+    if (asks) {
+        dialog.setSheets(sheets, 0);
+        int shown = 0;
+        QObject::connect(&dialog, &DataImportDialog::sheetChosen, &dialog, [&](int sheet) {
+            if (sheet == shown)
+                return;
+            std::optional<Roster> other = readSheet(sheet);
+            if (!other) {
+                dialog.setSheets(sheets, shown);
+                return;
+            }
+            fresh.emplace(std::move(*other));
+            shown = sheet;
+            offer(*fresh);
+        });
+        if (!dialog.Run())
+            return;
+        photos.assign(dialog.photoColumns().begin(), dialog.photoColumns().end());
+        key = dialog.keyColumn();
+    }
+    // Said before the roster changes, so that the user knows what the cells will show.
+    if (!warning.isEmpty())
+        m_dialogs.message(warning, platform::Buttons::Ok, platform::Icon::Warning);
+
+    std::vector<dataimport::PhotoProblem> problems;
+    if (!photos.empty()) {
+        widgets::RunProgress progress(platform::ModalGuard::dialogParent(m_grid->window()),
+                                      QStringLiteral("写真を読み込んでいます..."),
+                                      fresh->rowCount() - 1);
+        problems = dataimport::loadPhotos(*fresh, photos, folder, std::ref(progress));
+    }
+    if (key > 0)
+        dataimport::keepPictures(old, *fresh, key);
+    // A photo that could not be loaded but whose row kept its earlier picture is no loss.
+    std::erase_if(problems, [&](const dataimport::PhotoProblem& p) {
+        return bool(fresh->picture(p.row, p.column));
+    });
+    takeRoster(path, *fresh);
+    if (!problems.empty())
+        m_dialogs.message(
+            QStringLiteral("次の写真を読み込めなかったため、ファイル名のまま残しました。") + CRLF +
+                CRLF + dataimport::photoProblemLines(*fresh, problems).join(CRLF),
+            platform::Buttons::Ok, platform::Icon::Warning);
 }
 
 bool CsvFlows::readCsvFile(const QString& path, csv::RosterRecords& records,
@@ -94,45 +187,61 @@ bool CsvFlows::readCsvFile(const QString& path, csv::RosterRecords& records,
     return true;
 }
 
-void CsvFlows::takeRecords(const QString& path, csv::RosterRecords&& records,
-                           const QString& warning)
+std::optional<Roster> CsvFlows::rosterOf(const QString& path, csv::RosterRecords&& records)
 {
     if (records.tooMany()) {
         m_dialogs.message(csv::tooManyCellsMessage(), platform::Buttons::Ok,
                           platform::Icon::Warning);
-        return;
+        return std::nullopt;
     }
     if (records.empty()) {
         m_dialogs.message(spreadsheet::isSpreadsheetPath(path)
                               ? QStringLiteral("シートに項目がありません。")
                               : QStringLiteral("CSVファイルに項目がありません。"),
                           platform::Buttons::Ok, platform::Icon::Error);
-        return;
+        return std::nullopt;
     }
-    // Said before the roster changes, so that the user knows what the cells will show.
-    if (!warning.isEmpty())
-        m_dialogs.message(warning, platform::Buttons::Ok, platform::Icon::Warning);
-
-    if (m_window.resetSelection)
-        m_window.resetSelection();
-    // Taken into a copy, which keeps the roster's title, font and column settings, and put in
-    // whole: like a file opened, nothing before it can be undone.
+    // A copy keeps the roster's title, font and print paper; a column keeps its width and
+    // alignment where its name still is.
     Roster fresh = m_model.roster;
     records.takeInto(fresh, m_grid->defaultColumnWidth(), m_grid->headerRowHeight(),
                      m_grid->headerRowHeight());
-    m_data.takeRoster(std::move(fresh));
-    // What is shown is no longer the .tvd on disk: a save asks for a name, proposed from the
-    // CSV's, instead of silently overwriting the file that was open.
-    m_data.SyokiFileData();
-    m_data.OpenFileName.clear();
-    const QFileInfo info(path);
-    m_data.SaveDialogPath =
-        info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".tvd");
-    m_grid->SetXY();
-    m_grid->MoveForm();
-    // Like a file opened, but not saved yet. The windows follow once the sizes and edges are
-    // set, so that the redraw it brings is the final one.
-    m_data.startHistory({}, false);
+    dataimport::carryColumns(m_model.roster, fresh);
+    return fresh;
+}
+
+void CsvFlows::takeRoster(const QString& path, const Roster& fresh)
+{
+    QStringList header;
+    for (int c = 1; c < fresh.colCount(); ++c)
+        header << fresh.columnName(c).toString();
+    const dataimport::ColumnMatch match = dataimport::matchColumns(m_model, header);
+    if (m_window.resetSelection)
+        m_window.resetSelection();
+    {
+        // One step: undo brings back the roster, its pictures and the fields as they were.
+        const auto edit = m_data.edit(QStringLiteral("データの読み込み"));
+        dataimport::replaceCells(m_model.roster, fresh);
+        dataimport::pointFields(m_model.document, match);
+        m_grid->SetXY();
+        m_grid->MoveForm();
+    }
+    // A new file is proposed the list's name when it is first saved; an open file stays
+    // itself, so that a list taken in again is saved where the cards are.
+    if (m_data.OpenFileName.isEmpty()) {
+        const QFileInfo info(path);
+        m_data.SaveDialogPath = info.absolutePath() + QLatin1Char('/') +
+                                info.completeBaseName() + QStringLiteral(".tvd");
+    }
+    if (!match.byName) {
+        QStringList quoted;
+        for (const QString& name : match.missing)
+            quoted << QStringLiteral("「%1」").arg(name);
+        m_dialogs.message(QStringLiteral("データの 1 行目に書類の項目名 %1 "
+                                         "が見つからないため、列の順番で対応させました。")
+                              .arg(quoted.join(QString())),
+                          platform::Buttons::Ok, platform::Icon::Information);
+    }
 }
 
 void CsvFlows::ExportCsvClick()

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <variant>
 
 namespace platform {
@@ -18,9 +19,11 @@ namespace roster {
 
 class RosterGrid;
 
-// The roster's CSV menu items: "データを読み込む..." puts a CSV file's records in place of the
-// roster's cells, like a file opened but not yet saved; "CSVに書き出す..." writes the roster's
-// cells as a CSV file. Both start in the folder the last CSV came from or went to.
+// The roster's CSV menu items: "データを読み込む..." puts the records of a CSV file or a
+// workbook's sheet in place of the roster's cells, as one step of the file's history that keeps
+// the document, the column settings and, matched by a key column, the pictures; "CSVに書き出す..."
+// writes the roster's cells as a CSV file. Both start in the folder the last list came from or
+// went to.
 class CsvFlows : public QObject
 {
 public:
@@ -32,8 +35,8 @@ public:
     CsvFlows(Model& model, TFormData& data, platform::Dialogs& dialogs, RosterGrid& grid,
              Window window, QObject* parent);
 
-    // "データを読み込む...": replaces the roster's cells with those of a CSV file or of the
-    // first sheet of a spreadsheet (.xlsx, .ods), after the save question.
+    // "データを読み込む...": replaces the roster's cells with those of a CSV file or of a
+    // sheet of a spreadsheet (.xlsx, .ods); photo file names may become pictures.
     void ImportCsvClick();
     // "CSVに書き出す...": writes the roster as CSV.
     void ExportCsvClick();
@@ -42,8 +45,12 @@ private:
     // Reads a CSV file into records; false (the user told why) when it cannot be read.
     bool readCsvFile(const QString& path, csv::RosterRecords& records,
                      std::variant<csv::ReadInfo, csv::ParseError>& read);
-    // Puts the records read from path in place of the roster, as a file opened but not saved.
-    void takeRecords(const QString& path, csv::RosterRecords&& records, const QString& warning);
+    // The records as the roster they would make: the roster's own title, font and, by name,
+    // column settings. Null (the user told why) when there are none or too many.
+    std::optional<Roster> rosterOf(const QString& path, csv::RosterRecords&& records);
+    // Puts fresh in place of the roster's cells as one step, pointing the document's fields at
+    // their columns by name where they can be.
+    void takeRoster(const QString& path, const Roster& fresh);
 
     Model& m_model;
     TFormData& m_data;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <variant>
@@ -24,7 +25,6 @@ const QString Filter = QStringLiteral("CSV (*.csv)|*.csv");
 const QString DataFilter =
     QStringLiteral("名簿のデータ (*.csv;*.xlsx;*.ods)|*.csv;*.xlsx;*.ods|CSV (*.csv)|*.csv|"
                    "Excel ブック (*.xlsx)|*.xlsx|OpenDocument スプレッドシート (*.ods)|*.ods");
-const QString SaveQuestion = QStringLiteral("変更内容を保存しますか？");
 
 class RosterCsv : public ::testing::Test
 {
@@ -97,9 +97,10 @@ protected:
     TFormData::Following redraws;
 };
 
-TEST_F(RosterCsv, ImportReplacesTheCellsKeepsWidthsAndMakesANewFile)
+TEST_F(RosterCsv, ImportReplacesTheCellsAsOneStepOfTheOpenFile)
 {
     list->grid()->setSelection({2, 3, 2, 3});
+    const Records before = texts();
     const QString path = writeFile("会員.csv", QStringLiteral("氏名,住所,電話\r\n"
                                                               "山田,\"東京都\r\n千代田区\"\r\n"
                                                               "鈴木\r\n")
@@ -117,16 +118,20 @@ TEST_F(RosterCsv, ImportReplacesTheCellsKeepsWidthsAndMakesANewFile)
     EXPECT_EQ(table().rowHeights(),
               (std::vector<int>{list->headerRowHeight(), list->headerRowHeight(),
                                 list->headerRowHeight()}));
-    // The file is changed and no longer the one on disk: a save asks for a name.
+    // A change of the open file: marked, saved where it was opened from, and undone in one.
     EXPECT_TRUE(model.FileData.HensyuB);
-    EXPECT_TRUE(data.OpenFileName.isEmpty());
-    EXPECT_EQ(data.SaveDialogPath, dir.filePath("会員.tvd"));
+    EXPECT_EQ(data.OpenFileName, dir.filePath("open.tvd"));
     EXPECT_GT(documentRedraws, 0);
     // The grid follows the new shape, with nothing selected.
     EXPECT_EQ(list->grid()->selection().SX1, -1);
     EXPECT_EQ(list->grid()->pictureWidth(), roster::tableWidth(table()));
     EXPECT_EQ(list->grid()->pictureHeight(), roster::tableHeight(table()));
     EXPECT_EQ(list->grid()->columnEdges().size(), 5u);
+
+    data.history().undo();
+    EXPECT_EQ(texts(), before);
+    EXPECT_FALSE(model.FileData.HensyuB);
+    EXPECT_EQ(list->grid()->pictureWidth(), roster::tableWidth(table()));
 }
 
 TEST_F(RosterCsv, BrokenBytesInUtfEightAreToldByLineAndTheRestIsRead)
@@ -178,16 +183,11 @@ TEST_F(RosterCsv, AMalformedFileIsNamedByLineAndChangesNothing)
     }
 }
 
-TEST_F(RosterCsv, CancellingTheSaveQuestionOrTheFileDialogChangesNothing)
+TEST_F(RosterCsv, CancellingTheFileDialogChangesNothingAndNothingIsAskedFirst)
 {
+    // Taking a list in is a step that undo takes back: a changed file is not asked about.
     model.FileData.HensyuB = true;
     const Records before = texts();
-
-    dialogs.expectMessage(SaveQuestion, platform::Answer::Cancel);
-    choose(QStringLiteral("データを読み込む..."));
-    EXPECT_TRUE(dialogs.fileRequests.empty()); // no file dialog after a cancel
-
-    dialogs.expectMessage(SaveQuestion, platform::Answer::No);
     dialogs.expectOpenFile(std::nullopt);
     choose(QStringLiteral("データを読み込む..."));
 
@@ -284,13 +284,14 @@ TEST_F(RosterCsv, ASpreadsheetsFirstSheetIsTakenInAsACsvWouldBe)
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
         {"xl/worksheets/sheet1.xml", sheet},
     });
+    // Into a new file, which is then proposed the list's name.
+    data.OpenFileName.clear();
     import(writeFile("会員.xlsx", xlsx));
     EXPECT_EQ(texts(), (Records{{"No", "氏名", "会員番号"}, {"1", "山田 太郎", "101"}}));
     EXPECT_EQ(data.SaveDialogPath, dir.filePath("会員.tvd"));
 
     // A file that is no workbook is refused with the reader's reason, and nothing changes.
     const QString broken = writeFile("壊れた.xlsx", "not a zip");
-    dialogs.expectMessage(SaveQuestion, platform::Answer::No);
     dialogs.expectOpenFile(broken);
     dialogs.expectMessage(
         QStringLiteral(
