@@ -20,11 +20,11 @@ namespace dataimport {
 
 bool namesPictureFile(QStringView name)
 {
-    static const QStringList extensions = {
-        QStringLiteral("bmp"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-        QStringLiteral("png"),  QStringLiteral("gif"),  QStringLiteral("webp"),
-        QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("heic"),
-        QStringLiteral("heif")};
+    static const QStringList extensions = {QStringLiteral("bmp"),  QStringLiteral("jpg"),
+                                           QStringLiteral("jpeg"), QStringLiteral("png"),
+                                           QStringLiteral("gif"),  QStringLiteral("webp"),
+                                           QStringLiteral("tif"),  QStringLiteral("tiff"),
+                                           QStringLiteral("heic"), QStringLiteral("heif")};
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return false;

@@ -230,8 +230,8 @@ void CsvFlows::takeRoster(const QString& path, const Roster& fresh)
     // itself, so that a list taken in again is saved where the cards are.
     if (m_data.OpenFileName.isEmpty()) {
         const QFileInfo info(path);
-        m_data.SaveDialogPath = info.absolutePath() + QLatin1Char('/') +
-                                info.completeBaseName() + QStringLiteral(".tvd");
+        m_data.SaveDialogPath = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
+                                QStringLiteral(".tvd");
     }
     if (!match.byName) {
         QStringList quoted;

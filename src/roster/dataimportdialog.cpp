@@ -35,9 +35,8 @@ DataImportDialog::DataImportDialog(const QString& fileName, QWidget* parent) : Q
 
     GroupKey = new QGroupBox(QStringLiteral("今の名簿の写真"), this);
     auto* keyLayout = new QVBoxLayout(GroupKey);
-    auto* keyHint =
-        new QLabel(QStringLiteral("この列の値が同じ行は、今の名簿の写真をそのまま残します。"),
-                   GroupKey);
+    auto* keyHint = new QLabel(
+        QStringLiteral("この列の値が同じ行は、今の名簿の写真をそのまま残します。"), GroupKey);
     keyHint->setWordWrap(true);
     keyLayout->addWidget(keyHint);
     ComboKey = new QComboBox(GroupKey);
@@ -67,7 +66,8 @@ void DataImportDialog::setColumns(const QList<PhotoOffer>& photos,
     m_photoColumns.clear();
     for (const PhotoOffer& offer : photos) {
         auto* check = new QCheckBox(
-            QStringLiteral("「%1」の列のファイル名から写真を読み込む（%2 件中 %3 件が見つかりました）")
+            QStringLiteral(
+                "「%1」の列のファイル名から写真を読み込む（%2 件中 %3 件が見つかりました）")
                 .arg(offer.name)
                 .arg(offer.filled)
                 .arg(offer.found),

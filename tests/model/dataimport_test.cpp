@@ -145,10 +145,11 @@ TEST_F(DataImport, PhotosBecomePicturesAndThoseThatCannotBeReadKeepTheirNamesWit
     EXPECT_EQ(problems[0].row, 2);
     EXPECT_EQ(problems[0].reason, QStringLiteral("ファイルが見つかりません。"));
     EXPECT_EQ(problems[1].row, 4);
-    EXPECT_EQ(dataimport::photoProblemLines(t, problems),
-              (QStringList{QStringLiteral("2行目「写真」: missing.jpg（ファイルが見つかりません。）"),
-                           QStringLiteral("4行目「写真」: 3.jpg（") + problems[1].reason +
-                               QStringLiteral("）")}));
+    EXPECT_EQ(
+        dataimport::photoProblemLines(t, problems),
+        (QStringList{QStringLiteral("2行目「写真」: missing.jpg（ファイルが見つかりません。）"),
+                     QStringLiteral("4行目「写真」: 3.jpg（") + problems[1].reason +
+                         QStringLiteral("）")}));
     EXPECT_FALSE(problems[1].reason.isEmpty());
     for (const auto& [done, total] : calls) {
         EXPECT_EQ(total, 4);
