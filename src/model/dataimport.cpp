@@ -213,6 +213,16 @@ std::vector<int> keyColumns(const Roster& old, const Roster& fresh)
         if (unique)
             keys.push_back(c);
     }
+    // A member's number outlives a name, which two members may share and a marriage changes:
+    // a column named as a number or a code is offered first.
+    const auto isCode = [&fresh](int c) {
+        const QStringView name = fresh.columnName(c);
+        for (const char* word : {"番号", "ID", "ＩＤ", "コード", "No", "NO", "№"})
+            if (name.contains(QString::fromUtf8(word), Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    std::stable_partition(keys.begin(), keys.end(), isCode);
     return keys;
 }
 

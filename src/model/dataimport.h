@@ -64,7 +64,7 @@ QStringList photoProblemLines(const Roster& table, const std::vector<PhotoProble
                               int most = 20);
 
 // Columns of fresh that can match its rows to those of old: named as a column of old, every
-// data value filled and different. The best (the first such) first.
+// data value filled and different. Those named as a number or a code (会員番号, ID) first.
 std::vector<int> keyColumns(const Roster& old, const Roster& fresh);
 
 // Carries the pictures of old's rows to the rows of fresh with the same value in the key column

@@ -134,7 +134,8 @@ void CsvFlows::ImportCsvClick()
         });
         if (!dialog.Run())
             return;
-        photos.assign(dialog.photoColumns().begin(), dialog.photoColumns().end());
+        const QList<int> chosenPhotos = dialog.photoColumns();
+        photos.assign(chosenPhotos.begin(), chosenPhotos.end());
         key = dialog.keyColumn();
     }
     // Said before the roster changes, so that the user knows what the cells will show.

@@ -176,14 +176,15 @@ TEST_F(DataImport, StoppingLeavesTheCellsNotReachedAsTheyWereWithoutCallingThemP
 
 TEST(DataImportKeys, AKeyIsAColumnOfBothWhoseValuesAreFilledAndDifferent)
 {
-    const Roster old = rosterOf({{"No", "会員番号", "氏名", "写真"}, {"1", "101", "山田", ""}});
+    const Roster old = rosterOf(
+        {{"No", "会員番号", "氏名", "写真", "電話", "学年"}, {"1", "101", "山田", "", "03", "1"}});
     const Roster fresh = rosterOf({
-        {"No", "氏名", "会員番号", "電話", "メールアドレス"},
-        {"1", "山田", "101", "03", "a@example.jp"},
-        {"2", "山田", "102", "03", "b@example.jp"},
+        {"No", "氏名", "学年", "電話", "会員番号", "メールアドレス"},
+        {"1", "山田", "1", "03", "101", "a@example.jp"},
+        {"2", "鈴木", "2", "03", "102", "b@example.jp"},
     });
-    // 氏名 repeats, 電話 repeats, メールアドレス is not a column of the roster.
-    EXPECT_EQ(dataimport::keyColumns(old, fresh), (std::vector<int>{2}));
+    // 電話 repeats and メールアドレス is not a column of the roster; a number comes first.
+    EXPECT_EQ(dataimport::keyColumns(old, fresh), (std::vector<int>{4, 1, 2}));
     const Roster gap = rosterOf({{"No", "会員番号"}, {"1", "101"}, {"2", ""}});
     EXPECT_TRUE(dataimport::keyColumns(old, gap).empty());
 }

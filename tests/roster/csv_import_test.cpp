@@ -1,20 +1,30 @@
 #include "model/csv.h"
 #include "model/outputfile.h"
+#include "model/picture.h"
 #include "model/tformdata.h"
 #include "platform/scripteddialogs.h"
+#include "roster/dataimportdialog.h"
 #include "roster/gridgeometry.h"
 #include "roster/tformlist.h"
 
+#include "modalwaits.h"
 #include "zipfixture.h"
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUndoStack>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <map>
 #include <variant>
 
 namespace {
@@ -300,4 +310,182 @@ TEST_F(RosterCsv, ASpreadsheetsFirstSheetIsTakenInAsACsvWouldBe)
     choose(QStringLiteral("データを読み込む..."));
     EXPECT_EQ(texts(), (Records{{"No", "氏名", "会員番号"}, {"1", "山田 太郎", "101"}}));
     EXPECT_TRUE(dialogs.verify().isEmpty()) << dialogs.verify().toStdString();
+}
+
+namespace {
+
+// An .xlsx of sheets of inline strings, written by the test.
+QByteArray workbookOf(const std::vector<std::pair<QString, Records>>& sheets)
+{
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    QByteArray book = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"" + main +
+                      "\" xmlns:r=\"" + rel + "\"><sheets>";
+    QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    std::vector<Entry> entries;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const QByteArray n = QByteArray::number(qulonglong(i + 1));
+        book += "<sheet name=\"" + sheets[i].first.toUtf8() + "\" sheetId=\"" + n +
+                "\" r:id=\"rId" + n + "\"/>";
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel +
+                "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+        QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" + main +
+                           "\"><sheetData>";
+        for (const QStringList& row : sheets[i].second) {
+            sheet += "<row>";
+            for (const QString& cell : row)
+                sheet +=
+                    "<c t=\"inlineStr\"><is><t>" + cell.toHtmlEscaped().toUtf8() + "</t></is></c>";
+            sheet += "</row>";
+        }
+        entries.push_back({"xl/worksheets/sheet" + n + ".xml", sheet + "</sheetData></worksheet>"});
+    }
+    entries.push_back({"xl/workbook.xml", book + "</sheets></workbook>"});
+    entries.push_back({"xl/_rels/workbook.xml.rels", rels + "</Relationships>"});
+    entries.push_back(
+        {"_rels/.rels",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+         "Id=\"rId1\" Type=\"" +
+             rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"});
+    return zipOf(entries);
+}
+
+QPushButton* buttonOf(QDialog* dialog, QDialogButtonBox::StandardButton which)
+{
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    return box ? box->button(which) : nullptr;
+}
+
+// Clicks a button as the pointer would, through the dialog's window.
+void click(QDialog* dialog, QAbstractButton* button)
+{
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->windowHandle()));
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(dialog, QPoint(8, button->height() / 2)));
+}
+
+} // namespace
+
+TEST_F(RosterCsv, PhotosNamedInTheListBecomePicturesAndThoseMissingAreListed)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("photos"));
+    for (const char* name : {"101.jpg", "photos/102.JPG"}) {
+        QImage photo(60, 80, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        ASSERT_TRUE(photo.save(dir.filePath(name), "JPEG"));
+    }
+    const Records before = texts();
+    const QString path = writeFile("会員.csv", "会員番号,氏名,写真\r\n"
+                                               "101,山田,101.jpg\r\n"
+                                               "102,鈴木,photos\\102.JPG\r\n"
+                                               "103,佐藤,103.jpg\r\n");
+    QString offered;
+    onNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<roster::DataImportDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->ComboSheet->isHidden()); // a CSV file has no sheets
+        EXPECT_TRUE(dialog->GroupKey->isHidden());   // no pictures to keep
+        ASSERT_EQ(dialog->CheckPhotos.size(), 1);
+        EXPECT_TRUE(dialog->CheckPhotos[0]->isChecked());
+        offered = dialog->CheckPhotos[0]->text();
+        click(dialog, buttonOf(dialog, QDialogButtonBox::Ok));
+    });
+    dialogs.expectOpenFile(path);
+    dialogs.expectMessage(
+        QStringLiteral("次の写真を読み込めなかったため、ファイル名のまま残しました。\r\n\r\n"
+                       "3行目「写真」: 103.jpg（ファイルが見つかりません。）"),
+        platform::Answer::Ok);
+    choose(QStringLiteral("データを読み込む..."));
+
+    EXPECT_EQ(offered,
+              QStringLiteral(
+                  "「写真」の列のファイル名から写真を読み込む（3 件中 2 件が見つかりました）"));
+    for (const int row : {1, 2}) {
+        ASSERT_TRUE(table().picture(row, 3)) << row;
+        EXPECT_EQ(table().picture(row, 3)->size(), QSize(60, 80));
+    }
+    EXPECT_EQ(table().text(3, 3), QStringLiteral("103.jpg"));
+    // The list, its photos and all, is one step.
+    data.history().undo();
+    EXPECT_EQ(texts(), before);
+    EXPECT_FALSE(table().picture(1, 3));
+}
+
+TEST_F(RosterCsv, ImportedAgainTheRowsKeepTheirPicturesByTheirKeyInOneStep)
+{
+    // A roster whose members have photos placed by hand.
+    for (const auto& [row, texts] :
+         std::vector<std::pair<int, QStringList>>{{0, {"会員番号", "氏名", "写真"}},
+                                                  {1, {"101", "山田", ""}},
+                                                  {2, {"102", "鈴木", ""}},
+                                                  {3, {"103", "佐藤", ""}}}) {
+        if (table().rowCount() <= row)
+            table().resize(std::max(table().colCount(), 4), row + 1);
+        for (int c = 0; c < texts.size(); ++c)
+            table().setText(row, c + 1, texts[c]);
+    }
+    std::map<QString, PictureRef> photos;
+    for (int row = 1; row <= 3; ++row) {
+        QImage image(10, 10, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(row * 100, 255, 255));
+        photos[table().text(row, 1).toString()] = Picture::fromImage(image);
+        table().setCell(row, 3, 1, {}, photos[table().text(row, 1).toString()]);
+    }
+    data.startHistory(dir.filePath("open.tvd"));
+    const Records before = texts();
+
+    // The updated list: 102 left, 104 joined, the rows sorted otherwise, a column added.
+    const QString path = writeFile("会員.csv", "氏名,会員番号,電話,写真\r\n"
+                                               "佐藤,103,03-1,\r\n"
+                                               "田中,104,03-2,\r\n"
+                                               "山田,101,03-3,\r\n");
+    onNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<roster::DataImportDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->GroupKey->isHidden());
+        EXPECT_EQ(dialog->ComboKey->currentText(), QStringLiteral("会員番号"));
+        click(dialog, buttonOf(dialog, QDialogButtonBox::Ok));
+    });
+    import(path);
+
+    EXPECT_EQ(texts(), (Records{{"No", "氏名", "会員番号", "電話", "写真"},
+                                {"1", "佐藤", "103", "03-1", ""},
+                                {"2", "田中", "104", "03-2", ""},
+                                {"3", "山田", "101", "03-3", ""}}));
+    EXPECT_EQ(table().picture(1, 4), photos["103"]);
+    EXPECT_FALSE(table().picture(2, 4));
+    EXPECT_EQ(table().picture(3, 4), photos["101"]);
+    EXPECT_EQ(data.history().count(), 1);
+    data.history().undo();
+    EXPECT_EQ(texts(), before);
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(table().picture(row, 3), photos[table().text(row, 1).toString()]);
+}
+
+TEST_F(RosterCsv, AWorkbookOfSeveralSheetsAsksWhichAndTakesTheOneChosen)
+{
+    const QString path =
+        writeFile("名簿.xlsx",
+                  workbookOf({{"一般", {{"氏名"}, {"山田"}}},
+                              {"役員", {{"氏名", "役職"}, {"鈴木", "会長"}, {"佐藤", "会計"}}}}));
+    QStringList sheets;
+    onNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<roster::DataImportDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_FALSE(dialog->ComboSheet->isHidden());
+        for (int i = 0; i < dialog->ComboSheet->count(); ++i)
+            sheets << dialog->ComboSheet->itemText(i);
+        // The second sheet chosen with the keyboard, as a user would.
+        dialog->ComboSheet->setFocus();
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Down);
+        EXPECT_EQ(dialog->ComboSheet->currentIndex(), 1);
+        click(dialog, buttonOf(dialog, QDialogButtonBox::Ok));
+    });
+    import(path);
+    EXPECT_EQ(sheets, (QStringList{"一般", "役員"}));
+    EXPECT_EQ(texts(),
+              (Records{{"No", "氏名", "役職"}, {"1", "鈴木", "会長"}, {"2", "佐藤", "会計"}}));
 }
