@@ -3,7 +3,9 @@
 // Zip archives written by the tests themselves, so that no fixture is downloaded.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 #include <zip.h>
 
@@ -49,4 +51,42 @@ inline QByteArray zipOf(const std::vector<Entry>& entries)
     }
     zip_source_free(buffer);
     return out;
+}
+
+// An .xlsx of sheets of inline strings, written by the test.
+inline QByteArray xlsxOf(const std::vector<std::pair<QString, std::vector<QStringList>>>& sheets)
+{
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    QByteArray book = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"" + main +
+                      "\" xmlns:r=\"" + rel + "\"><sheets>";
+    QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    std::vector<Entry> entries;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const QByteArray n = QByteArray::number(qulonglong(i + 1));
+        book += "<sheet name=\"" + sheets[i].first.toUtf8() + "\" sheetId=\"" + n +
+                "\" r:id=\"rId" + n + "\"/>";
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel +
+                "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+        QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" + main +
+                           "\"><sheetData>";
+        for (const QStringList& row : sheets[i].second) {
+            sheet += "<row>";
+            for (const QString& cell : row)
+                sheet +=
+                    "<c t=\"inlineStr\"><is><t>" + cell.toHtmlEscaped().toUtf8() + "</t></is></c>";
+            sheet += "</row>";
+        }
+        entries.push_back({"xl/worksheets/sheet" + n + ".xml", sheet + "</sheetData></worksheet>"});
+    }
+    entries.push_back({"xl/workbook.xml", book + "</sheets></workbook>"});
+    entries.push_back({"xl/_rels/workbook.xml.rels", rels + "</Relationships>"});
+    entries.push_back(
+        {"_rels/.rels",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+         "Id=\"rId1\" Type=\"" +
+             rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"});
+    return zipOf(entries);
 }

@@ -4,6 +4,7 @@
 #include "model/barcodeelement.h"
 #include "model/bytesource.h"
 #include "model/csv.h"
+#include "model/dataimport.h"
 #include "model/fieldformat.h"
 #include "model/filenamepattern.h"
 #include "model/sheetlayout.h"
@@ -72,7 +73,8 @@ QString helpText(const QString& program)
                "      名簿を表の形で A4 の PDF に出力します。\n"
                "  %1 --export-csv 出力.csv ファイル.tvd\n"
                "      名簿を CSV（UTF-8）に書き出します。\n"
-               "  %1 --import-csv 入力.csv [--into 元.tvd] 出力.tvd\n"
+               "  %1 --import-csv 入力.csv [--into 元.tvd [--key 列]] [--sheet シート] "
+               "[--photos 列] 出力.tvd\n"
                "      CSV を名簿として読み込み、.tvd ファイルを作ります。\n"
                "\n"
                "オプション:\n"
@@ -107,6 +109,14 @@ QString helpText(const QString& program)
                "                            読み込みます。\n"
                "  --into <元.tvd>           --import-csv "
                "で、書類と用紙をこのファイルから引き継ぎます。\n"
+               "  --key <列>                --into で、この列の値が同じ行の写真を元の名簿から\n"
+               "                            引き継ぎます（例: --key 会員番号）。\n"
+               "  --sheet <シート>          .xlsx、.ods で読み込むシートの名前（既定は最初の\n"
+               "                            シート）。--import-csv、--data と一緒に使います。\n"
+               "  --photos <列>             この列のファイル名（データのファイルからの相対パス\n"
+               "                            か絶対パス）の写真を読み込んで画像にします。\n"
+               "                            何度でも指定できます。読めない写真は一覧し、\n"
+               "                            ファイル名のまま残します。\n"
                "  -h, --help                この説明を表示します。\n"
                "  -v, --version             バージョンを表示します。\n"
                "\n"
@@ -156,7 +166,8 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
 
 // Read block by block straight into roster cells, within the window's bound, so that a large
 // file is never held whole, as bytes, as text and as cells at once.
-std::optional<csv::RosterRecords> readCsv(const QString& path, QString* error, QString* warning)
+std::optional<csv::RosterRecords> readCsv(const QString& path, const QString& sheet, QString* error,
+                                          QString* warning)
 {
     QFile file(path);
     if (!file.exists()) {
@@ -168,9 +179,9 @@ std::optional<csv::RosterRecords> readCsv(const QString& path, QString* error, Q
         return std::nullopt;
     }
     if (spreadsheet::isSpreadsheetPath(path)) {
-        // A workbook's first sheet, taken in as its CSV would be.
+        // A workbook's sheet (the first unless named), taken in as its CSV would be.
         csv::RosterRecords records;
-        const QString reason = spreadsheet::read(path, records);
+        const QString reason = spreadsheet::read(path, records, {0, sheet});
         if (!reason.isEmpty()) {
             *error = QStringLiteral("\"%1\": %2").arg(path, reason);
             return std::nullopt;
@@ -232,6 +243,9 @@ private:
     // The sheets the run fills: the file's own or those the options ask for. Nothing with
     // *status set when the options cannot be used.
     std::optional<sheet::SheetSetup> sheetSetup(const Model& model, int* status) const;
+    // The list of --data or --import-csv read into the model's roster, its photos loaded (--photos)
+    // and, with old given, old's pictures kept by --key. False with *status set when it cannot.
+    bool takeList(const QString& listPath, Model& model, const Roster* old, int* status) const;
 
     const QCommandLineParser& m_parser;
     const CommandLineIo& m_io;
@@ -245,20 +259,9 @@ std::optional<std::pair<Model, std::vector<int>>> Run::prepare(const QString& in
         *status = fail(error);
         return std::nullopt;
     }
-    if (m_parser.isSet(QStringLiteral("data"))) {
-        const QString csvPath = m_parser.value(QStringLiteral("data"));
-        QString lossy;
-        std::optional<csv::RosterRecords> records = readCsv(csvPath, &error, &lossy);
-        if (!records) {
-            *status = fail(error);
-            return std::nullopt;
-        }
-        if (!lossy.isEmpty())
-            warn(QStringLiteral("\"%1\": %2").arg(csvPath, lossy));
-        const QString warning = takeDataIntoDocument(*model, std::move(*records));
-        if (!warning.isEmpty())
-            warn(warning);
-    }
+    if (m_parser.isSet(QStringLiteral("data")) &&
+        !takeList(m_parser.value(QStringLiteral("data")), *model, nullptr, status))
+        return std::nullopt;
 
     render::RowChoice choice;
     choice.skipEmpty = !m_parser.isSet(QStringLiteral("include-empty"));
@@ -532,17 +535,71 @@ int Run::exportCsv(const QString& out, const QString& in) const
     return 0;
 }
 
-int Run::importCsv(const QString& csvPath, const QString& out) const
+bool Run::takeList(const QString& listPath, Model& model, const Roster* old, int* status) const
 {
     QString error;
     QString lossy;
-    std::optional<csv::RosterRecords> records = readCsv(csvPath, &error, &lossy);
-    if (!records)
-        return fail(error);
-    if (records->empty())
-        return fail(QStringLiteral("\"%1\" にデータがありません。").arg(csvPath));
+    std::optional<csv::RosterRecords> records =
+        readCsv(listPath, m_parser.value(QStringLiteral("sheet")), &error, &lossy);
+    if (!records) {
+        *status = fail(error);
+        return false;
+    }
+    if (records->empty()) {
+        *status = fail(QStringLiteral("\"%1\" にデータがありません。").arg(listPath));
+        return false;
+    }
     if (!lossy.isEmpty())
-        warn(QStringLiteral("\"%1\": %2").arg(csvPath, lossy));
+        warn(QStringLiteral("\"%1\": %2").arg(listPath, lossy));
+    const QString warning = takeDataIntoDocument(model, std::move(*records));
+    if (!warning.isEmpty())
+        warn(warning);
+    Roster& table = model.roster;
+    if (old)
+        dataimport::carryColumns(*old, table);
+
+    // Named columns must all exist before any photo is read: a typo stops the run at once.
+    std::vector<int> photoColumns;
+    for (const QString& name : m_parser.values(QStringLiteral("photos"))) {
+        const int column = dataimport::columnNamed(table, name);
+        if (column < 0) {
+            *status = fail(
+                QStringLiteral("\"%1\" に列「%2」がありません（--photos）。").arg(listPath, name));
+            return false;
+        }
+        photoColumns.push_back(column);
+    }
+    int key = -1;
+    if (m_parser.isSet(QStringLiteral("key"))) {
+        const QString name = m_parser.value(QStringLiteral("key"));
+        key = dataimport::columnNamed(table, name);
+        if (key < 0 || dataimport::columnNamed(*old, name) < 0) {
+            *status =
+                fail(QStringLiteral(
+                         "列「%1」が \"%2\" と --into のファイルの両方にありません（--key）。")
+                         .arg(name, listPath));
+            return false;
+        }
+    }
+    const QString folder = QFileInfo(listPath).absolutePath();
+    std::vector<dataimport::PhotoProblem> problems =
+        dataimport::loadPhotos(table, photoColumns, folder);
+    if (key > 0)
+        dataimport::keepPictures(*old, table, key);
+    std::erase_if(problems, [&table](const dataimport::PhotoProblem& p) {
+        return bool(table.picture(p.row, p.column));
+    });
+    if (!problems.empty()) {
+        warn(QStringLiteral("次の写真を読み込めなかったため、ファイル名のまま残しました。"));
+        for (const QString& line : dataimport::photoProblemLines(table, problems))
+            m_io.err(QStringLiteral("  ") + line);
+    }
+    return true;
+}
+
+int Run::importCsv(const QString& csvPath, const QString& out) const
+{
+    QString error;
     std::optional<Model> base;
     if (m_parser.isSet(QStringLiteral("into"))) {
         std::optional<Model> loaded = loadDocument(m_parser.value(QStringLiteral("into")), &error);
@@ -551,7 +608,12 @@ int Run::importCsv(const QString& csvPath, const QString& out) const
         base.emplace(std::move(*loaded));
     }
     Model model = base ? std::move(*base) : Model();
-    records->takeInto(model.roster, NewColumnWidth, NewRowHeight, HeaderRowHeight);
+    // What the list replaces, for the settings and pictures that follow their names and keys.
+    const std::optional<Roster> old =
+        m_parser.isSet(QStringLiteral("into")) ? std::optional<Roster>(model.roster) : std::nullopt;
+    int status = 0;
+    if (!takeList(csvPath, model, old ? &*old : nullptr, &status))
+        return status;
     // Written as it is made, the pictures of --into copied across from their file.
     if (const QString reason = SaveTvd(model, out); !reason.isEmpty())
         return fail(
@@ -629,40 +691,9 @@ std::optional<Model> loadDocument(const QString& path, QString* error)
     return model;
 }
 
-DataColumnMatch matchDataColumns(const Model& model, const QStringList& csvHeader)
-{
-    DataColumnMatch match;
-    match.byName = true;
-    const Roster& table = model.roster;
-    for (const RPaperData& e : model.document.elements()) {
-        if (!bindsRosterColumn(e))
-            continue;
-        if (e.ListCol < 1 || e.ListCol >= table.colCount() || match.column.count(e.ListCol))
-            continue;
-        const QString name = table.text(0, e.ListCol).trimmed().toString();
-        int found = -1;
-        for (int j = 0; j < csvHeader.size() && !name.isEmpty(); ++j) {
-            if (csvHeader[j].trimmed() == name) {
-                found = j;
-                break;
-            }
-        }
-        if (found < 0) {
-            match.byName = false;
-            if (!match.missing.contains(name))
-                match.missing << name;
-            continue;
-        }
-        match.column[e.ListCol] = found + 1;
-    }
-    if (!match.byName)
-        match.column.clear();
-    return match;
-}
-
 QString takeDataIntoDocument(Model& model, csv::RosterRecords&& records)
 {
-    const DataColumnMatch match = matchDataColumns(model, records.header());
+    const dataimport::ColumnMatch match = dataimport::matchColumns(model, records.header());
     records.takeInto(model.roster, NewColumnWidth, NewRowHeight, HeaderRowHeight);
     if (!match.byName) {
         QStringList quoted;
@@ -672,15 +703,7 @@ QString takeDataIntoDocument(Model& model, csv::RosterRecords&& records)
                    "CSV の 1 行目に書類の項目名 %1 が見つからないため、列の順番で差し込みます。")
             .arg(quoted.join(QString()));
     }
-    Document& doc = model.document;
-    for (size_t i = 0; i < doc.size(); ++i) {
-        const RPaperData& e = doc.element(i);
-        if (!bindsRosterColumn(e))
-            continue;
-        const auto it = match.column.find(e.ListCol);
-        if (it != match.column.end())
-            doc.change(i, [col = it->second](RPaperData& f) { f.ListCol = col; });
-    }
+    dataimport::pointFields(model.document, match);
     return {};
 }
 
@@ -706,6 +729,9 @@ int runCommandLine(const QStringList& arguments, const CommandLineIo& io)
         {QStringLiteral("export-csv"), QString(), file},
         {QStringLiteral("import-csv"), QString(), file},
         {QStringLiteral("into"), QString(), file},
+        {QStringLiteral("sheet"), QString(), QStringLiteral("シート")},
+        {QStringLiteral("photos"), QString(), QStringLiteral("列")},
+        {QStringLiteral("key"), QString(), QStringLiteral("列")},
         {{QStringLiteral("h"), QStringLiteral("help")}, QString()},
         {{QStringLiteral("v"), QStringLiteral("version")}, QString()},
     });
@@ -770,6 +796,15 @@ int runCommandLine(const QStringList& arguments, const CommandLineIo& io)
             return fail(QStringLiteral("--%1 は --pdf-each と一緒に指定してください。").arg(o));
     if (parser.isSet(QStringLiteral("into")) && command != QStringLiteral("import-csv"))
         return fail(QStringLiteral("--into は --import-csv と一緒に指定してください。"));
+    const bool readsList =
+        command == QStringLiteral("import-csv") || (fills && parser.isSet(QStringLiteral("data")));
+    for (const QString& o : {QStringLiteral("sheet"), QStringLiteral("photos")})
+        if (parser.isSet(o) && !readsList)
+            return fail(
+                QStringLiteral("--%1 は --import-csv か --data と一緒に指定してください。").arg(o));
+    if (parser.isSet(QStringLiteral("key")) &&
+        !(command == QStringLiteral("import-csv") && parser.isSet(QStringLiteral("into"))))
+        return fail(QStringLiteral("--key は --import-csv と --into と一緒に指定してください。"));
 
     const QStringList files = parser.positionalArguments();
     const bool writesTvd = command == QStringLiteral("import-csv");

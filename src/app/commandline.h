@@ -38,20 +38,9 @@ int runCommandLine(const QStringList& arguments, const CommandLineIo& io);
 // when the file cannot be read or is damaged.
 std::optional<Model> loadDocument(const QString& path, QString* error);
 
-// How the columns of a CSV file meet the document's list fields. By name when every column
-// name the document's list fields use is in the CSV's first line; otherwise by position.
-struct DataColumnMatch
-{
-    bool byName = false;
-    // Roster column a list field names now -> roster column of the CSV (its index + 1, the
-    // number column coming first). Only filled when matching by name.
-    std::map<int, int> column;
-    QStringList missing; // the names not found, when matching by position
-};
-DataColumnMatch matchDataColumns(const Model& model, const QStringList& csvHeader);
-
-// Replaces the roster with the CSV's records and points the list fields at their columns.
-// Returns the warning to show when the columns were matched by position, or an empty text.
+// Replaces the roster with the CSV's records and points the list fields and barcodes at their
+// columns by name (dataimport::matchColumns). Returns the warning to show when the columns were
+// matched by position, or an empty text.
 QString takeDataIntoDocument(Model& model, csv::RosterRecords&& records);
 
 } // namespace app

@@ -8,9 +8,11 @@
 #include "pagefixtures.h"
 #include "recordingsheets.h"
 #include "testfiles.h"
+#include "zipfixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -537,4 +539,74 @@ TEST_F(CommandLine, RowsWhoseBarcodesCannotBeEncodedAreListedAndStopAStrictRun)
     writeAll(path("data.csv"), QStringLiteral("電話,氏名,住所\r\n4901234567894,a,b\r\n").toUtf8());
     ASSERT_EQ(run({"--pdf", pdf, "--strict", "--data", path("data.csv"), tvd}), 0)
         << err.join('\n').toStdString();
+}
+
+TEST_F(CommandLine, AListsPhotosBecomePicturesAndAListTakenAgainKeepsThemByKey)
+{
+    QImage photo(30, 40, QImage::Format_RGB32);
+    photo.fill(Qt::darkRed);
+    ASSERT_TRUE(photo.save(path("101.jpg")));
+    const QString list = path("会員.csv");
+    writeAll(list, "会員番号,氏名,写真\r\n101,山田,101.jpg\r\n102,鈴木,102.jpg\r\n");
+    ASSERT_EQ(run({"--import-csv", list, "--photos", "写真", path("first.tvd")}), 0);
+    EXPECT_EQ(err,
+              (QStringList{"警告: 次の写真を読み込めなかったため、ファイル名のまま残しました。",
+                           "  2行目「写真」: 102.jpg（ファイルが見つかりません。）"}));
+    QString error;
+    std::optional<Model> first = app::loadDocument(path("first.tvd"), &error);
+    ASSERT_TRUE(first) << error.toStdString();
+    ASSERT_TRUE(first->roster.picture(1, 3));
+    EXPECT_EQ(first->roster.picture(1, 3)->size(), QSize(30, 40));
+    EXPECT_EQ(first->roster.text(2, 3), u"102.jpg");
+
+    // The list again, sorted otherwise and without photo names: 101 keeps its picture.
+    writeAll(list, "会員番号,氏名,写真\r\n102,鈴木,\r\n101,山田,\r\n");
+    ASSERT_EQ(run({"--import-csv", list, "--into", path("first.tvd"), "--key", "会員番号",
+                   path("second.tvd")}),
+              0)
+        << err.join('\n').toStdString();
+    std::optional<Model> second = app::loadDocument(path("second.tvd"), &error);
+    ASSERT_TRUE(second) << error.toStdString();
+    EXPECT_EQ(second->roster.text(2, 1), u"101");
+    ASSERT_TRUE(second->roster.picture(2, 3));
+    EXPECT_EQ(second->roster.picture(2, 3)->size(), QSize(30, 40));
+    EXPECT_FALSE(second->roster.picture(1, 3));
+
+    // A column that is not there stops the run before anything is written.
+    const struct
+    {
+        QStringList args;
+        QString message;
+    } refused[] = {
+        {{"--import-csv", list, "--photos", "顔写真", path("x.tvd")},
+         QStringLiteral("\"%1\" に列「顔写真」がありません（--photos）。").arg(list)},
+        {{"--import-csv", list, "--into", path("first.tvd"), "--key", "番号", path("x.tvd")},
+         QStringLiteral("列「番号」が \"%1\" と --into のファイルの両方にありません（--key）。")
+             .arg(list)},
+        {{"--import-csv", list, "--key", "会員番号", path("x.tvd")},
+         QStringLiteral("--key は --import-csv と --into と一緒に指定してください。")},
+        {{"--export-csv", path("x.csv"), "--photos", "写真", tvd},
+         QStringLiteral("--photos は --import-csv か --data と一緒に指定してください。")},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(run(c.args), 1) << c.args.join(' ').toStdString();
+        EXPECT_EQ(err, QStringList{c.message});
+        EXPECT_FALSE(QFile::exists(path("x.tvd")));
+        EXPECT_FALSE(QFile::exists(path("x.csv")));
+    }
+}
+
+TEST_F(CommandLine, ASheetOfAWorkbookIsChosenByName)
+{
+    const QString book = path("名簿.xlsx");
+    writeAll(book, xlsxOf({{"一般", {{"氏名"}, {"山田"}}}, {"役員", {{"氏名"}, {"鈴木"}}}}));
+    ASSERT_EQ(run({"--import-csv", book, "--sheet", "役員", path("board.tvd")}), 0)
+        << err.join('\n').toStdString();
+    QString error;
+    const std::optional<Model> board = app::loadDocument(path("board.tvd"), &error);
+    ASSERT_TRUE(board) << error.toStdString();
+    EXPECT_EQ(board->roster.text(1, 1), u"鈴木");
+    EXPECT_EQ(run({"--import-csv", book, "--sheet", "名簿", path("x.tvd")}), 1);
+    ASSERT_EQ(err.size(), 1);
+    EXPECT_TRUE(err[0].contains("名簿")) << err[0].toStdString();
 }
