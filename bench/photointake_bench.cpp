@@ -1,17 +1,24 @@
+#include "app/commandline.h"
 #include "platform/imagecodec.h"
 #include "platform/scripteddialogs.h"
 #include "widgets/picturefile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-// Taking in the photos of a class trip, as the picture button does: 40 phone photos of 12
-// megapixels (4000 x 3000), a quarter of them taken with the phone held upright (an orientation
-// tag). Each is decoded at half scale, scaled to the A4 limit, turned and encoded again.
-// stored_MB is what the roster would hold; peak_RSS_MB the process's high-water mark.
+// Taking in the photos of a club's 40 members: phone photos of 12 megapixels (4000 x 3000), a
+// quarter of them taken with the phone held upright (an orientation tag).
+// BM_TakeInPhotos: one by one as the picture button does, each decoded whole, scaled to the A4
+// limit, turned and encoded again. BM_ImportListWithPhotos: the member list naming the photo
+// files, taken in with its photos and saved, as `--import-csv list --photos 写真` does (goal:
+// under 10 s on two cores, the file under 40 MB, peak memory under 500 MB).
+// stored_MB is what the roster would hold or the file holds; peak_RSS_MB the process's
+// high-water mark (run one benchmark at a time, --benchmark_filter, for its own).
 namespace {
 
 constexpr int Photos = 40;
@@ -90,6 +97,47 @@ void BM_TakeInPhotos(benchmark::State& state)
     state.counters["peak_RSS_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
+void BM_ImportListWithPhotos(benchmark::State& state)
+{
+    const QStringList& files = photoFiles();
+    if (files.size() != Photos) {
+        state.SkipWithError("the photo files could not be written");
+        return;
+    }
+    const QFileInfo first(files.front());
+    const QString list = first.absoluteDir().filePath(QStringLiteral("会員.csv"));
+    QString csv = QStringLiteral("会員番号,氏名,写真\r\n");
+    for (int i = 0; i < Photos; ++i)
+        csv += QStringLiteral("%1,会員 %2,%3\r\n")
+                   .arg(1001 + i)
+                   .arg(i + 1)
+                   .arg(QFileInfo(files[i]).fileName());
+    QFile out(list);
+    if (!out.open(QIODevice::WriteOnly) || out.write(csv.toUtf8()) < 0) {
+        state.SkipWithError("the list could not be written");
+        return;
+    }
+    out.close();
+    const QString tvd = first.absoluteDir().filePath(QStringLiteral("会員.tvd"));
+    app::CommandLineIo io;
+    QStringList errors;
+    io.err = [&errors](const QString& line) { errors << line; };
+    for (auto _ : state) {
+        if (app::runCommandLine({QStringLiteral("tavelin"), QStringLiteral("--import-csv"), list,
+                                 QStringLiteral("--photos"), QStringLiteral("写真"), tvd},
+                                io) != 0 ||
+            !errors.isEmpty()) {
+            state.SkipWithError(qPrintable(errors.join(QLatin1Char('\n'))));
+            return;
+        }
+    }
+    state.counters["stored_MB"] = double(QFileInfo(tvd).size()) / (1024 * 1024);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_RSS_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_TakeInPhotos)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportListWithPhotos)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
