@@ -272,6 +272,22 @@ int keepPictures(const Roster& old, Roster& fresh, int keyColumn)
     return carried;
 }
 
+int usualRowHeight(const Roster& table, int fallback)
+{
+    std::unordered_map<int, int> count;
+    int usual = fallback;
+    int most = 0;
+    for (int r = 1; r < table.rowCount(); ++r) {
+        const int h = table.rowHeight(r);
+        // The first of equally common heights, as the eye reads the roster from the top.
+        if (++count[h] > most) {
+            most = count[h];
+            usual = h;
+        }
+    }
+    return usual > 0 ? usual : fallback;
+}
+
 void carryColumns(const Roster& old, Roster& fresh)
 {
     for (int c = 1; c < fresh.colCount(); ++c) {

@@ -74,6 +74,10 @@ std::vector<int> keyColumns(const Roster& old, const Roster& fresh);
 // old's height when it is taller. Returns the pictures carried.
 int keepPictures(const Roster& old, Roster& fresh, int keyColumn);
 
+// The height most data rows of table have, for the rows of a list that replaces its cells (a
+// roster whose rows were made tall for photos keeps them so); fallback when it has none.
+int usualRowHeight(const Roster& table, int fallback);
+
 // Column settings (width, alignment) follow their names: a column of fresh named as one of old
 // takes that one's settings, wherever it now stands.
 void carryColumns(const Roster& old, Roster& fresh);

@@ -203,9 +203,10 @@ std::optional<Roster> CsvFlows::rosterOf(const QString& path, csv::RosterRecords
         return std::nullopt;
     }
     // A copy keeps the roster's title, font and print paper; a column keeps its width and
-    // alignment where its name still is.
+    // alignment where its name still is, and the rows are as high as most rows were.
     Roster fresh = m_model.roster;
-    records.takeInto(fresh, m_grid->defaultColumnWidth(), m_grid->headerRowHeight(),
+    records.takeInto(fresh, m_grid->defaultColumnWidth(),
+                     dataimport::usualRowHeight(m_model.roster, m_grid->headerRowHeight()),
                      m_grid->headerRowHeight());
     dataimport::carryColumns(m_model.roster, fresh);
     return fresh;

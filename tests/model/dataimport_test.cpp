@@ -233,6 +233,17 @@ TEST(DataImportKeys, PicturesFollowTheirRowsKeyIntoEmptyCellsOfTheSameColumn)
         EXPECT_NE(fresh.picture(1, c), s102);
 }
 
+TEST(DataImportKeys, NewRowsAreAsHighAsMostRowsWere)
+{
+    Roster t = rosterOf({{"No"}, {"1"}, {"2"}, {"3"}, {"4"}});
+    EXPECT_EQ(dataimport::usualRowHeight(t, 18), 20);
+    t.setRowHeight(0, 30); // the header row is not a row of the list
+    t.setRowHeight(1, 66);
+    t.setRowHeight(2, 66);
+    EXPECT_EQ(dataimport::usualRowHeight(t, 18), 66); // two of 66 and two of 20: the first
+    EXPECT_EQ(dataimport::usualRowHeight(rosterOf({{"No"}}), 18), 18);
+}
+
 TEST(DataImportKeys, ColumnSettingsFollowTheirNames)
 {
     Roster old = rosterOf({{"No", "氏名", "住所"}, {"1", "", ""}});
