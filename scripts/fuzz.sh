@@ -16,7 +16,7 @@ bash "$here/scripts/setup.sh" --no-build
 cd "$here"
 
 seconds="${FUZZ_SECONDS:-20}"
-targets=(${FUZZ_TARGETS:-tvd_reader csv_parse render})
+targets=(${FUZZ_TARGETS:-tvd_reader csv_parse workbook render})
 # libFuzzer runs jobs in worker processes only when asked for them.
 parallel=()
 [ "${FUZZ_JOBS:-1}" -gt 1 ] && parallel=(-jobs="$FUZZ_JOBS" -workers="$FUZZ_JOBS")
@@ -47,12 +47,15 @@ cd build-fuzz
 mkdir -p findings
 for t in "${targets[@]}"; do
   seeds=("$here/fuzz/corpus/tvd" "$here/samples")
+  dict="$here/fuzz/tvd.dict"
   [ "$t" = csv_parse ] && seeds=("$here/fuzz/corpus/csv")
+  # Workbook seeds are stored, not deflated, so that mutations reach their XML.
+  [ "$t" = workbook ] && seeds=("$here/fuzz/corpus/workbook") && dict="$here/fuzz/workbook.dict"
   mkdir -p "corpus/$t"
   echo "== fuzz_$t for ${seconds}s"
   # rss_limit: a picture bomb or a lying count must not take the machine; timeout: nor hang it.
   if ! "fuzz/fuzz_$t" "corpus/$t" "${seeds[@]}" \
-    -dict="$here/fuzz/tvd.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -dict="$dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=65536 "${parallel[@]}" -print_final_stats=1 \
     -artifact_prefix="findings/$t-" >"fuzz_$t.log" 2>&1; then
     tail -n 60 "fuzz_$t.log"
