@@ -147,7 +147,14 @@ void CsvFlows::ImportCsvClick()
         widgets::RunProgress progress(platform::ModalGuard::dialogParent(m_grid->window()),
                                       QStringLiteral("写真を読み込んでいます..."),
                                       fresh->rowCount() - 1);
-        problems = dataimport::loadPhotos(*fresh, photos, folder, std::ref(progress));
+        // Cancelled, the import stops whole: the roster has not been touched yet.
+        bool cancelled = false;
+        problems = dataimport::loadPhotos(*fresh, photos, folder, [&](int done, int total) {
+            cancelled = !progress(done, total);
+            return !cancelled;
+        });
+        if (cancelled)
+            return;
     }
     if (key > 0)
         dataimport::keepPictures(old, *fresh, key);
