@@ -23,9 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int sheet = 0; sheet < book->sheetNames().size() && sheet < 4; ++sheet) {
         // Bounded as the window bounds a list, but smaller, so that a lying count is cheap.
         csv::RosterRecords records(100000);
-        const QString reason = book->read({sheet, {}}, [&records](QStringList&& r, int) {
-            return records.add(std::move(r));
-        });
+        const QString reason = book->read(
+            {sheet, {}}, [&records](QStringList&& r, int) { return records.add(std::move(r)); });
         if (!reason.isEmpty() || records.empty() || records.tooMany())
             continue;
         Roster table;
