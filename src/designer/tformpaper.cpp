@@ -566,6 +566,9 @@ void TFormPaper::HyojiMode()
     PanelFont->hide();
     PanelLinePic->hide();
     PanelBarcode->hide();
+    // The handles and outlines are edit mode's: the data is shown without them.
+    Handles.PanelPSVF();
+    Handles.ShapePSVF();
     Timer1.stop();
     Session.MCXY.B = false;
     SrcCXY();

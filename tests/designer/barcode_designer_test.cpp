@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -349,6 +350,14 @@ TEST_F(BarcodeEditing, ABarcodeIsPickedAnywhereInsideItsBoxAndMovesWhole)
     EXPECT_EQ(corners(element()), QList<int>({130, 80, 250, 200, 120, 120}));
     EXPECT_EQ(form.Handles.PanelPS[0]->geometry().topLeft(), designer::handleTopLeft(130, 80));
     EXPECT_EQ(data.history().count(), 1);
+
+    // Showing the data, no handle is left on the page; back in edit mode it is still picked.
+    clickThroughWindow(form.SpeedButtonKirikae);
+    EXPECT_EQ(form.LabelKirikae->text(), "データ表示");
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_FALSE(form.Handles.PanelPS[n - 1]->isVisible()) << "handle " << n;
+    clickThroughWindow(form.SpeedButtonKirikae);
+    click({160, 160});
 
     // A click on empty paper ends the selection; the barcode panel gives way.
     click({600, 600});
