@@ -11,7 +11,7 @@ packages=(
   qt6-image-formats-plugins libheif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libzint-dev libzxing-dev libzip-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
   xvfb xauth
   clang-format ccache
   clang libclang-rt-14-dev

@@ -111,12 +111,14 @@ private:
 // A picture left in a file is copied across in pieces of this size.
 constexpr qint64 CopyPieceBytes = Sink::PieceBytes;
 
+// Every text of the file is written losslessly: what code page 932 lacks (𠮷, emoji) becomes a
+// numeric character reference, which this reader resolves and any other shows as it is.
 QByteArray encodeLines(const QStringList& lines)
 {
     QString text;
     for (const QString& line : lines)
         text += line + CRLF;
-    return platform::toCp932(text);
+    return platform::toCp932Lossless(text);
 }
 
 // A line whose every field, the last one included, ends with a comma.
@@ -261,7 +263,7 @@ void appendRosterBlock(QByteArray& out, const Model& model)
         for (int c = 0; c < cols; ++c)
             line.addCell(t.text(r, c));
         line.end();
-        platform::appendCp932(out, line.text());
+        platform::appendCp932Lossless(out, line.text());
     }
 }
 
@@ -351,6 +353,13 @@ QByteArray makePrinterBlock(const QString& name, const RPaperSettingTexts& s)
 }
 
 // ---- reading ----
+
+// A text field as the writer left it: the references to characters code page 932 lacks are
+// resolved field by field, so that one read from elsewhere can never add a comma or a line.
+QString resolved(const QString& field)
+{
+    return platform::resolveCharacterReferences(field);
+}
 
 struct Damaged
 {
@@ -551,8 +560,8 @@ void takeRowFields(QString& row, std::vector<uint32_t>& ends, std::vector<qsizet
     for (qsizetype i = 0; i < fields; ++i) {
         const qsizetype end = commas[size_t(i)];
         if (ampersand && std::find(d + start, d + end, u'&') != d + end) {
-            const QString plain =
-                ReturnFileData(QString(reinterpret_cast<const QChar*>(d + start), end - start));
+            const QString plain = ReturnFileData(
+                resolved(QString(reinterpret_cast<const QChar*>(d + start), end - start)));
             std::copy_n(reinterpret_cast<const char16_t*>(plain.utf16()), plain.size(), d + kept);
             kept += plain.size();
         } else {
@@ -606,8 +615,8 @@ void readRosterLines(const BlockLines<View>& lines, qint32 blockLength, const De
         const QStringList font = Split(lines.text(next++), QStringLiteral(","));
         if (font.size() < 2)
             throw Damaged{};
-        t.setFontSize(font[0]);
-        t.setFontName(font[1]);
+        t.setFontSize(resolved(font[0]));
+        t.setFontName(resolved(font[1]));
     } else {
         t.setFontSize(QStringLiteral("14"));
         t.setFontName(DefaultFontName);
@@ -694,7 +703,7 @@ void readPaperBlock(Cursor& in, TvdContent& c)
         auto num = [&](int k) { return FVal(f[k]); };
         auto byte = [&](int k) { return uint8_t(FVal(f[k])); };
         e.ID = num(0);
-        readKind(e, f[1]);
+        readKind(e, resolved(f[1]));
         e.Page = num(2);
         e.X1 = num(3);
         e.Y1 = num(4);
@@ -704,12 +713,12 @@ void readPaperBlock(Cursor& in, TvdContent& c)
         e.H0 = num(8);
         e.W = num(9);
         e.H = num(10);
-        e.Text = ReturnFileData(f[11]);
+        e.Text = ReturnFileData(resolved(f[11]));
         e.ListCol = num(12);
         e.ListLCR = byte(13);
         e.PicNo = num(14);
         e.FontHeight = num(15);
-        e.FontName = f[16];
+        e.FontName = resolved(f[16]);
         e.FontBold = num(17);
         e.FontItalic = num(18);
         e.FontUnderLine = num(19);
@@ -747,11 +756,11 @@ void readPictureStore(Cursor& in, TvdContent& c)
 void readPrinterBlock(Cursor& in, QString& name, RPaperSettingTexts& s)
 {
     const QStringList lines = in.readBlockLines();
-    name = lineAt(lines, 2);
-    s.MemoPaperSize = lineAt(lines, 3);
-    s.MemoPaperOri = lineAt(lines, 4);
-    s.MemoWmm = lineAt(lines, 5);
-    s.MemoHmm = lineAt(lines, 6);
+    name = resolved(lineAt(lines, 2));
+    s.MemoPaperSize = resolved(lineAt(lines, 3));
+    s.MemoPaperOri = resolved(lineAt(lines, 4));
+    s.MemoWmm = resolved(lineAt(lines, 5));
+    s.MemoHmm = resolved(lineAt(lines, 6));
 }
 
 } // namespace
@@ -832,7 +841,7 @@ TvdResult ReadTvd(std::shared_ptr<const ByteSource> source, int headerRowHeight)
         c.FileHeaderSoftName = lineAt(header, 0);
         c.FileHeaderVer = lineAt(header, 1);
         if (header.size() > 2)
-            c.Title = ReturnFileData(header[2]);
+            c.Title = ReturnFileData(resolved(header[2]));
         const Decimal headerVersion = CVal(c.FileHeaderVer);
         if (headerVersion > CVal(SoftVersion))
             return TvdError{TvdError::NewerVersion, newerVersionMessage()};
@@ -905,7 +914,7 @@ std::optional<QString> ReadTvdTitle(const QByteArray& firstBytes)
         const QStringList header = blockLines(platform::fromCp932(in.readBytes(headerLength)));
         if (header.size() < 2)
             return std::nullopt;
-        return header.size() > 2 ? ReturnFileData(header[2]) : QString();
+        return header.size() > 2 ? ReturnFileData(resolved(header[2])) : QString();
     } catch (const Damaged&) {
         return std::nullopt;
     }
@@ -975,8 +984,9 @@ QString writeTvd(const Model& model, Sink& out, std::vector<TvdPicturePlace>* pl
 
     out.appendBlock(makeHeader(model.roster.title()));
     // Made in place, its length filled in afterwards, so that the largest block is not copied
-    // again. Room for it at once (two bytes a character at most in code page 932, a kind and
-    // two commas a cell): growing a large block step by step copies it again and again.
+    // again. Room for it at once (two bytes a character in code page 932 but for the rare
+    // reference, a kind and two commas a cell): growing a large block step by step copies it
+    // again and again.
     const Roster& t = model.roster;
     out.beginBlock(qsizetype(2 * t.textLength() + 4 * qint64(t.rowCount()) * t.colCount() + 4096));
     appendRosterBlock(out.bytes(), model);

@@ -12,6 +12,8 @@ class ByteSource;
 class QIODevice;
 
 // The .tvd file: length-prefixed blocks of code page 932 comma text and embedded JPEG files.
+// A character the code page lacks is kept in its text as a numeric character reference
+// (platform::toCp932Lossless), which other readers of the format show as it is.
 // Reading is a pure function from a file's bytes to a complete new content, so a damaged file
 // can never leave the open roster and document half replaced. The text blocks are read and
 // decoded; the pictures are left where they are (see Picture), only their headers read.

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <iconv.h>
@@ -66,6 +67,9 @@ public:
 
     // Not representable; no code of the page has 0xFF as its second byte.
     static constexpr uint16_t NoCode = 0xFFFF;
+    // The code of "&", one byte 0x26, which the lossless form must look at: marked with a
+    // code of no character, so that the loop over a text tests for it at no extra cost.
+    static constexpr uint16_t Ampersand = 0xFFFE;
     // Not a character on its own or as a pair.
     static constexpr char16_t NoChar = 0;
 
@@ -75,7 +79,8 @@ public:
     {
         return m_pairs[size_t(m_leadIndex[lead]) * 256 + trail];
     }
-    // The code of a character: below 0x100 one byte, otherwise two bytes high first.
+    // The code of a character: below 0x100 one byte, otherwise two bytes high first; NoCode and
+    // Ampersand above all of them.
     uint16_t code(char16_t c) const { return m_codes[c]; }
 
 private:
@@ -90,6 +95,7 @@ private:
                 m_single[b] = char16_t(b);
                 m_codes[size_t(b)] = uint16_t(b);
             }
+            m_codes[u'&'] = Ampersand;
             return;
         }
 
@@ -134,6 +140,7 @@ private:
             else if (dst - out == 2)
                 m_codes[c] = uint16_t(u[0] << 8 | u[1]);
         }
+        m_codes[u'&'] = Ampersand;
     }
 
     struct Decoded
@@ -169,6 +176,110 @@ private:
     std::vector<uint16_t> m_codes;
 };
 
+// The character a well-formed numeric character reference at p names, and just past its ";";
+// no end when there is none at p. Six digits reach 10FFFF; more make no reference, and are not
+// read on, so a long run of digits cannot overflow.
+struct Reference
+{
+    char32_t c = 0;
+    const char16_t* end = nullptr;
+};
+Reference referenceAt(const char16_t* p, const char16_t* end)
+{
+    if (end - p < 5 || p[0] != u'&' || p[1] != u'#' || p[2] != u'x')
+        return {};
+    char32_t value = 0;
+    const char16_t* q = p + 3;
+    for (; q < end && q - p <= 9; ++q) {
+        const char16_t h = *q;
+        if (h >= u'0' && h <= u'9')
+            value = value * 16 + (h - u'0');
+        else if (h >= u'A' && h <= u'F')
+            value = value * 16 + (h - u'A' + 10);
+        else if (h >= u'a' && h <= u'f')
+            value = value * 16 + (h - u'a' + 10);
+        else
+            break;
+    }
+    const auto digits = q - p - 3;
+    if (digits == 0 || digits > 6 || q == end || *q != u';')
+        return {};
+    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return {};
+    return {value, q + 1};
+}
+
+// "&#x" and the code point in upper-case hexadecimal digits, then ";".
+char* writeReference(char* d, char32_t c)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    *d++ = '&';
+    *d++ = '#';
+    *d++ = 'x';
+    int shift = 20;
+    while (shift > 0 && (c >> shift) == 0)
+        shift -= 4;
+    for (; shift >= 0; shift -= 4)
+        *d++ = Digits[(c >> shift) & 0xF];
+    *d++ = ';';
+    return d;
+}
+
+// Writes the reference to c at d in out, with room left after it for `left` more characters at
+// two bytes each; returns where the next byte goes. Apart from the loop below, so that the loop
+// keeps its pointers in registers.
+[[gnu::noinline]] char* appendReference(QByteArray& out, char* d, qsizetype left, char32_t c)
+{
+    const qsizetype done = d - out.data();
+    // A reference takes up to ten bytes, for one or two characters.
+    const qsizetype needed = done + 10 + 2 * left;
+    if (needed > out.size())
+        out.resize(std::max(needed, out.size() + out.size() / 2));
+    return writeReference(out.data() + done, c);
+}
+
+// With Lossless, what the code page lacks and an "&" that starts a reference become
+// references; the plain form stays the loop it always was.
+template <bool Lossless> void append(QByteArray& out, QStringView text)
+{
+    const Tables& t = Tables::get();
+    const qsizetype at = out.size();
+    out.resize(at + text.size() * 2);
+    char* d = out.data() + at;
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (QChar::isSurrogate(c)) [[unlikely]] {
+            const bool pair = QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p);
+            if (Lossless && pair) {
+                const char32_t full = QChar::surrogateToUcs4(c, *p++);
+                d = appendReference(out, d, end - p, full);
+                continue;
+            }
+            // A character outside the plane (or a lone half of one) is one "?".
+            if (pair)
+                ++p;
+            *d++ = '?';
+            continue;
+        }
+        const uint16_t code = t.code(c);
+        if (code >= Tables::Ampersand) [[unlikely]] {
+            const bool ampersand = code == Tables::Ampersand;
+            if (Lossless && (!ampersand || referenceAt(p - 1, end).end))
+                d = appendReference(out, d, end - p, c);
+            else
+                *d++ = ampersand ? '&' : '?';
+        } else if (code < 0x100) {
+            *d++ = char(code);
+        } else {
+            *d++ = char(code >> 8);
+            *d++ = char(code & 0xFF);
+        }
+    }
+    out.truncate(d - out.data());
+}
+
 } // namespace
 
 QByteArray toCp932(const QString& text)
@@ -180,32 +291,46 @@ QByteArray toCp932(const QString& text)
 
 void appendCp932(QByteArray& out, QStringView text)
 {
-    const Tables& t = Tables::get();
-    const qsizetype at = out.size();
-    out.resize(at + text.size() * 2);
-    char* d = out.data() + at;
+    append<false>(out, text);
+}
+
+QByteArray toCp932Lossless(const QString& text)
+{
+    QByteArray out;
+    appendCp932Lossless(out, text);
+    return out;
+}
+
+void appendCp932Lossless(QByteArray& out, QStringView text)
+{
+    append<true>(out, text);
+}
+
+QString resolveCharacterReferences(const QString& text)
+{
+    if (!text.contains(QStringLiteral("&#x")))
+        return text;
+    // A reference is never shorter than what it stands for, so the text only shrinks.
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* end = p + text.size();
     while (p < end) {
-        const char16_t c = *p++;
-        if (QChar::isSurrogate(c)) {
-            // A character outside the plane (or a lone half of one) is one "?".
-            if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
-                ++p;
-            *d++ = '?';
+        const Reference r = *p == u'&' ? referenceAt(p, end) : Reference{};
+        if (!r.end) {
+            *d++ = *p++;
             continue;
         }
-        const uint16_t code = t.code(c);
-        if (code == Tables::NoCode) {
-            *d++ = '?';
-        } else if (code < 0x100) {
-            *d++ = char(code);
+        if (QChar::requiresSurrogates(r.c)) {
+            *d++ = QChar::highSurrogate(r.c);
+            *d++ = QChar::lowSurrogate(r.c);
         } else {
-            *d++ = char(code >> 8);
-            *d++ = char(code & 0xFF);
+            *d++ = char16_t(r.c);
         }
+        p = r.end;
     }
-    out.truncate(d - out.data());
+    out.truncate(d - reinterpret_cast<char16_t*>(out.data()));
+    return out;
 }
 
 QString fromCp932(const QByteArray& bytes)

@@ -20,17 +20,21 @@ void installFontSubstitutions()
     const QString pgothic = QStringLiteral("IPAPGothic");
     const QString mincho = QStringLiteral("IPAMincho");
     const QString pmincho = QStringLiteral("IPAPMincho");
-    QFont::insertSubstitutions(DefaultFontName, {pgothic, gothic});
-    QFont::insertSubstitutions(QStringLiteral("MS PGothic"), {pgothic, gothic});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {gothic, pgothic});
-    QFont::insertSubstitutions(QStringLiteral("MS Gothic"), {gothic, pgothic});
-    QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"), {pgothic, gothic});
-    QFont::insertSubstitutions(QStringLiteral("メイリオ"), {pgothic, gothic});
-    QFont::insertSubstitutions(QStringLiteral("Meiryo"), {pgothic, gothic});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), {pmincho, mincho});
-    QFont::insertSubstitutions(QStringLiteral("MS PMincho"), {pmincho, mincho});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), {mincho, pmincho});
-    QFont::insertSubstitutions(QStringLiteral("MS Mincho"), {mincho, pmincho});
+    // What the IPA fonts lack (𠮷 of 𠮷田) comes from Noto CJK in the same style and in its
+    // Japanese forms, rather than from whichever font fontconfig would pick.
+    const QString sans = QStringLiteral("Noto Sans CJK JP");
+    const QString serif = QStringLiteral("Noto Serif CJK JP");
+    QFont::insertSubstitutions(DefaultFontName, {pgothic, gothic, sans});
+    QFont::insertSubstitutions(QStringLiteral("MS PGothic"), {pgothic, gothic, sans});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {gothic, pgothic, sans});
+    QFont::insertSubstitutions(QStringLiteral("MS Gothic"), {gothic, pgothic, sans});
+    QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"), {pgothic, gothic, sans});
+    QFont::insertSubstitutions(QStringLiteral("メイリオ"), {pgothic, gothic, sans});
+    QFont::insertSubstitutions(QStringLiteral("Meiryo"), {pgothic, gothic, sans});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), {pmincho, mincho, serif});
+    QFont::insertSubstitutions(QStringLiteral("MS PMincho"), {pmincho, mincho, serif});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), {mincho, pmincho, serif});
+    QFont::insertSubstitutions(QStringLiteral("MS Mincho"), {mincho, pmincho, serif});
 }
 
 namespace {

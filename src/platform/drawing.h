@@ -24,7 +24,8 @@ struct FontStyle
     bool strikeOut = false;
 };
 
-// Maps the Windows face names that saved files carry to the metric-compatible IPA fonts.
+// Maps the Windows face names that saved files carry to the metric-compatible IPA fonts, and
+// for the characters those lack to Noto CJK of the same style.
 // Called once at start-up; harmless to call again.
 void installFontSubstitutions();
 

@@ -382,8 +382,8 @@ TEST_F(CommandLine, BrokenBytesInAUtfEightCsvAreWarnedAboutByLine)
     const std::optional<Model> made = app::loadDocument(path("new.tvd"), &error);
     ASSERT_TRUE(made) << error.toStdString();
     EXPECT_EQ(made->roster.text(1, 1), QStringLiteral("山田"));
-    // The replacement character has no code in the file's code page: it is saved as "?".
-    EXPECT_EQ(made->roster.text(3, 1), QStringLiteral("?"));
+    // The replacement character has no code in the file's code page: it is kept as a reference.
+    EXPECT_EQ(made->roster.text(3, 1), QStringLiteral("\uFFFD"));
 }
 
 TEST_F(CommandLine, AFailedRunKeepsAnEarlierFileAndTheInput)

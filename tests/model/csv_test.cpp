@@ -205,6 +205,13 @@ TEST(Csv, UtfEightWithAFewBrokenBytesIsReadAsUtfEightWithAWarning)
     EXPECT_TRUE(warning.isEmpty());
 }
 
+TEST(Csv, ReferencesInACodePage932FileStayAsTyped)
+{
+    // Only the program's own file resolves them: a spreadsheet's "&#x41;" is what its cell says.
+    EXPECT_EQ(recordsOf(platform::toCp932(QStringLiteral("&#x41;,&#x20BB7;山田\r\n"))),
+              (Records{{"&#x41;", "&#x20BB7;山田"}}));
+}
+
 TEST(Csv, ReadsALargeFileBlockByBlockAsAWhole)
 {
     // Quoted fields with line breaks and broken bytes everywhere, so that some of them fall

@@ -1,6 +1,6 @@
 // Random rosters and documents written and read back: every text, number, picture and element
-// comes back, except that a character code page 932 cannot hold reads back as "?". The roster's
-// texts also survive a CSV export and import.
+// comes back, a character code page 932 cannot hold too (as a reference in the file), line breaks
+// as CR LF. The roster's texts also survive a CSV export and import.
 #include "model/csv.h"
 #include "model/tvdformat.h"
 #include "platform/codepage932.h"
@@ -41,8 +41,8 @@ QString randomText(QRandomGenerator& random, int maxLength)
     return t;
 }
 
-// What a text reads back as: each character through code page 932 on its own (so one "?" for
-// a character outside it, a surrogate pair being one character), and every line break CR LF.
+// What a text reads back as: each character through code page 932 on its own (a surrogate pair
+// being one character; one the page lacks is kept whole), and every line break CR LF.
 QString expectedBack(const QString& text)
 {
     QString out;
@@ -55,7 +55,8 @@ QString expectedBack(const QString& text)
             continue;
         }
         const qsizetype len = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        out += platform::fromCp932(platform::toCp932(text.mid(i, len)));
+        out += platform::resolveCharacterReferences(
+            platform::fromCp932(platform::toCp932Lossless(text.mid(i, len))));
         i += len - 1;
     }
     return out;

@@ -1,4 +1,5 @@
 #include "model/barcodeelement.h"
+#include "model/bytesource.h"
 #include "model/tvdformat.h"
 #include "pagefixtures.h"
 
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -153,8 +155,8 @@ TEST(TvdFormat, TextsSurviveARoundTrip)
         {QStringLiteral("x&h0044&y"), QStringLiteral("x,y")},
         // Linux input: lone LF and lone CR become CR LF instead of breaking the file's lines.
         {QStringLiteral("a\nb\rc"), QStringLiteral("a\r\nb\r\nc")},
-        // Outside code page 932: one "?" per character.
-        {QStringLiteral("A😀B"), QStringLiteral("A?B")},
+        // Outside code page 932: kept as references.
+        {QStringLiteral("A😀B丂"), QStringLiteral("A😀B丂")},
         {QStringLiteral("〜−‖¢£¬"), QStringLiteral("～－∥￠￡￢")},
     };
     for (const Case& tc : cases) {
@@ -170,6 +172,81 @@ TEST(TvdFormat, TextsSurviveARoundTrip)
         // The lines after the texts are still in place.
         EXPECT_EQ(c.roster.text(1, 0), QStringLiteral("1"));
         EXPECT_EQ(c.PaperData[0].ListTCB, 2);
+    }
+}
+
+TEST(TvdFormat, CharactersOutsideTheCodePageAreSavedAsReferencesAndReadBackWhole)
+{
+    // 𠮷 needs two UTF-16 units, ♫ has no code, 😀 is both; a typed "&#x41;" must not come
+    // back as "A", and a plain "&" stays one byte for any other reader.
+    const QString yoshida = QString::fromUcs4(U"\U00020BB7田");
+    const QString text = yoshida + QStringLiteral(" ♫ 😀 &#x41; a & b");
+    const QByteArray written = sjis("&#x20BB7;田 &#x266B; &#x1F600; &#x26;#x41; a & b");
+    Model m = smallModel();
+    m.roster.setTitle(text);
+    m.roster.setText(0, 1, yoshida); // a column's name
+    m.roster.setText(1, 0, text);
+    m.roster.setFontName(QStringLiteral("♫ゴシック"));
+    m.document.change(1, [&](RPaperData& e) {
+        e.Text = text;
+        e.FontName = QStringLiteral("♫明朝");
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("roster.tvd"));
+    ASSERT_EQ(SaveTvd(m, path), QString());
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    // Any reader of code page 932 finds the references as ASCII text, in the title, the cell
+    // and the document's text, and nothing lost to "?".
+    const qint32 headerLength = qFromLittleEndian<qint32>(bytes.constData());
+    EXPECT_EQ(bytes.mid(4, headerLength), "Vantory,Tavel\r\n0.5\r\n" + written + "\r\n0\r\n0\r\n");
+    EXPECT_EQ(bytes.count(written), 3);
+    EXPECT_TRUE(bytes.contains("No," + sjis("&#x20BB7;田,")));
+    EXPECT_TRUE(bytes.contains("14," + sjis("&#x266B;ゴシック,")));
+    EXPECT_TRUE(bytes.contains(sjis(",&#x266B;明朝,")));
+
+    const TvdResult r = ReadTvd(FileSource::open(path), 20);
+    const TvdContent& c = content(r);
+    EXPECT_EQ(c.Title, text);
+    EXPECT_EQ(c.roster.text(0, 1), yoshida);
+    EXPECT_EQ(c.roster.text(1, 0), text);
+    EXPECT_EQ(c.roster.fontName(), QStringLiteral("♫ゴシック"));
+    ASSERT_EQ(c.PaperData.size(), 1u);
+    EXPECT_EQ(c.PaperData[0].Text, text);
+    EXPECT_EQ(c.PaperData[0].FontName, QStringLiteral("♫明朝"));
+    EXPECT_EQ(ReadTvdTitle(bytes.left(TvdTitleBytes)), text);
+}
+
+TEST(TvdReader, AReferenceIsResolvedWithinItsFieldAndOnlyWhenWellFormed)
+{
+    // Written by another program: a reference to a comma or a line break is text of its cell,
+    // never a field or a line of its own, and what is not a reference stays as it was.
+    const QString yoshi = QString::fromUcs4(U"\U00020BB7");
+    const struct
+    {
+        QByteArray field;
+        QString text;
+    } cases[] = {
+        {"&#x20bb7;&#x20BB7;", yoshi + yoshi},
+        {"a&#x2C;b", QStringLiteral("a,b")},
+        {"&#xD;&#xA;", QStringLiteral("\r\n")},
+        {"&#xD800; &#x110000; &#x41 &#x;", QStringLiteral("&#xD800; &#x110000; &#x41 &#x;")},
+    };
+    QByteArray body = "Vantory,DataList\r\n0.5\r\n" + QByteArray::number(std::size(cases)) +
+                      "\r\n2\r\n20\r\n36,90,\r\n0,0,\r\n0,0,\r\n14,f,0,\r\n0\r\n";
+    for (const auto& c : cases)
+        body += c.field + ",next,\r\n";
+    const QByteArray printer = block("a\r\nb\r\n---\r\n9\r\n1\r\n210\r\n297\r\n");
+    const TvdResult r =
+        ReadTvd(block("Vantory,Tavel\r\n0.5\r\nt\r\n0\r\n0\r\n") + block(body) +
+                    block("Vantory,DataPaper\r\n0.5\r\n0\r\n") + int32(0) + printer + printer,
+                20);
+    const TvdContent& c = content(r);
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        EXPECT_EQ(c.roster.text(row, 0), cases[row].text) << cases[row].field.constData();
+        EXPECT_EQ(c.roster.text(row, 1), QStringLiteral("next")) << cases[row].field.constData();
     }
 }
 

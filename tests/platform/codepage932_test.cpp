@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <random>
 
 namespace {
 
@@ -67,6 +68,76 @@ TEST(CodePage932, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach)
     EXPECT_EQ(toCp932(QStringLiteral("😀😀")), QByteArray("??"));
     EXPECT_EQ(toCp932(QStringLiteral("名é簿")), hex("96bc3f95eb"));
     EXPECT_EQ(toCp932(QString(QChar(0xD800)) + QLatin1Char('x')), QByteArray("?x"));
+}
+
+TEST(CodePage932, TheLosslessFormWritesWhatThePageLacksAsReferences)
+{
+    struct Case
+    {
+        QString text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {QString::fromUcs4(U"\U00020BB7田"), "&#x20BB7;" + hex("9363")},
+        {QStringLiteral("♫♪"), "&#x266B;" + hex("81f4")},
+        {QStringLiteral("a😀b丂"), "a&#x1F600;b&#x4E02;"},
+        // A typed reference must not come back as the character it names.
+        {QStringLiteral("&#x41;&#x10FFFF;"), "&#x26;#x41;&#x26;#x10FFFF;"},
+        // Nothing here is a reference: every "&" stays one byte.
+        {QStringLiteral("a & b &#x; &#x41 &#X41; &#xD800; &#x110000; &#x0000041;"),
+         "a & b &#x; &#x41 &#X41; &#xD800; &#x110000; &#x0000041;"},
+        {QStringLiteral("名簿①〜"), hex("96bc95eb87408160")},
+    };
+    for (const Case& c : cases) {
+        const QByteArray bytes = platform::toCp932Lossless(c.text);
+        EXPECT_EQ(bytes, c.bytes) << c.text.toStdString();
+        EXPECT_EQ(platform::resolveCharacterReferences(fromCp932(bytes)),
+                  QString(c.text).replace(u'〜', u'～'))
+            << c.text.toStdString();
+    }
+    // A lone half of a surrogate pair is no character to refer to.
+    EXPECT_EQ(platform::toCp932Lossless(QString(QChar(0xD800)) + QLatin1Char('x')), "?x");
+}
+
+TEST(CodePage932, OnlyWellFormedReferencesToCharactersAreResolved)
+{
+    const struct
+    {
+        QString text;
+        QString resolved;
+    } cases[] = {
+        {QStringLiteral("&#x41;&#x6d;&#x00004A;"), QStringLiteral("AmJ")},
+        {QStringLiteral("&#x1F600;&#x20bb7;"), QString::fromUcs4(U"😀\U00020BB7")},
+        // Read once, left to right: an escaped "&" does not start another reference.
+        {QStringLiteral("&#x26;#x41;&&#x41;"), QStringLiteral("&#x41;&A")},
+        {QStringLiteral("&#x; &#x41 &#X41; &#x4G; & #x41; &#x 41;"),
+         QStringLiteral("&#x; &#x41 &#X41; &#x4G; & #x41; &#x 41;")},
+        // Surrogates and values past 10FFFF are no characters; seven digits are too many.
+        {QStringLiteral("&#xD800;&#xDFFF;&#x110000;&#x0000041;&#xFFFFFFFF;"),
+         QStringLiteral("&#xD800;&#xDFFF;&#x110000;&#x0000041;&#xFFFFFFFF;")},
+        {QStringLiteral("tail &#x41"), QStringLiteral("tail &#x41")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::resolveCharacterReferences(c.text), c.resolved) << c.text.toStdString();
+}
+
+TEST(CodePage932, EveryTextComesBackFromItsLosslessForm)
+{
+    // Texts made of the pieces of references and of characters the page lacks, so that typed
+    // references, written ones and their neighbours meet in every order.
+    const QStringList pieces = QStringLiteral("& &#x # x 4 1 D800 ; 名 ♫ 𠮷").split(u' ');
+    std::mt19937 random(932);
+    std::uniform_int_distribution<int> length(0, 12);
+    std::uniform_int_distribution<int> piece(0, int(pieces.size()) - 1);
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        for (int n = length(random); n > 0; --n)
+            text += pieces[piece(random)];
+        const QByteArray bytes = platform::toCp932Lossless(text);
+        ASSERT_FALSE(bytes.contains('?')) << text.toStdString();
+        ASSERT_EQ(platform::resolveCharacterReferences(platform::fromCp932Block(bytes)), text)
+            << text.toStdString();
+    }
 }
 
 TEST(CodePage932, LongTextsSurviveWholeAcrossBufferBoundaries)
