@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -109,6 +110,25 @@ std::string takeEveryBomb()
     return wrong;
 }
 
+// Runs work in a forked child and gives the child's peak resident size in MB, which the kernel
+// reports once it has ended; -1 when the child failed or could not run. A failing work fails
+// the test.
+long peakOfChild(const std::function<bool()>& work)
+{
+    fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(work() ? 0 : 1);
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) {
+        ADD_FAILURE() << "the child did not run to its end";
+        return -1;
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    return usage.ru_maxrss / 1024;
+}
+
 } // namespace
 
 TEST(PictureBombs, AreRefusedOrKeptUndrawn)
@@ -123,17 +143,7 @@ TEST(PictureBombs, CostLittleMemory)
 #endif
     // In a child, so that its peak resident size is the test's own and not the whole program's
     // so far; the kernel reports it once the child has ended.
-    fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        _exit(takeEveryBomb().empty() ? 0 : 1);
-    int status = 0;
-    rusage usage{};
-    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    const long peakMB = usage.ru_maxrss / 1024;
+    const long peakMB = peakOfChild([] { return takeEveryBomb().empty(); });
     RecordProperty("peak_resident_mb", int(peakMB));
     EXPECT_LT(peakMB, 300) << "peak resident size " << peakMB << " MB";
 }
@@ -205,17 +215,7 @@ TEST(LargePhoto, IsTakenInScaledWithoutItsFullSizePixels)
     // large images on its global thread pool; a child would inherit the pool's idle threads
     // as bookkeeping only and wait for them forever, so the pool is emptied first.
     QThreadPool::globalInstance()->waitForDone();
-    fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        _exit(takeInLargePhoto(path).empty() ? 0 : 1);
-    int status = 0;
-    rusage usage{};
-    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    const long peakMB = usage.ru_maxrss / 1024;
+    const long peakMB = peakOfChild([&path] { return takeInLargePhoto(path).empty(); });
     RecordProperty("peak_resident_mb", int(peakMB));
     // The full-size pixels alone would be 432 MB.
     EXPECT_LT(peakMB, 250) << "peak resident size " << peakMB << " MB";
