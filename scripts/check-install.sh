@@ -25,6 +25,11 @@ need bin/tavelin
 for f in "$here"/samples/*.tvd; do
   need "share/vantory-tavelin/Navi/$(basename "$f")"
 done
+# The user guide: every page and its style sheet (pictures are checked by the guide's tests).
+for f in "$here"/data/guide/*.html "$here"/data/guide/*.css; do
+  need "share/vantory-tavelin/guide/$(basename "$f")"
+done
+need share/vantory-tavelin/guide/index.html
 need "share/applications/$app.desktop"
 need "share/metainfo/$app.metainfo.xml"
 need share/mime/packages/vantory-tavelin.xml
@@ -81,7 +86,9 @@ cp "$build/tests/test_navigator" "$prefix/bin/"
 out="$(HOME="$home" TAVELIN_INSTALLED_PREFIX="$prefix" QT_QPA_PLATFORM=offscreen \
   "$prefix/bin/test_navigator" --gtest_filter='InstalledProgram.*' 2>&1)" ||
   { echo "$out" >&2; exit 1; }
-grep -q '^\[       OK \] InstalledProgram\.' <<<"$out" ||
+grep -q '^\[       OK \] InstalledProgram\.TheSamples' <<<"$out" ||
   { echo "$out" >&2; echo "check-install: the installed-samples test did not run" >&2; exit 1; }
+grep -q '^\[       OK \] InstalledProgram\.TheGuide' <<<"$out" ||
+  { echo "$out" >&2; echo "check-install: the installed-guide test did not run" >&2; exit 1; }
 
-echo "check-install: all files in place, desktop entry, metainfo and file type valid, samples found"
+echo "check-install: all files in place, desktop entry, metainfo and file type valid, samples and guide found"

@@ -114,6 +114,8 @@ void TForm1::buildCommands()
                 [this] { TileSideBySide(); });
     c.tileStacked = command(QStringLiteral("上下に並べて表示"), QStringLiteral("上下に並べて表示"),
                             {}, [this] { TileStacked(); });
+    c.guide = command(QStringLiteral("使い方"), QStringLiteral("使い方 (F1)|使い方の説明を開く"),
+                      QKeySequence(Qt::Key_F1), [this] { showGuide(); });
     c.about = command(QStringLiteral("バージョン情報"),
                       QStringLiteral("バージョン情報|プログラム情報，バージョン番号，著作権の表示"),
                       {}, [this] {
@@ -131,6 +133,8 @@ void TForm1::buildCommands()
     m_windowMenu->addActions({c.tileSideBySide, c.tileStacked});
     m_helpMenu = new QMenu(QStringLiteral("ヘルプ"), this);
     setHint(m_helpMenu->menuAction(), QStringLiteral("ヘルプトピック"));
+    m_helpMenu->addAction(c.guide);
+    m_helpMenu->addSeparator();
     m_helpMenu->addAction(c.about);
     setHooks({});
 }
@@ -164,6 +168,13 @@ void TForm1::FileNewClick()
 {
     if (m_hooks.fileNew)
         m_hooks.fileNew();
+}
+
+void TForm1::showGuide(const QString& page)
+{
+    if (!m_guide)
+        m_guide = new widgets::GuideWindow(widgets::guideFolder(), this);
+    m_guide->showPage(page);
 }
 
 QMdiSubWindow* TForm1::addChild(QWidget* widget, const QString& caption, const QList<QMenu*>& menus)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/guidewindow.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -62,6 +64,7 @@ public:
         QAction* showDocument = nullptr;
         QAction* tileSideBySide = nullptr;
         QAction* tileStacked = nullptr;
+        QAction* guide = nullptr; // "使い方" (F1)
         QAction* about = nullptr;
         QAction* navi = nullptr;
     };
@@ -100,6 +103,10 @@ public:
     void NaviClick();
     // "新規作成".
     void FileNewClick();
+    // "使い方": the guide's window at `page` of the guide ("index.html#first-steps"), made the
+    // first time and shown again after.
+    void showGuide(const QString& page = QStringLiteral("index.html"));
+    widgets::GuideWindow* guideWindow() const { return m_guide; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -126,4 +133,5 @@ private:
     Commands m_commands;
     QMenu* m_windowMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
+    QPointer<widgets::GuideWindow> m_guide;
 };

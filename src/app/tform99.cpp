@@ -118,6 +118,7 @@ void TForm99::wire()
     n.maximizeFrame = [frame] { frame->maximize(); };
     n.tileSideBySide = [frame] { frame->TileSideBySide(); };
     n.stepRow = [paper](int step) { paper->stepRow(step); };
+    n.showGuide = [frame](const QString& page) { frame->showGuide(page); };
 
     TFormPaper::Hooks& p = paper->hooks;
     p.rosterFileNew = [list] { list->commands()->FileNew(0); };

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
@@ -109,6 +110,12 @@ void TFormNavi::buildControls()
         new QCheckBox(QStringLiteral("次回起動時に、Pagora ナビゲーションを開く"), PanelHome);
     CheckBoxNavi->adjustSize();
     connect(CheckBoxNavi, &QCheckBox::toggled, this, &TFormNavi::SaveNavi);
+    // Someone who has never used the program starts here: the guide's first steps are one
+    // click away.
+    ButtonGuide = new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxQuestion),
+                                  QStringLiteral("使い方（はじめの一歩）"), PanelHome);
+    ButtonGuide->adjustSize();
+    connect(ButtonGuide, &QPushButton::clicked, this, &TFormNavi::ButtonGuideClick);
 
     PanelBrowser = new QFrame(this);
     ImageKensaku = new ImageBox(PanelBrowser);
@@ -179,6 +186,7 @@ void TFormNavi::StartForm()
     ButtonTop->hide();
     SpeedButtonBack->setEnabled(false);
     SpeedButtonNext->setEnabled(false);
+    ButtonGuide->setVisible(bool(hooks.showGuide));
     MoveForm();
 }
 
@@ -234,6 +242,8 @@ void TFormNavi::MoveForm()
     PanelHome->setGeometry(0, 32, CW, std::max(0, CH - 32 - 20));
     ImageHome->setGeometry(0, 0, CW, std::max(0, PanelHome->height() - 32));
     CheckBoxNavi->move(16, ImageHome->height() + 8);
+    ButtonGuide->move(std::max(0, CW - ButtonGuide->width() - 16),
+                      ImageHome->height() + (32 - ButtonGuide->height()) / 2);
     const int buttonY[] = {90, 180, 270};
     QToolButton* buttons[] = {ButtonManual, ButtonDownload, ButtonOpen};
     for (int i = 0; i < 3; ++i)
@@ -475,6 +485,12 @@ void TFormNavi::SpeedButtonListNext()
 {
     if (hooks.stepRow)
         hooks.stepRow(1);
+}
+
+void TFormNavi::ButtonGuideClick()
+{
+    if (hooks.showGuide)
+        hooks.showGuide(QStringLiteral("index.html#first-steps"));
 }
 
 void TFormNavi::wheelEvent(QWheelEvent* event)

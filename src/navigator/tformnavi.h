@@ -60,6 +60,7 @@ public:
     void ButtonTopClick();      // back to the home page
     void SpeedButtonListBack(); // "前へ"
     void SpeedButtonListNext(); // "次へ"
+    void ButtonGuideClick();    // the guide's first steps
 
     // The folders the three home-page buttons list.
     QString samplesFolder() const;
@@ -81,6 +82,8 @@ public:
         std::function<void()> maximizeFrame;
         std::function<void()> tileSideBySide; // the children side by side, roster left
         std::function<void(int)> stepRow;     // the document's row selector by -1 or +1
+        // The guide's window at a page of the guide; without it the home page offers no guide.
+        std::function<void(const QString&)> showGuide;
     } hooks;
 
     QFrame* PanelTitle = nullptr;
@@ -92,6 +95,7 @@ public:
     QToolButton* ButtonDownload = nullptr;
     QToolButton* ButtonOpen = nullptr;
     QCheckBox* CheckBoxNavi = nullptr;
+    QPushButton* ButtonGuide = nullptr;
     QFrame* PanelBrowser = nullptr;
     navigator::ImageBox* ImageKensaku = nullptr;
     QLineEdit* EditName = nullptr;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <set>
 
 namespace {
 
@@ -152,6 +153,31 @@ TEST_F(CommandLine, HelpAndVersionAreJapaneseAndNeedNoFile)
     EXPECT_EQ(run({"--version"}), 0);
     EXPECT_EQ(out, QStringList{"Vantory Tavelin 0.5"});
     EXPECT_TRUE(err.isEmpty());
+}
+
+// The guide's page on the command line and --help name the same options: an option added to
+// the program but not to the page, or one the page still names after it went, is caught here.
+TEST_F(CommandLine, TheGuidesPageNamesEveryOptionOfTheHelpAndNoOther)
+{
+    ASSERT_EQ(run({"--help"}), 0);
+    QFile page(QStringLiteral(TAVELIN_SOURCE_DIR "/data/guide/commandline.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    const auto optionsIn = [](const QString& text) {
+        static const QRegularExpression option(QStringLiteral("(?<![\\w-])--?[a-z][a-z-]*"));
+        std::set<QString> found;
+        for (auto it = option.globalMatch(text); it.hasNext();)
+            found.insert(it.next().captured());
+        return found;
+    };
+    const std::set<QString> help = optionsIn(out.join(QLatin1Char('\n')));
+    ASSERT_TRUE(help.count(QStringLiteral("--pdf")) && help.count(QStringLiteral("-h")));
+    // Tags out: attribute values (class names, file names) are no options.
+    QString text = html;
+    text.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    EXPECT_EQ(optionsIn(text), help);
+    for (const QString& option : help)
+        EXPECT_TRUE(html.contains(QStringLiteral("<code>") + option)) << option.toStdString();
 }
 
 TEST_F(CommandLine, PdfHasOnePagePerNonEmptyRow)

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -381,6 +382,42 @@ TEST_F(StartUpTest, TheNaviButtonAsksAboutChangesAndCancelKeepsTheNavigatorClose
     });
     app.Form1->NaviClick();
     EXPECT_TRUE(home);
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(StartUpTest, TheNavigatorsFirstStepsOpenTheGuideWhichTakesClicksWhileTheNavigatorIsUp)
+{
+    TForm99 app(&dialogs, &printer);
+    app.start({QStringLiteral("tavelin")});
+    QString opened;
+    QString after;
+    closeModalWhenShown([&](QWidget* modal) {
+        TFormNavi* navi = app.FormNavi;
+        ASSERT_EQ(modal, navi);
+        ASSERT_TRUE(navi->ButtonGuide->isVisible());
+        QTest::mouseClick(navi->windowHandle(), Qt::LeftButton, {},
+                          navi->ButtonGuide->mapTo(navi, navi->ButtonGuide->rect().center()));
+        widgets::GuideWindow* guide = app.Form1->guideWindow();
+        ASSERT_NE(guide, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+        opened = guide->shownPage();
+        // The navigator is still up and modal: a click into the guide must reach it.
+        QListWidget* list = guide->contents();
+        int row = 0;
+        while (row < guide->entries().size() &&
+               guide->entries()[row].target != QStringLiteral("file.html"))
+            ++row;
+        ASSERT_LT(row, list->count());
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(
+            guide->windowHandle(), Qt::LeftButton, {},
+            list->viewport()->mapTo(guide, list->visualItemRect(list->item(row)).center()));
+        after = guide->shownPage();
+    });
+    app.Form1->NaviClick();
+    EXPECT_EQ(opened, QStringLiteral("index.html#first-steps"));
+    EXPECT_EQ(after, QStringLiteral("file.html"))
+        << "the click into the guide was held back by the navigator";
     EXPECT_EQ(dialogs.verify(), QString());
 }
 

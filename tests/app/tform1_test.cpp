@@ -13,6 +13,7 @@
 #include <QStyleOptionTitleBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -283,5 +284,37 @@ TEST_F(FrameTest, EachChildsFileMenuCarriesTheProgramsCommandsOnce)
     QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(news, 2);
+    EXPECT_EQ(dialogs.verify(), QString());
+}
+
+TEST_F(FrameTest, TheGuideOpensAtItsContentsFromTheHelpMenuAndFromF1)
+{
+    QMenu* help = nullptr;
+    for (QAction* a : frame.menuBar()->actions())
+        if (a->text() == QStringLiteral("ヘルプ"))
+            help = a->menu();
+    ASSERT_NE(help, nullptr);
+    QAction* guide = nullptr;
+    for (QAction* a : help->actions())
+        if (a->text() == QStringLiteral("使い方"))
+            guide = a;
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    guide->trigger();
+    widgets::GuideWindow* window = frame.guideWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->shownPage(), QStringLiteral("index.html"));
+    EXPECT_TRUE(window->browser()->toPlainText().contains(QStringLiteral("はじめの一歩")));
+
+    // Read on and closed: F1 in the frame brings the same window back at the contents.
+    window->showPage(QStringLiteral("print.html"));
+    window->close();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(frame.windowHandle(), Qt::Key_F1);
+    EXPECT_EQ(frame.guideWindow(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->shownPage(), QStringLiteral("index.html"));
     EXPECT_EQ(dialogs.verify(), QString());
 }

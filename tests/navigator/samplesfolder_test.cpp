@@ -2,10 +2,12 @@
 #include "navigator/samplesfolder.h"
 #include "navigator/tformnavi.h"
 #include "platform/scripteddialogs.h"
+#include "widgets/guidewindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,4 +87,16 @@ TEST(InstalledProgram, TheSamplesButtonListsTheInstalledSamples)
         EXPECT_FALSE(entry.title.isEmpty()) << entry.fileName.toStdString();
     EXPECT_EQ(navi.found.size(), navi.listing.size());
     EXPECT_EQ(dialogs.verify(), QString());
+}
+
+// Run by the install check as the test above: the guide the navigator's first-steps button opens
+// is read from the installation, not from the source tree the program was built from.
+TEST(InstalledProgram, TheGuideIsReadFromTheInstallation)
+{
+    const QString prefix = qEnvironmentVariable("TAVELIN_INSTALLED_PREFIX");
+    if (prefix.isEmpty())
+        GTEST_SKIP() << "only run against an installation (scripts/check-install.sh)";
+    const QString installed = prefix + QStringLiteral("/share/vantory-tavelin/guide");
+    EXPECT_EQ(QDir(widgets::guideFolder()).canonicalPath(), QDir(installed).canonicalPath());
+    EXPECT_TRUE(QFileInfo::exists(installed + QStringLiteral("/index.html")));
 }
