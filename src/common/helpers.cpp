@@ -1,10 +1,11 @@
 #include "common/helpers.h"
 
+#include "common/messages.h"
+
 #include <climits>
 
 ConversionError::ConversionError(const QString& text)
-    : std::runtime_error("conversion error"),
-      m_message(QStringLiteral("'%1' は正しい数値ではありません。").arg(text))
+    : std::runtime_error("conversion error"), m_message(messages::NotANumber.arg(text))
 {
 }
 

@@ -1,5 +1,6 @@
 #include "designer/tformpaper.h"
 
+#include "common/messages.h"
 #include "model/model.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -30,8 +31,7 @@ void TFormPaper::PrinterOut()
 
     TMyPanel* panel = page();
     if (!panel || panel->height() <= 0) {
-        m_dialogs.notice(QStringLiteral("印刷する書類のページがありません。"),
-                         platform::Icon::Warning);
+        m_dialogs.notice(messages::NoPageToPrint, platform::Icon::Warning);
         return;
     }
     printerScale.FromPg = from - 1;
@@ -43,14 +43,12 @@ void TFormPaper::PrinterOut()
 
     QPainter* painter = m_printer.beginJob(SoftWareName);
     if (!painter) {
-        m_dialogs.notice(
-            QStringLiteral("印刷を開始できませんでした。プリンターを確認してください。"),
-            platform::Icon::Error);
+        m_dialogs.notice(messages::PrintNotStartedCheckPrinter, platform::Icon::Error);
         return;
     }
     printerPainter = painter;
     SrcImageP(true);
     printerPainter = nullptr;
     if (!m_printer.endJob())
-        m_dialogs.notice(QStringLiteral("印刷できませんでした。"), platform::Icon::Error);
+        m_dialogs.notice(messages::PrintFailed, platform::Icon::Error);
 }

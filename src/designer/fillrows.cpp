@@ -1,6 +1,7 @@
 #include "designer/fillrows.h"
 
 #include "common/helpers.h"
+#include "common/messages.h"
 #include "designer/fillrowsdialog.h"
 #include "designer/layouteditor.h"
 #include "model/fieldformat.h"
@@ -35,13 +36,12 @@ void FillRows::reportUnencodable(const std::vector<int>& rows)
     QStringList parts;
     const std::vector<barcode::RowProblem> codes = barcode::problemsOf(m_model, rows);
     if (!codes.empty())
-        parts << QStringLiteral(
-                     "次の行はバーコードにできなかったため、代わりの枠を出力しました。") +
-                     CRLF + CRLF + barcode::problemLines(m_model, codes).join(CRLF);
+        parts << messages::BarcodeRowsFramed + CRLF + CRLF +
+                     barcode::problemLines(m_model, codes).join(CRLF);
     const std::vector<field::CellProblem> cells = field::formatProblemsOf(m_model, rows);
     if (!cells.empty())
-        parts << QStringLiteral("次の値は書式どおりに読めなかったため、そのまま出力しました。") +
-                     CRLF + CRLF + field::formatProblemLines(m_model, cells).join(CRLF);
+        parts << messages::ValuesAsTyped + CRLF + CRLF +
+                     field::formatProblemLines(m_model, cells).join(CRLF);
     if (!parts.isEmpty())
         m_dialogs.message(parts.join(CRLF + CRLF), platform::Buttons::Ok, platform::Icon::Warning);
 }
@@ -76,8 +76,7 @@ std::optional<FillRows::Choice> FillRows::chooseRows(const QString& title, int s
                     return std::nullopt;
                 const QString error = sheet::writeOwnLayouts(own, editor.layouts());
                 if (!error.isEmpty()) {
-                    m_dialogs.message(QStringLiteral("面付けを保存できませんでした。") + CRLF +
-                                          own + CRLF + error,
+                    m_dialogs.message(messages::LayoutsNotSaved.arg(own, error),
                                       platform::Buttons::Ok, platform::Icon::Error);
                     return std::nullopt;
                 }
@@ -183,9 +182,7 @@ std::optional<QString> FillRows::choosePdfPath()
         return std::nullopt;
     const QString path = CheckKaku(*chosen, QStringLiteral(".pdf"));
     if (QFileInfo::exists(path)) {
-        const QString question = QFileInfo(path).fileName() +
-                                 QStringLiteral("は、すでに存在します。") + CRLF +
-                                 QStringLiteral("上書きしますか？");
+        const QString question = messages::Overwrite.arg(QFileInfo(path).fileName());
         if (m_dialogs.message(question, platform::Buttons::YesNo, platform::Icon::Question) !=
             platform::Answer::Yes)
             return std::nullopt;
@@ -240,9 +237,9 @@ void FillRows::exportPdfPerRow(int shownRow)
     const Roster& roster = m_model.roster;
     const rowfiles::RowNames named = rowfiles::namesFor(roster, chosen->rows, chosen->namePattern);
     if (!named.unknown.isEmpty()) {
-        m_dialogs.message(QStringLiteral("ファイル名の {%1} にあたる項目が名簿にありません。")
-                              .arg(named.unknown.join(QStringLiteral("}、{"))),
-                          platform::Buttons::Ok, platform::Icon::Warning);
+        m_dialogs.message(
+            messages::UnknownNameItems.arg(named.unknown.join(QStringLiteral("}、{"))),
+            platform::Buttons::Ok, platform::Icon::Warning);
         return;
     }
     const std::vector<QString>& names = named.names;
@@ -257,9 +254,7 @@ void FillRows::exportPdfPerRow(int shownRow)
     for (const QString& name : names)
         existing += QFileInfo::exists(dir.filePath(name)) ? 1 : 0;
     if (existing > 0 &&
-        m_dialogs.message(QStringLiteral("%1 個のファイルがすでにあります。").arg(existing) + CRLF +
-                              QStringLiteral("上書きしますか？"),
-                          platform::Buttons::YesNo,
+        m_dialogs.message(messages::FilesExist.arg(existing), platform::Buttons::YesNo,
                           platform::Icon::Question) != platform::Answer::Yes)
         return;
 

@@ -1,5 +1,7 @@
 #include "model/bytesource.h"
 
+#include "common/messages.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -59,7 +61,7 @@ std::shared_ptr<FileSource> FileSource::open(const QString& path, QString* error
         return nullptr;
     if (file->isSequential()) {
         if (error)
-            *error = QStringLiteral("ファイルではないため、位置を指定して読むことができません。");
+            *error = messages::NotAFile;
         return nullptr;
     }
     const qint64 size = file->size();

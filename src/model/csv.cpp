@@ -1,5 +1,6 @@
 #include "model/csv.h"
 
+#include "common/messages.h"
 #include "platform/codepage932.h"
 
 #include <QBuffer>
@@ -236,10 +237,7 @@ QString replacedWarning(const EncodingScan& scan)
     QString where = lines.join(QStringLiteral("、")) + QStringLiteral(" 行目");
     if (scan.brokenLines.size() > NamedLines)
         where += QStringLiteral("ほか");
-    return QStringLiteral("UTF-8として読めないバイトが %1 個あったため、「\uFFFD」に置き換えて読み"
-                          "込みました（%2）。")
-        .arg(scan.brokenBytes)
-        .arg(where);
+    return messages::CsvBytesReplaced.arg(scan.brokenBytes).arg(where);
 }
 
 bool isBreak(QChar c)
@@ -352,7 +350,7 @@ private:
             }
         }
         if (last) {
-            m_error = ParseError{m_openedOn, QStringLiteral("引用符（\"）が閉じられていません。")};
+            m_error = ParseError{m_openedOn, messages::CsvUnclosedQuote};
             return false;
         }
         return true;
@@ -404,7 +402,7 @@ QByteArray writeRoster(const Roster& table)
 
 QString tooManyCellsMessage()
 {
-    return QStringLiteral("行数または列数が大きすぎます。");
+    return messages::TooManyCells;
 }
 
 std::variant<ReadInfo, ParseError> read(QIODevice& in, const RecordSink& sink)
@@ -422,11 +420,10 @@ std::variant<ReadInfo, ParseError> read(QIODevice& in, const RecordSink& sink)
         const int line = scan.validSequences > 0 && !scan.brokenLines.empty()
                              ? scan.brokenLines.front()
                              : scan.firstCp932Bad;
-        return ParseError{line, QStringLiteral("UTF-8としてもシフトJIS（CP932）と"
-                                               "しても読めない文字があります。")};
+        return ParseError{line, messages::CsvUnknownEncoding};
     }
     if (!in.seek(start))
-        return ParseError{1, QStringLiteral("ファイルを読み直せません。")};
+        return ParseError{1, messages::CsvCannotReread};
 
     Parser parser(sink);
     const bool utf16 =

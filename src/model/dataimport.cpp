@@ -1,5 +1,6 @@
 #include "model/dataimport.h"
 
+#include "common/messages.h"
 #include "model/barcodeelement.h"
 #include "model/picture.h"
 #include "platform/imagecodec.h"
@@ -96,7 +97,7 @@ void takeIn(PhotoJob& job)
         return;
     }
     if (!QFileInfo::exists(job.path)) {
-        job.reason = QStringLiteral("ファイルが見つかりません。");
+        job.reason = messages::PhotoNotFound;
         return;
     }
     platform::DecodedImage decoded = platform::readImageFile(job.path, PhotoMaxSide);
@@ -106,7 +107,7 @@ void takeIn(PhotoJob& job)
     }
     job.jpeg = platform::encodeJpeg(platform::flattenOnWhite(decoded.image), &job.reason);
     if (job.jpeg.isEmpty() && job.reason.isEmpty())
-        job.reason = QStringLiteral("画像を保存できませんでした。");
+        job.reason = messages::PictureSaveFailed;
 }
 
 } // namespace
@@ -185,13 +186,12 @@ QStringList photoProblemLines(const Roster& table, const std::vector<PhotoProble
     QStringList lines;
     for (const PhotoProblem& p : problems) {
         if (lines.size() == most) {
-            lines << QStringLiteral("ほか %1 件").arg(problems.size() - size_t(most));
+            lines << messages::AndMore.arg(problems.size() - size_t(most));
             break;
         }
-        lines << QStringLiteral("%1行目「%2」: %3（%4）")
-                     .arg(p.row)
-                     .arg(table.columnName(p.column).trimmed().toString(),
-                          QFileInfo(p.path).fileName(), p.reason);
+        lines << messages::PhotoProblemLine.arg(p.row).arg(
+            table.columnName(p.column).trimmed().toString(), QFileInfo(p.path).fileName(),
+            p.reason);
     }
     return lines;
 }

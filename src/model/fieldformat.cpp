@@ -1,5 +1,6 @@
 #include "model/fieldformat.h"
 
+#include "common/messages.h"
 #include "model/model.h"
 
 #include <QRegularExpression>
@@ -393,23 +394,21 @@ QStringList formatProblemLines(const Model& model, const std::vector<CellProblem
     const int shown = std::min(int(problems.size()), std::max(limit, 0));
     for (int k = 0; k < shown; ++k) {
         const CellProblem& p = problems[size_t(k)];
-        QString item, as = QStringLiteral("値");
+        QString item, as = messages::FormatAsValue;
         if (p.element >= 0 && p.element < int(elements.size())) {
             const RPaperData& e = elements[size_t(p.element)];
             item = model.roster.columnName(e.ListCol).toString();
             if (item.isEmpty())
-                item = QStringLiteral("%1列目").arg(e.ListCol);
+                item = messages::ColumnNumbered.arg(e.ListCol);
             const FormatKind kind = styleOf(e).format.kind;
-            as = kind == FormatKind::Date     ? QStringLiteral("日付")
-                 : kind == FormatKind::Number ? QStringLiteral("数値")
+            as = kind == FormatKind::Date     ? messages::FormatAsDate
+                 : kind == FormatKind::Number ? messages::FormatAsNumber
                                               : as;
         }
-        lines << QStringLiteral("%1行目「%2」: 「%3」は%4として読めません")
-                     .arg(p.row)
-                     .arg(item, shortCell(p.cell), as);
+        lines << messages::FormatProblemLine.arg(p.row).arg(item, shortCell(p.cell), as);
     }
     if (int(problems.size()) > shown)
-        lines << QStringLiteral("ほか %1 件").arg(int(problems.size()) - shown);
+        lines << messages::AndMore.arg(int(problems.size()) - shown);
     return lines;
 }
 

@@ -1,5 +1,7 @@
 #include "model/outputfile.h"
 
+#include "common/messages.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -12,31 +14,29 @@ QString writeFailureReason(int error)
 {
     switch (error) {
     case ENOSPC:
-        return QStringLiteral("ディスクの空き容量が足りません");
+        return messages::DiskFull;
     case EDQUOT:
-        return QStringLiteral("ディスクの使用量の上限を超えました");
+        return messages::QuotaExceeded;
     case EFBIG:
-        return QStringLiteral("ファイルの大きさの上限を超えました。ディスクの空き容量が足りない"
-                              "可能性があります");
+        return messages::FileTooBig;
     case EACCES:
     case EPERM:
-        return QStringLiteral("書き込みが許されていません");
+        return messages::WriteNotAllowed;
     case EROFS:
-        return QStringLiteral("読み取り専用の場所には書き込めません");
+        return messages::ReadOnlyPlace;
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("フォルダーがありません");
+        return messages::NoFolder;
     case EISDIR:
-        return QStringLiteral("同じ名前のフォルダーがあります");
+        return messages::FolderOfThatName;
     case ENAMETOOLONG:
-        return QStringLiteral("ファイル名が長すぎます");
+        return messages::NameTooLong;
     case EIO:
-        return QStringLiteral("ディスクの読み書きに失敗しました");
+        return messages::DiskIoFailed;
     case 0:
-        return QStringLiteral("書き込みに失敗しました");
+        return messages::WriteFailed;
     default:
-        return QStringLiteral("書き込みに失敗しました: ") +
-               QString::fromLocal8Bit(std::strerror(error));
+        return messages::WriteFailedBecause.arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "model/picture.h"
 
+#include "common/messages.h"
 #include "model/bytesource.h"
 #include "model/picturecache.h"
 #include "platform/imagecodec.h"
@@ -100,7 +101,7 @@ QByteArray Picture::jpegBytes(QString* error) const
         m_jpeg = platform::encodeJpeg(m_unencoded, &reason);
         if (m_jpeg.isEmpty()) {
             if (error)
-                *error = QStringLiteral("画像を保存できませんでした。") +
+                *error = messages::PictureSaveFailed +
                          (reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
             return {};
         }

@@ -1,5 +1,6 @@
 #include "model/sheetlayout.h"
 
+#include "common/messages.h"
 #include "model/tformdata.h"
 
 #include <QFile>
@@ -80,19 +81,19 @@ Layout onePerSheet(int width, int height)
 std::optional<QString> problemOf(const Layout& l)
 {
     if (l.columns < 1 || l.rows < 1)
-        return QStringLiteral("列と行の数は 1 以上にしてください。");
+        return messages::CellsBelowOne;
     if (int64_t(l.columns) * l.rows > MaxCells)
-        return QStringLiteral("1 枚の面の数は %1 までです。").arg(MaxCells);
+        return messages::TooManyCellsOnSheet.arg(MaxCells);
     if (l.paperWidth <= 0 || l.paperHeight <= 0)
-        return QStringLiteral("用紙の大きさを入力してください。");
+        return messages::PaperSizeMissing;
     if (l.cellWidth <= 0 || l.cellHeight <= 0)
-        return QStringLiteral("1 面の大きさを入力してください。");
+        return messages::CellSizeMissing;
     if ((l.columns > 1 && l.pitchX < l.cellWidth) || (l.rows > 1 && l.pitchY < l.cellHeight))
-        return QStringLiteral("面が重なっています。間隔を 1 面の大きさ以上にしてください。");
+        return messages::CellsOverlap;
     const int64_t right = int64_t(l.left) + int64_t(l.columns - 1) * l.pitchX + l.cellWidth;
     const int64_t bottom = int64_t(l.top) + int64_t(l.rows - 1) * l.pitchY + l.cellHeight;
     if (l.left < 0 || l.top < 0 || right > l.paperWidth || bottom > l.paperHeight)
-        return QStringLiteral("面が用紙からはみ出しています。");
+        return messages::CellsOffPaper;
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "model/spreadsheet.h"
 
+#include "common/messages.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -32,14 +34,12 @@ const QString TextNs = u"urn:oasis:names:tc:opendocument:xmlns:text:1.0"_s;
 
 QString notWorkbookMessage()
 {
-    return QStringLiteral("表計算のファイル（.xlsx または .ods）として読めません。");
+    return messages::NotWorkbook;
 }
 
 QString xmlErrorMessage(const QString& entry, const QXmlStreamReader& xml)
 {
-    return QStringLiteral("ファイルが壊れています（%1 の %2 行目が読めません）。")
-        .arg(entry)
-        .arg(xml.lineNumber());
+    return messages::WorkbookLineDamaged.arg(entry).arg(xml.lineNumber());
 }
 
 // ------------------------------------------------------------------------------ cell texts
@@ -746,9 +746,7 @@ private:
 
 QString scanErrorMessage(const QString& entry, const XmlScan& xml)
 {
-    return QStringLiteral("ファイルが壊れています（%1 の %2 行目が読めません）。")
-        .arg(entry)
-        .arg(xml.line());
+    return messages::WorkbookLineDamaged.arg(entry).arg(xml.line());
 }
 
 // The text of a string item (<si>, <is>): its <t>, or the <t> of each run, leaving out the
@@ -1430,10 +1428,10 @@ QString Workbook::read(const SheetChoice& which, const csv::RecordSink& sink)
     if (!which.name.isEmpty()) {
         index = int(m_names.indexOf(which.name));
         if (index < 0)
-            return QStringLiteral("シート \"%1\" がありません。").arg(which.name);
+            return messages::NoSheetNamed.arg(which.name);
     }
     if (index < 0 || index >= m_names.size())
-        return QStringLiteral("%1 番目のシートがありません。").arg(index + 1);
+        return messages::NoSheetNumbered.arg(index + 1);
     if (m_kind == Kind::Xlsx)
         return readXlsx(index, sink);
     RowFeed feed(sink);

@@ -2,6 +2,7 @@
 #include "common/defaults.h"
 
 #include "common/helpers.h"
+#include "common/messages.h"
 #include "model/bytesource.h"
 #include "model/outputfile.h"
 #include "model/tvdformat.h"
@@ -467,8 +468,8 @@ bool TFormData::AskSaveChanges()
 {
     if (!m_model.FileData.HensyuB)
         return true;
-    switch (m_dialogs.message(QStringLiteral("変更内容を保存しますか？"),
-                              platform::Buttons::YesNoCancel, platform::Icon::Question)) {
+    switch (m_dialogs.message(messages::SaveChanges, platform::Buttons::YesNoCancel,
+                              platform::Icon::Question)) {
     case platform::Answer::Yes:
         return FileSave();
     case platform::Answer::No:
@@ -497,8 +498,7 @@ bool TFormData::FileSaveStart()
 
     const QString path = CheckKaku(*chosen, QStringLiteral(".tvd"));
     if (QFileInfo::exists(path)) {
-        const QString question = fileNameOf(path) + QStringLiteral("は、すでに存在します。") +
-                                 CRLF + QStringLiteral("上書きしますか？");
+        const QString question = messages::Overwrite.arg(fileNameOf(path));
         if (m_dialogs.message(question, platform::Buttons::YesNo, platform::Icon::Question) !=
             platform::Answer::Yes)
             return false;
@@ -537,9 +537,8 @@ bool TFormData::FileSaveAll(const QString& path)
 {
     const QString error = SaveTvd(m_model, path);
     if (!error.isEmpty()) {
-        m_dialogs.message(QStringLiteral("ファイルを保存できませんでした。") + CRLF + path + CRLF +
-                              error,
-                          platform::Buttons::Ok, platform::Icon::Error);
+        m_dialogs.message(messages::SaveFailed.arg(path, error), platform::Buttons::Ok,
+                          platform::Icon::Error);
         return false;
     }
     return true;
@@ -569,9 +568,8 @@ bool TFormData::FileLoadAll(const QString& path)
     QString openError;
     std::shared_ptr<const ByteSource> file = openByteSource(path, &openError);
     if (!file) {
-        m_dialogs.message(QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path) +
-                              CRLF + openError,
-                          platform::Buttons::Ok, platform::Icon::Error);
+        m_dialogs.message(messages::CannotOpen.arg(path) + CRLF + openError, platform::Buttons::Ok,
+                          platform::Icon::Error);
         return false;
     }
 
@@ -601,10 +599,8 @@ bool TFormData::FileLoadAll(const QString& path)
     // After the windows took the file in: what drawing fills in is part of the opened state.
     startHistory(path);
     if (undecodablePictures > 0)
-        m_dialogs.message(
-            QStringLiteral("読み込めない画像が %1 個ありました。").arg(undecodablePictures) + CRLF +
-                QStringLiteral("その画像は表示されませんが、データは保存されます。"),
-            platform::Buttons::Ok, platform::Icon::Warning);
+        m_dialogs.message(messages::UndecodablePictures.arg(undecodablePictures),
+                          platform::Buttons::Ok, platform::Icon::Warning);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "model/tvdformat.h"
 
 #include "common/defaults.h"
+#include "common/messages.h"
 #include "model/sheetlayout.h"
 
 #include "common/helpers.h"
@@ -767,8 +768,7 @@ void readPrinterBlock(Cursor& in, QString& name, RPaperSettingTexts& s)
 
 QString newerVersionMessage()
 {
-    return QStringLiteral("このファイルは、") + CRLF + SoftWareName + QStringLiteral(" Ver") +
-           SoftVersion + CRLF + QStringLiteral("では、読み込むことができません。");
+    return messages::NewerVersion.arg(SoftWareName, SoftVersion);
 }
 
 bool TitleFitsHeader(const QString& title)

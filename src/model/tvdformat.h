@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/messages.h"
 #include "model/model.h"
 
 #include <QByteArray>
@@ -61,8 +62,7 @@ struct TvdError
 
 using TvdResult = std::variant<TvdContent, TvdError>;
 
-inline const QString DamagedFileMessage =
-    QStringLiteral("ファイルが壊れています。読み込むことができません。");
+inline const QString DamagedFileMessage = messages::DamagedFile;
 QString newerVersionMessage();
 
 // headerRowHeight is the roster's current header row height, given to row 0. The pictures read

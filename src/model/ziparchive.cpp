@@ -1,5 +1,7 @@
 #include "model/ziparchive.h"
 
+#include "common/messages.h"
+
 #include <QFile>
 #include <zip.h>
 
@@ -7,13 +9,12 @@ namespace {
 
 QString damagedMessage()
 {
-    return QStringLiteral(
-        "ファイルが壊れているか、表計算のファイルではありません（ZIP として読めません）。");
+    return messages::NotZip;
 }
 
 QString damagedEntryMessage(const QString& name)
 {
-    return QStringLiteral("ファイルが壊れています（%1 の中身が正しくありません）。").arg(name);
+    return messages::ZipPartDamaged.arg(name);
 }
 
 } // namespace
@@ -26,7 +27,7 @@ ZipArchive::~ZipArchive()
 
 QString ZipArchive::tooLargeMessage()
 {
-    return QStringLiteral("ファイルが大きすぎるか壊れています（展開後の大きさが上限を超えます）");
+    return messages::ZipTooLarge;
 }
 
 QString ZipArchive::opened(int zipError)
@@ -35,12 +36,12 @@ QString ZipArchive::opened(int zipError)
     case ZIP_ER_OK:
         return {};
     case ZIP_ER_NOENT:
-        return QStringLiteral("ファイル \"%1\" が見つかりません。").arg(m_path);
+        return messages::FileNotFound.arg(m_path);
     case ZIP_ER_OPEN:
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:
     case ZIP_ER_MEMORY:
-        return QStringLiteral("ファイル \"%1\" を開くことができません。").arg(m_path);
+        return messages::CannotOpen.arg(m_path);
     default:
         return damagedMessage();
     }
@@ -87,7 +88,7 @@ std::optional<QByteArray> ZipArchive::read(const QString& name, QString* error)
     zip_stat_init(&stat);
     if (index < 0 || zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 ||
         !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE)) {
-        *error = QStringLiteral("ファイルが壊れています（%1 がありません）。").arg(name);
+        *error = messages::ZipPartMissing.arg(name);
         return std::nullopt;
     }
     // Judged on the directory before a byte is inflated.

@@ -1,5 +1,6 @@
 #include "navigator/filelisting.h"
 
+#include "common/messages.h"
 #include "model/tvdformat.h"
 
 #include <QDir>
@@ -67,11 +68,11 @@ QString unreadableNotice(const QStringList& unreadable)
 {
     constexpr qsizetype shown = 10;
     const QString crlf = QStringLiteral("\r\n");
-    QString text = QStringLiteral("ファイルが壊れています。読み込むことができません。");
+    QString text = messages::DamagedFile;
     for (qsizetype i = 0; i < std::min(shown, unreadable.size()); ++i)
         text += crlf + unreadable.at(i);
     if (unreadable.size() > shown)
-        text += crlf + QStringLiteral("ほか %1 件").arg(unreadable.size() - shown);
+        text += crlf + messages::AndMore.arg(unreadable.size() - shown);
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "navigator/tformnavi.h"
 
+#include "common/messages.h"
 #include "model/model.h"
 #include "model/tformdata.h"
 #include "navigator/homeicons.h"
@@ -205,9 +206,8 @@ void TFormNavi::LoadNavi()
 {
     const StartOption option = readStartOption(optionFilePath());
     if (!option.error.isEmpty())
-        m_dialogs.message(QStringLiteral("ナビゲーションの設定を読み込めません。") +
-                              QStringLiteral("\r\n") + optionFilePath() + QStringLiteral("\r\n") +
-                              option.error,
+        m_dialogs.message(messages::NaviOptionUnread + QStringLiteral("\r\n") + optionFilePath() +
+                              QStringLiteral("\r\n") + option.error,
                           platform::Buttons::Ok, platform::Icon::Warning);
     CheckNavi = option.on;
     // The box starts unchecked, so a start-up that finds the option on writes the file at once:
@@ -221,9 +221,8 @@ void TFormNavi::SaveNavi()
 {
     const QString error = writeStartOption(optionFilePath(), CheckBoxNavi->isChecked());
     if (!error.isEmpty())
-        m_dialogs.message(QStringLiteral("ナビゲーションの設定を保存できません。") +
-                              QStringLiteral("\r\n") + optionFilePath() + QStringLiteral("\r\n") +
-                              error,
+        m_dialogs.message(messages::NaviOptionUnsaved + QStringLiteral("\r\n") + optionFilePath() +
+                              QStringLiteral("\r\n") + error,
                           platform::Buttons::Ok, platform::Icon::Warning);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/imagecodec.h"
 
+#include "common/messages.h"
 #include "platform/heifcodec.h"
 
 #include <QBuffer>
@@ -122,8 +123,8 @@ bool tooLargeToDecode(QSize size)
            qint64(size.width()) * size.height() * 4 > qint64(ImageAllocationLimitMB) * 1024 * 1024;
 }
 
-const QString TooLargeMessage = QStringLiteral("画像が大きすぎます。");
-const QString TooLittleDataMessage = QStringLiteral("画像データが足りません。");
+const QString TooLargeMessage = messages::ImageDataTooLarge;
+const QString TooLittleDataMessage = messages::ImageDataShort;
 
 // The size the header gives, when it is one we agree to decode.
 ImageProbe probeHeader(const QByteArray& bytes)
@@ -145,11 +146,11 @@ ImageProbe probeHeader(const QByteArray& bytes)
 ImageProbe probe(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
-        return {QSize(), QStringLiteral("画像データがありません。")};
+        return {QSize(), messages::ImageDataEmpty};
     if (bytes.startsWith("\xFF\xD8")) {
         const JpegLayout layout = scanJpeg(bytes);
         if (!layout.complete)
-            return {QSize(), QStringLiteral("画像データが途中で切れています。")};
+            return {QSize(), messages::ImageDataCut};
         if (!jpegHoldsItsPicture(layout))
             return {QSize(), TooLittleDataMessage};
     }
@@ -215,18 +216,15 @@ QString imageFailureMessage(ImageFailure failure, QSize size)
     case ImageFailure::None:
         return QString();
     case ImageFailure::CannotOpen:
-        return QStringLiteral("ファイルを開けませんでした。");
+        return messages::ImageCannotOpen;
     case ImageFailure::Damaged:
-        return QStringLiteral("画像ファイルが壊れているか、途中で切れています。");
+        return messages::ImageDamaged;
     case ImageFailure::UnknownFormat:
-        return QStringLiteral("対応していない形式のファイルです。読み込める画像は BMP, JPEG, "
-                              "PNG, GIF, WebP, TIFF, HEIC です。");
+        return messages::ImageUnknownFormat;
     case ImageFailure::TooLarge:
         if (size.isValid())
-            return QStringLiteral("画像が大きすぎて読み込めません（%1 × %2 ピクセル）。")
-                .arg(size.width())
-                .arg(size.height());
-        return QStringLiteral("画像が大きすぎて読み込めません。");
+            return messages::ImageTooLargeSized.arg(size.width()).arg(size.height());
+        return messages::ImageTooLarge;
     }
     return QString();
 }

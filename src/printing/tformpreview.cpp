@@ -1,6 +1,7 @@
 #include "printing/tformpreview.h"
 
 #include "common/helpers.h"
+#include "common/messages.h"
 #include "model/tformdata.h"
 #include "platform/colors.h"
 #include "platform/desktop.h"
@@ -187,8 +188,8 @@ void TFormPreView::SrcPreViewStart()
     const std::optional<printing::RosterPaper> paper = printing::rosterPaperFromPrinter(
         QPoint(LOGX, LOGY), QSize(ppsize.x(), ppsize.y()), platform::screenPixelsPerInch());
     if (!paper) {
-        m_dialogs.message(QStringLiteral("用紙が大きすぎるため、印刷プレビューを作成できません。"),
-                          platform::Buttons::Ok, platform::Icon::Error);
+        m_dialogs.message(messages::PreviewPaperTooLarge, platform::Buttons::Ok,
+                          platform::Icon::Error);
         return;
     }
     RPaperSize& list = m_model.ListSize;
@@ -356,8 +357,7 @@ void TFormPreView::ToolButton1Click()
     const QRectF target(-poffset.x(), -poffset.y(), ppsize.x() + 1, ppsize.y() + 1);
     QPainter* painter = m_printer.beginJob(SoftWareName);
     if (!painter) {
-        m_dialogs.message(QStringLiteral("印刷を開始できませんでした。"), platform::Buttons::Ok,
-                          platform::Icon::Error);
+        m_dialogs.message(messages::PrintNotStarted, platform::Buttons::Ok, platform::Icon::Error);
         return;
     }
     // The window repaints and takes a cancel while the pages go out; its own commands wait, so
@@ -383,8 +383,7 @@ void TFormPreView::ToolButton1Click()
             break;
     }
     if (!m_printer.endJob() || !sent)
-        m_dialogs.message(QStringLiteral("印刷できませんでした。"), platform::Buttons::Ok,
-                          platform::Icon::Error);
+        m_dialogs.message(messages::PrintFailed, platform::Buttons::Ok, platform::Icon::Error);
     ScrollBarV->setPosition(0);
     SetPanelTop();
 }

@@ -1,5 +1,6 @@
 #include "render/barcode.h"
 
+#include "common/messages.h"
 #include "platform/colors.h"
 #include "platform/drawing.h"
 #include "render/pagecanvas.h"
@@ -73,8 +74,8 @@ QString subject(Symbology s)
 QString tooLong(const Settings& s)
 {
     if (s.symbology == Symbology::QrCode)
-        return QStringLiteral("QRコード（誤り訂正 %1）には長すぎます").arg(levelName(s.qrLevel));
-    return QStringLiteral("%1には長すぎます").arg(subject(s.symbology));
+        return messages::QrTooLong.arg(levelName(s.qrLevel));
+    return messages::BarcodeTooLong.arg(subject(s.symbology));
 }
 
 // The first character of data not in `allowed`, as the user should see it (a whole surrogate
@@ -104,9 +105,9 @@ QString unusable(Symbology s, const QString& character)
 {
     // A space or control character is invisible in the message; its code is not.
     const QString shown = character.size() == 1 && character[0].unicode() <= 0x20
-                              ? QStringLiteral("コード %1").arg(character[0].unicode())
+                              ? messages::CharacterCode.arg(character[0].unicode())
                               : QStringLiteral("「%1」").arg(character);
-    return QStringLiteral("%1に使えない文字があります（%2）").arg(subject(s), shown);
+    return messages::BarcodeUnusableCharacter.arg(subject(s), shown);
 }
 
 // The library's error codes in words the user can act on; its own English text is added only
@@ -117,12 +118,11 @@ QString zintProblem(const Settings& s, int code, const char* errtxt)
     case ZINT_ERROR_TOO_LONG:
         return tooLong(s);
     case ZINT_ERROR_INVALID_DATA:
-        return QStringLiteral("%1に使えないデータです").arg(subject(s.symbology));
+        return messages::BarcodeUnusableData.arg(subject(s.symbology));
     case ZINT_ERROR_INVALID_CHECK:
-        return QStringLiteral("チェックディジットが違います");
+        return messages::CheckDigitWrong;
     default:
-        return QStringLiteral("%1を作れませんでした（%2）")
-            .arg(subject(s.symbology), QString::fromUtf8(errtxt));
+        return messages::BarcodeNotMade.arg(subject(s.symbology), QString::fromUtf8(errtxt));
     }
 }
 
@@ -145,15 +145,12 @@ Prepared prepareEan(Symbology symbology, const QString& data)
     const int body = thirteen ? 12 : 7;
     Prepared p;
     if (!allDigits(data) || (data.size() != body && data.size() != body + 1)) {
-        p.problem = QStringLiteral("%1には数字%2桁か%3桁が必要です")
-                        .arg(subject(symbology))
-                        .arg(body)
-                        .arg(body + 1);
+        p.problem = messages::EanDigits.arg(subject(symbology)).arg(body).arg(body + 1);
         return p;
     }
     const int check = eanCheckDigit(QStringView(data).left(body));
     if (data.size() == body + 1 && data[body].digitValue() != check) {
-        p.problem = QStringLiteral("チェックディジットが違います（正しくは %1）").arg(check);
+        p.problem = messages::CheckDigitShouldBe.arg(check);
         return p;
     }
     // The library picks the EAN length from the number of digits; only the two checked above
@@ -168,7 +165,7 @@ Prepared prepare(const Settings& s, const QString& data)
 {
     Prepared p;
     if (data.isEmpty()) {
-        p.problem = QStringLiteral("データが空です");
+        p.problem = messages::BarcodeDataEmpty;
         return p;
     }
     switch (s.symbology) {
@@ -256,7 +253,7 @@ Symbol encode(const Settings& settings, const QString& data)
 
     const ZintSymbol z(ZBarcode_Create());
     if (!z)
-        return failed(QStringLiteral("メモリが足りません"));
+        return failed(messages::BarcodeNoMemory);
     z->symbology = p.zintSymbology;
     z->input_mode = p.inputMode;
     z->eci = p.eci;
@@ -358,10 +355,10 @@ namespace {
 QString missingSourceProblem(const Model& model, const Settings& s, int row)
 {
     if (!model.roster.contains(0, s.column))
-        return QStringLiteral("列 %1 がありません").arg(s.column);
+        return messages::BarcodeNoColumn.arg(s.column);
     if (row < 1 || !model.roster.contains(row, s.column))
-        return QStringLiteral("行がありません");
-    return QStringLiteral("画像のセルはバーコードにできません");
+        return messages::BarcodeNoRow;
+    return messages::BarcodePictureCell;
 }
 
 // A value quoted in a message is cut short; the row and the problem matter, not all of it.
@@ -405,17 +402,17 @@ QStringList problemLines(const Model& model, const std::vector<RowProblem>& prob
     const int shown = std::clamp(limit, 0, int(problems.size()));
     for (int i = 0; i < shown; ++i) {
         const RowProblem& p = problems[size_t(i)];
-        QString line = QStringLiteral("%1行目: %2").arg(p.row).arg(p.problem);
+        QString line = messages::BarcodeProblemLine.arg(p.row).arg(p.problem);
         if (p.element >= 0 && p.element < int(model.document.elements().size())) {
             const std::optional<QString> data =
                 dataFor(model, model.document.element(p.element), p.row);
             if (data && !data->isEmpty())
-                line += QStringLiteral("（値: %1）").arg(quoted(*data));
+                line += messages::BarcodeValue.arg(quoted(*data));
         }
         lines << line;
     }
     if (int(problems.size()) > shown)
-        lines << QStringLiteral("ほか %1 件").arg(int(problems.size()) - shown);
+        lines << messages::AndMore.arg(int(problems.size()) - shown);
     return lines;
 }
 
@@ -480,7 +477,7 @@ void drawBarcodeElement(const Model& model, int r, render::PageCanvas& canvas,
         const QString name = sourceName(model, e);
         problem =
             name.isEmpty()
-                ? QStringLiteral("列 %1 がありません").arg(settings.column)
+                ? messages::BarcodeNoColumn.arg(settings.column)
                 : QStringLiteral("%1\n列「%2」の値").arg(symbologyName(settings.symbology), name);
     } else {
         data = dataFor(model, e, state.currentRow);

@@ -1,6 +1,7 @@
 #include "render/sheetbatch.h"
 
 #include "common/helpers.h"
+#include "common/messages.h"
 #include "model/outputfile.h"
 #include "model/picturecache.h"
 #include "platform/printer.h"
@@ -44,25 +45,23 @@ RowSelection selectRows(const Roster& table, const RowChoice& choice)
         break;
     case RowChoice::Which::Shown:
         if (choice.shownRow < 1 || choice.shownRow > last) {
-            s.error = QStringLiteral("表示中の行がありません。");
+            s.error = messages::NoShownRow;
             return s;
         }
         from = to = choice.shownRow;
         break;
     case RowChoice::Which::Range:
         if (choice.from < 1) {
-            s.error = QStringLiteral("範囲の始めは 1 以上にしてください。");
+            s.error = messages::RangeStartBelowOne;
             return s;
         }
         if (choice.from > choice.to) {
-            s.error = QStringLiteral("範囲の始めが終わりより後ろにあります。");
+            s.error = messages::RangeReversed;
             return s;
         }
         if (choice.from > last) {
-            s.error = QStringLiteral("範囲 %1-%2 に名簿の行がありません（名簿は %3 行です）。")
-                          .arg(choice.from)
-                          .arg(choice.to)
-                          .arg(std::max(0, last));
+            s.error =
+                messages::RangeOutsideRoster.arg(choice.from).arg(choice.to).arg(std::max(0, last));
             return s;
         }
         from = choice.from;
@@ -73,8 +72,7 @@ RowSelection selectRows(const Roster& table, const RowChoice& choice)
         if (!choice.skipEmpty || !rowIsEmpty(table, r))
             s.rows.push_back(r);
     if (s.rows.empty())
-        s.error = last < 1 ? QStringLiteral("名簿に行がありません。")
-                           : QStringLiteral("出力する行がありません（選んだ行はすべて空です）。");
+        s.error = last < 1 ? messages::RosterWithoutRows : messages::ChosenRowsEmpty;
     return s;
 }
 
@@ -86,7 +84,7 @@ RowRangeText parseRowRange(const QString& text)
     bool fromOk = false;
     const int from = m.hasMatch() ? m.captured(1).toInt(&fromOk) : 0;
     if (!m.hasMatch() || !fromOk) {
-        r.error = QStringLiteral("行の範囲 \"%1\" が読めません（例: 1-10）。").arg(text);
+        r.error = messages::RangeUnreadable.arg(text);
         return r;
     }
     int to = from;
@@ -97,17 +95,17 @@ RowRangeText parseRowRange(const QString& text)
             bool toOk = false;
             to = m.captured(3).toInt(&toOk);
             if (!toOk) {
-                r.error = QStringLiteral("行の範囲 \"%1\" が読めません（例: 1-10）。").arg(text);
+                r.error = messages::RangeUnreadable.arg(text);
                 return r;
             }
         }
     }
     if (from < 1) {
-        r.error = QStringLiteral("範囲の始めは 1 以上にしてください。");
+        r.error = messages::RangeStartBelowOne;
         return r;
     }
     if (from > to) {
-        r.error = QStringLiteral("範囲の始めが終わりより後ろにあります。");
+        r.error = messages::RangeReversed;
         return r;
     }
     r.from = from;
@@ -158,7 +156,7 @@ QPainter* PrinterSheets::begin()
 {
     QPainter* painter = m_printer.beginJob(m_title);
     if (!painter)
-        m_error = QStringLiteral("印刷を開始できませんでした。");
+        m_error = messages::PrintNotStarted;
     m_open = painter != nullptr;
     return painter;
 }
@@ -174,7 +172,7 @@ bool PrinterSheets::finish()
         return false;
     m_open = false;
     if (!m_printer.endJob()) {
-        m_error = QStringLiteral("印刷できませんでした。");
+        m_error = messages::PrintFailed;
         return false;
     }
     return true;
@@ -220,7 +218,7 @@ namespace {
 
 QString cannotWrite(const QString& path, const QString& reason)
 {
-    return QStringLiteral("ファイル \"%1\" に書き込めません（%2）。").arg(path, reason);
+    return messages::CannotWriteFile.arg(path, reason);
 }
 
 } // namespace
@@ -249,7 +247,7 @@ QPainter* PdfSheets::begin()
 {
     m_error.clear();
     if (m_paperMm.width() <= 0 || m_paperMm.height() <= 0) {
-        m_error = QStringLiteral("書類の用紙の大きさが正しくありません。");
+        m_error = messages::DocumentPaperInvalid;
         return nullptr;
     }
     keepFreedMemoryForReuse();
@@ -266,8 +264,8 @@ QPainter* PdfSheets::begin()
                              QMarginsF(0, 0, 0, 0));
     open->writer->setPageLayout(layout);
     if (!open->painter.begin(open->writer.get())) {
-        m_error = cannotWrite(m_path, open->file.failed() ? open->file.reason()
-                                                          : QStringLiteral("PDF を作れません"));
+        m_error =
+            cannotWrite(m_path, open->file.failed() ? open->file.reason() : messages::PdfNotMade);
         open->file.cancel();
         return nullptr;
     }
@@ -353,12 +351,12 @@ SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QS
     SheetRunResult result;
     if (rows.empty()) {
         result.status = SheetRunResult::Status::Failed;
-        result.error = QStringLiteral("出力する行がありません。");
+        result.error = messages::NoRowToOutput;
         return result;
     }
     if (pagePixels.width() <= 0 || pagePixels.height() <= 0) {
         result.status = SheetRunResult::Status::Failed;
-        result.error = QStringLiteral("書類の用紙の大きさが正しくありません。");
+        result.error = messages::DocumentPaperInvalid;
         return result;
     }
     const RunCacheBudget budget;
@@ -382,9 +380,8 @@ SheetRunResult renderSheets(const Model& model, const std::vector<int>& rows, QS
         if (i > 0 && !target.nextSheet()) {
             target.abandon();
             result.status = SheetRunResult::Status::Failed;
-            result.error = target.errorString().isEmpty()
-                               ? QStringLiteral("%1 枚目を出力できませんでした。").arg(i + 1)
-                               : target.errorString();
+            result.error = target.errorString().isEmpty() ? messages::SheetNotOutput.arg(i + 1)
+                                                          : target.errorString();
             return result;
         }
         state.currentRow = rows[size_t(i)];
@@ -421,10 +418,10 @@ SheetRunResult renderImposed(const Model& model, const std::vector<int>& rows, Q
         return result;
     };
     if (rows.empty())
-        return fail(QStringLiteral("出力する行がありません。"));
+        return fail(messages::NoRowToOutput);
     if (pagePixels.width() <= 0 || pagePixels.height() <= 0 || documentMm.width() <= 0 ||
         documentMm.height() <= 0)
-        return fail(QStringLiteral("書類の用紙の大きさが正しくありません。"));
+        return fail(messages::DocumentPaperInvalid);
     if (const std::optional<QString> problem = sheet::problemOf(layout))
         return fail(*problem);
     const RunCacheBudget budget;
@@ -486,10 +483,9 @@ SheetRunResult renderImposed(const Model& model, const std::vector<int>& rows, Q
             }
             if (!target.nextSheet()) {
                 target.abandon();
-                return fail(
-                    target.errorString().isEmpty()
-                        ? QStringLiteral("%1 枚目を出力できませんでした。").arg(slot.sheet + 1)
-                        : target.errorString());
+                return fail(target.errorString().isEmpty()
+                                ? messages::SheetNotOutput.arg(slot.sheet + 1)
+                                : target.errorString());
             }
             sheetNo = slot.sheet;
             drawCutMarks();

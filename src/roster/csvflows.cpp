@@ -1,6 +1,7 @@
 #include "roster/csvflows.h"
 
 #include "common/helpers.h"
+#include "common/messages.h"
 #include "model/csv.h"
 #include "model/dataimport.h"
 #include "model/spreadsheet.h"
@@ -164,10 +165,9 @@ void CsvFlows::ImportCsvClick()
     });
     takeRoster(path, *fresh);
     if (!problems.empty())
-        m_dialogs.message(
-            QStringLiteral("次の写真を読み込めなかったため、ファイル名のまま残しました。") + CRLF +
-                CRLF + dataimport::photoProblemLines(*fresh, problems).join(CRLF),
-            platform::Buttons::Ok, platform::Icon::Warning);
+        m_dialogs.message(messages::PhotosLeftAsNames + CRLF + CRLF +
+                              dataimport::photoProblemLines(*fresh, problems).join(CRLF),
+                          platform::Buttons::Ok, platform::Icon::Warning);
 }
 
 bool CsvFlows::readCsvFile(const QString& path, csv::RosterRecords& records,
@@ -181,14 +181,14 @@ bool CsvFlows::readCsvFile(const QString& path, csv::RosterRecords& records,
         read = csv::read(
             file, [&records](QStringList&& record, int) { return records.add(std::move(record)); });
     if (file.error() != QFileDevice::NoError) {
-        m_dialogs.message(QStringLiteral("ファイル \"%1\" を開くことができません。").arg(path) +
-                              QStringLiteral("\r\n") + file.errorString(),
+        m_dialogs.message(messages::CannotOpen.arg(path) + QStringLiteral("\r\n") +
+                              file.errorString(),
                           platform::Buttons::Ok, platform::Icon::Error);
         return false;
     }
     if (const auto* error = std::get_if<csv::ParseError>(&read)) {
-        m_dialogs.message(QStringLiteral("CSVファイルの%1行目を読み込めません。").arg(error->line) +
-                              QStringLiteral("\r\n") + error->message,
+        m_dialogs.message(messages::CsvLineUnreadable.arg(error->line) + QStringLiteral("\r\n") +
+                              error->message,
                           platform::Buttons::Ok, platform::Icon::Error);
         return false;
     }
@@ -203,9 +203,8 @@ std::optional<Roster> CsvFlows::rosterOf(const QString& path, csv::RosterRecords
         return std::nullopt;
     }
     if (records.empty()) {
-        m_dialogs.message(spreadsheet::isSpreadsheetPath(path)
-                              ? QStringLiteral("シートに項目がありません。")
-                              : QStringLiteral("CSVファイルに項目がありません。"),
+        m_dialogs.message(spreadsheet::isSpreadsheetPath(path) ? messages::SheetWithoutItems
+                                                               : messages::CsvWithoutItems,
                           platform::Buttons::Ok, platform::Icon::Error);
         return std::nullopt;
     }
@@ -246,9 +245,7 @@ void CsvFlows::takeRoster(const QString& path, const Roster& fresh)
         QStringList quoted;
         for (const QString& name : match.missing)
             quoted << QStringLiteral("「%1」").arg(name);
-        m_dialogs.message(QStringLiteral("データの 1 行目に書類の項目名 %1 "
-                                         "が見つからないため、列の順番で対応させました。")
-                              .arg(quoted.join(QString())),
+        m_dialogs.message(messages::MatchedByOrder.arg(quoted.join(QString())),
                           platform::Buttons::Ok, platform::Icon::Information);
     }
 }
@@ -265,17 +262,15 @@ void CsvFlows::ExportCsvClick()
     const QString path = CheckKaku(*chosen, QStringLiteral(".csv"));
     m_csvFolder = QFileInfo(path).absolutePath();
     if (QFileInfo::exists(path)) {
-        const QString question = QFileInfo(path).fileName() +
-                                 QStringLiteral("は、すでに存在します。\r\n上書きしますか？");
+        const QString question = messages::Overwrite.arg(QFileInfo(path).fileName());
         if (m_dialogs.message(question, platform::Buttons::YesNo, platform::Icon::Question) !=
             platform::Answer::Yes)
             return;
     }
     const QString error = writeWholeFile(path, csv::writeRoster(m_model.roster));
     if (!error.isEmpty())
-        m_dialogs.message(QStringLiteral("ファイルを保存できませんでした。\r\n") + path +
-                              QStringLiteral("\r\n") + error,
-                          platform::Buttons::Ok, platform::Icon::Error);
+        m_dialogs.message(messages::SaveFailed.arg(path, error), platform::Buttons::Ok,
+                          platform::Icon::Error);
 }
 
 } // namespace roster

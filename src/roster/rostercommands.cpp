@@ -1,6 +1,7 @@
 #include "roster/rostercommands.h"
 
 #include "common/helpers.h"
+#include "common/messages.h"
 #include "model/csv.h"
 #include "model/tvdformat.h"
 #include "platform/clipboard.h"
@@ -118,7 +119,7 @@ void RosterCommands::PasteItemClick()
         if (image.isNull()) {
             // Picture bytes the decoder refuses (too large, damaged) are not pasted: the cell
             // and a pending cut keep what they hold.
-            m_dialogs.message(widgets::PictureLoadFailedMessage, platform::Buttons::Ok,
+            m_dialogs.message(messages::PictureLoadFailed, platform::Buttons::Ok,
                               platform::Icon::Warning);
             return;
         }
@@ -277,17 +278,16 @@ void RosterCommands::SpeedButton1Click()
 void RosterCommands::ReceiveDropFiles(const QStringList& files)
 {
     if (files.size() >= 2) {
-        m_dialogs.message(
-            QStringLiteral("２つ以上のファイルを、ドラッグドロップすることは、できません。"),
-            platform::Buttons::Ok, platform::Icon::Warning);
+        m_dialogs.message(messages::TwoOrMoreDropped, platform::Buttons::Ok,
+                          platform::Icon::Warning);
         return;
     }
     if (files.isEmpty())
         return;
     const Selection sel = selection();
     if (sel.SX1 <= 0 || sel.SY1 <= 0) {
-        m_dialogs.message(QStringLiteral("画像を入力するセルが、選択されていません。"),
-                          platform::Buttons::Ok, platform::Icon::Warning);
+        m_dialogs.message(messages::NoCellForPicture, platform::Buttons::Ok,
+                          platform::Icon::Warning);
         return;
     }
     // A dropped web address or a file that is no picture has had its message; the cell keeps

@@ -2,6 +2,7 @@
 
 #include "common/decimal.h"
 #include "common/helpers.h"
+#include "common/messages.h"
 #include "platform/imagecodec.h"
 
 #include <algorithm>
@@ -57,8 +58,7 @@ const QString RosterPictureFilter = pictureFilter({Gif, Png, Jpg, Jpeg, Bmp, Web
 
 const QString ListPicPictureFilter = pictureFilter({Bmp, Jpg, Jpeg, Png, Gif, Webp, Tiff, Heic});
 
-const QString PictureLoadFailedMessage =
-    QStringLiteral("この画像ファイルをよみこむことができませんでした。");
+const QString PictureLoadFailedMessage = messages::PictureLoadFailed;
 
 QString pictureLoadFailedText(const QString& reason)
 {
