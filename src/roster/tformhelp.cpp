@@ -24,7 +24,8 @@ TFormHelp::TFormHelp(QWidget* parent) : QDialog(parent)
 void TFormHelp::SyokiForm()
 {
     setWindowTitle(SoftWareName);
-    m_text->setPlainText(QStringLiteral("名簿に入力できる画像の形式は、BMP,JPG,PNG,GIF,WebP,TIFF,HEICです。"));
+    m_text->setPlainText(
+        QStringLiteral("名簿に入力できる画像の形式は、BMP,JPG,PNG,GIF,WebP,TIFF,HEICです。"));
     resize(294, 136);
 }
 
