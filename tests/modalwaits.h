@@ -1,8 +1,10 @@
 #pragma once
 
-// Answering modal windows that a command opens and runs in its own event loop.
+// Answering modal windows that a command opens and runs in its own event loop, and clicking
+// their controls as the user does.
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -21,4 +23,19 @@ inline void onNextModal(std::function<void(QWidget*)> action, int triesLeft = 20
         ASSERT_NE(modal, nullptr);
         action(modal);
     });
+}
+
+// The user's click at `local` in widget, sent through its top-level window as the desktop routes
+// it (a click sent to the widget itself would pass where the real one fails).
+inline void clickAt(QWidget* widget, QPoint local)
+{
+    QWidget* top = widget->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top->windowHandle()));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, local));
+}
+
+// The user's click on the middle of a button or field, through its window.
+inline void clickThroughWindow(QWidget* widget)
+{
+    clickAt(widget, widget->rect().center());
 }

@@ -93,14 +93,6 @@ QByteArray fileState(Model model)
     return bytes;
 }
 
-// The user's click on a dialog's button, through the dialog's window.
-void clickThroughWindow(QWidget* widget)
-{
-    QWidget* top = widget->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
-                      widget->mapTo(top, widget->rect().center()));
-}
-
 // Opens the combo's list with a click and clicks the entry in the list's own window.
 void chooseThroughWindow(QComboBox* box, const QString& text)
 {

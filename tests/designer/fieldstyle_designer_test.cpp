@@ -27,14 +27,6 @@ namespace {
 
 using designer::FieldStyleDialog;
 
-void clickThroughWindow(QWidget* widget)
-{
-    QWidget* top = widget->window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(top->windowHandle()));
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
-                      widget->mapTo(top, widget->rect().center()));
-}
-
 // A check box takes clicks on its box and its label only, not on the rest of its row.
 void tickThroughWindow(QCheckBox* box)
 {

@@ -40,15 +40,6 @@
 
 namespace {
 
-// Presses a button of a dialog through its window, as the user's click arrives.
-void clickThroughWindow(QWidget* button)
-{
-    QWidget* top = button->window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(top->windowHandle()));
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
-                      button->mapTo(top, button->rect().center()));
-}
-
 // Presses the dialog's button through its window. A dialog the modal guard disabled along with
 // the document window ignores the click: that fails the test, and the dialog is closed so that
 // the run does not wait for ever.

@@ -46,18 +46,6 @@ sheet::Layout cards(const QString& name)
     return named(sheet::builtInLayouts().front(), name);
 }
 
-void clickAt(QWidget* widget, QPoint local)
-{
-    QWidget* top = widget->window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(top->windowHandle()));
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, local));
-}
-
-void clickThroughWindow(QWidget* widget)
-{
-    clickAt(widget, widget->rect().center());
-}
-
 // Replaces a field's text as the user does: a click into it, select all, the keys.
 void typeInto(QWidget* field, const QString& text)
 {

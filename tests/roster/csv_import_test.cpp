@@ -320,13 +320,12 @@ QPushButton* buttonOf(QDialog* dialog, QDialogButtonBox::StandardButton which)
     return box ? box->button(which) : nullptr;
 }
 
-// Clicks a button as the pointer would, through the dialog's window.
+// Clicks a button of the dialog as the pointer would, through the dialog's window.
 void click(QDialog* dialog, QAbstractButton* button)
 {
     ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->windowHandle()));
-    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
-                      button->mapTo(dialog, QPoint(8, button->height() / 2)));
+    ASSERT_EQ(button->window(), dialog);
+    clickThroughWindow(button);
 }
 
 } // namespace
